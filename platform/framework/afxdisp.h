@@ -1,0 +1,5 @@
+// The framework's ActiveX support, in one include: dispatch types, event sink maps.
+#pragma once
+
+#include "framework/eventsink.h"
+#include "framework/olecontrol.h"

@@ -1,0 +1,139 @@
+// The application object and the entry point: Qt is set up, the pre-translation hook
+// installed, and InitInstance runs; a false result ends the program at once.
+#include "framework/afxwin.h"
+#include "win32/host.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+// The program file's name without its extension: the application's name.
+std::string ProgramName(const char* argv0)
+{
+    std::string name = argv0 ? argv0 : "";
+    if (size_t slash = name.rfind('/'); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
+} // namespace
+
+CWinApp::CWinApp(LPCTSTR lpszAppName)
+    : m_strAppName(lpszAppName)
+    , m_pszAppName(lpszAppName ? m_strAppName : nullptr)
+{
+    g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::ExitInstance() { return 0; }
+
+int CWinApp::Run() { return QApplication::exec(); }
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
+{
+    // The target window first, then each parent up to and including its top level.
+    for (HWND hwnd = pMsg->hwnd; win32host::IsLive(hwnd); hwnd = GetParent(hwnd)) {
+        if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd); wnd && wnd->PreTranslateMessage(pMsg))
+            return TRUE;
+        if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return FALSE;
+}
+
+int CWinApp::DoMessageBox(LPCTSTR prompt, UINT type, UINT)
+{
+    CWnd* main = AfxGetMainWnd();
+    return MessageBoxA(main ? main->m_hWnd : nullptr, prompt, m_pszAppName, type);
+}
+
+// There is no help viewer for the program on this system: a help request ends here.
+void CWinApp::WinHelp(DWORD, UINT) {}
+
+void CWinApp::OnHelp() { WinHelp(0, 0); }
+
+// Qt draws its own three-dimensional controls.
+BOOL CWinApp::Enable3dControls() { return TRUE; }
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp* AfxGetApp() { return g_app; }
+
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+HINSTANCE AfxGetInstanceHandle() { return g_app && g_app->m_hInstance ? g_app->m_hInstance : GetModuleHandleA(nullptr); }
+
+HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
+
+int AfxMessageBox(LPCTSTR text, UINT type, UINT helpId)
+{
+    if (CWinApp* app = AfxGetApp())
+        return app->DoMessageBox(text, type, helpId);
+    return MessageBoxA(nullptr, text, nullptr, type);
+}
+
+BOOL CException::GetErrorMessage(LPTSTR buffer, UINT size, UINT* helpContext) const
+{
+    if (helpContext)
+        *helpContext = 0;
+    CString text = Describe();
+    if (!buffer || size == 0 || text.IsEmpty())
+        return FALSE;
+    size_t n = std::min(static_cast<size_t>(text.GetLength()), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, static_cast<LPCTSTR>(text), n);
+    buffer[n] = '\0';
+    return TRUE;
+}
+
+int CException::ReportError(UINT type, UINT) const
+{
+    CString text = Describe();
+    return AfxMessageBox(text.IsEmpty() ? "An unknown error occurred." : static_cast<LPCTSTR>(text), type);
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    // The program reads no command line: Qt sees only the program's name.
+    static char name[] = "vierro";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
+    QApplication application(qtArgc, qtArgv);
+    // libmpv refuses to start under a locale whose decimal point is not '.'.
+    std::setlocale(LC_NUMERIC, "C");
+
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return 1;
+    if (!app->m_pszAppName) {
+        app->m_strAppName = CString(ProgramName(qtArgv[0]));
+        app->m_pszAppName = app->m_strAppName;
+    }
+    app->m_hInstance = GetModuleHandleA(nullptr);
+    QApplication::setApplicationName(QString::fromUtf8(app->m_pszAppName));
+    win32host::SetPreTranslateHook([](MSG* msg) { return AfxGetApp() && AfxGetApp()->PreTranslateMessage(msg); });
+
+    int code;
+    if (!app->InitInstance())
+        code = app->ExitInstance();
+    else
+        code = app->Run();
+    win32host::SetPreTranslateHook(nullptr);
+    return code;
+}

@@ -1,0 +1,56 @@
+// Stands in for the framework's exceptions: thrown by pointer, deleted by whoever
+// catches them with Delete, and reported by the dispatcher with ReportError when they
+// leave a message handler.
+#pragma once
+
+#include "framework/cstring.h"
+#include "framework/olecontrol.h"
+#include "win32/winuser.h"
+
+class CException {
+public:
+    virtual ~CException() = default;
+    // Copies the text of the failure into the buffer; FALSE when there is none.
+    virtual BOOL GetErrorMessage(LPTSTR buffer, UINT size, UINT* helpContext = nullptr) const;
+    virtual int ReportError(UINT type = MB_OK | MB_ICONEXCLAMATION, UINT messageId = 0) const;
+    void Delete() { delete this; }
+
+protected:
+    virtual CString Describe() const = 0;
+};
+
+// A failed call on an ActiveX control: the control's own description of what failed.
+class COleDispatchException : public CException {
+public:
+    COleDispatchException(CString description, HRESULT error, CString source = {})
+        : m_strDescription(std::move(description))
+        , m_strSource(std::move(source))
+        , m_scError(error)
+    {
+    }
+
+    CString m_strDescription;
+    CString m_strSource;
+    HRESULT m_scError;
+
+protected:
+    CString Describe() const override { return m_strDescription; }
+};
+
+// A failure of the container itself (no control behind a window, a wrong argument).
+class COleException : public CException {
+public:
+    COleException(HRESULT error, CString description)
+        : m_sc(error)
+        , m_description(std::move(description))
+    {
+    }
+
+    HRESULT m_sc;
+
+protected:
+    CString Describe() const override { return m_description; }
+
+private:
+    CString m_description;
+};

@@ -1,0 +1,11 @@
+// The control container, for platform code: makes the ActiveX controls that dialog
+// templates name, hosts each in a window, and routes their events to the dialog.
+#pragma once
+
+#include "framework/olecontrol.h"
+#include "win32/host.h"
+
+bool AfxControlContainerEnabled();
+// The dialog builder's factory for ActiveX items, with the template's saved states.
+win32host::DialogItemFactory AfxDialogControlFactory(const std::vector<DialogInitEntry>* dialogInit);
+COleControl* AfxControlOf(HWND hwnd);

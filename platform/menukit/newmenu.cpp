@@ -1,0 +1,122 @@
+// The menu kit on Qt: a drawing style is a palette for the window menu's QMenu, applied
+// through the platform's popup hook as each menu opens.
+#include "menukit/newmenu.h"
+
+#include "win32/host.h"
+
+#include <QMenu>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+struct KitState {
+    std::vector<CNewMenu::DrawStyle> styles;
+    UINT current = 0;
+    std::set<HWND> attached;
+};
+
+KitState& Kit()
+{
+    static KitState kit;
+    return kit;
+}
+
+QString Css(COLORREF c)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(GetRValue(c), 2, 16, QLatin1Char('0'))
+        .arg(GetGValue(c), 2, 16, QLatin1Char('0'))
+        .arg(GetBValue(c), 2, 16, QLatin1Char('0'));
+}
+
+void DrawPopup(QMenu* menu)
+{
+    const CNewMenu::DrawStyle* style = CNewMenu::Style(CNewMenu::GetMenuDrawMode());
+    if (!style)
+        return;
+    menu->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; border: %3; }"
+                                       "QMenu::item:selected { background: %4; }"
+                                       "QMenu::item:disabled { color: #888888; }")
+                            .arg(Css(style->background), Css(style->text),
+                                 style->border ? QStringLiteral("1px solid #808080") : QStringLiteral("none"),
+                                 Css(style->highlight)));
+}
+
+// The kit's static set-up and tear-down, around the program's whole run.
+struct KitSetup {
+    KitSetup()
+    {
+        Kit().styles = {
+            {"Classic", RGB(240, 240, 240), RGB(0, 120, 215), RGB(0, 0, 0), TRUE},
+            {"Classic flat", RGB(240, 240, 240), RGB(0, 120, 215), RGB(0, 0, 0), FALSE},
+            {"Office", RGB(252, 252, 249), RGB(182, 189, 210), RGB(0, 0, 0), TRUE},
+            {"Office flat", RGB(252, 252, 249), RGB(182, 189, 210), RGB(0, 0, 0), FALSE},
+            {"Gradient", RGB(235, 238, 245), RGB(255, 222, 140), RGB(0, 0, 0), TRUE},
+            {"Icy", RGB(236, 246, 252), RGB(160, 210, 240), RGB(20, 40, 70), TRUE},
+        };
+        Kit().current = CNewMenu::STYLE_OFFICE;
+        win32host::SetMenuPopupHook(DrawPopup);
+        win32host::AddDestroyObserver([](HWND gone) { Kit().attached.erase(gone); });
+    }
+    ~KitSetup() { win32host::SetMenuPopupHook(nullptr); }
+};
+
+const KitSetup kitSetup;
+
+} // namespace
+
+UINT CNewMenu::SetMenuDrawMode(UINT style)
+{
+    if (style >= Kit().styles.size())
+        return static_cast<UINT>(-1);
+    UINT previous = Kit().current;
+    Kit().current = style;
+    return previous;
+}
+
+UINT CNewMenu::GetMenuDrawMode() { return Kit().current; }
+
+int CNewMenu::StyleCount() { return static_cast<int>(Kit().styles.size()); }
+
+const CNewMenu::DrawStyle* CNewMenu::Style(UINT style)
+{
+    return style < Kit().styles.size() ? &Kit().styles[style] : nullptr;
+}
+
+void CNewMenu::AttachSystemMenu(HWND hwnd)
+{
+    Kit().attached.insert(hwnd);
+}
+
+BOOL CNewMenu::IsAttached(HWND hwnd) { return Kit().attached.count(hwnd) ? TRUE : FALSE; }
+
+CNewDialog::CNewDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : CDialog(nIDTemplate, pParentWnd)
+{
+}
+
+CNewDialog::~CNewDialog() = default;
+
+BOOL CNewDialog::OnInitDialog()
+{
+    BOOL result = CDialog::OnInitDialog();
+    if (::GetSystemMenu(m_hWnd, FALSE))
+        CNewMenu::AttachSystemMenu(m_hWnd);
+    return result;
+}
+
+// The kit's part in the menu messages is its drawing, done as the popup opens; each
+// message also gets the default processing.
+LRESULT CNewDialog::OnMenuMessage(WPARAM, LPARAM) { return Default(); }
+
+BEGIN_MESSAGE_MAP(CNewDialog, CDialog)
+    ON_MESSAGE(WM_INITMENUPOPUP, OnMenuMessage)
+    ON_MESSAGE(WM_MEASUREITEM, OnMenuMessage)
+    ON_MESSAGE(WM_MENUCHAR, OnMenuMessage)
+    ON_MESSAGE(WM_ENTERMENULOOP, OnMenuMessage)
+    ON_MESSAGE(WM_EXITMENULOOP, OnMenuMessage)
+    ON_MESSAGE(WM_MENUSELECT, OnMenuMessage)
+    ON_MESSAGE(WM_SYSCOLORCHANGE, OnMenuMessage)
+END_MESSAGE_MAP()

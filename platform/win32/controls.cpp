@@ -1,0 +1,158 @@
+// The built-in control classes: BUTTON (push buttons, check boxes, group boxes) on Qt's
+// own buttons, STATIC painted by its class procedure so that the parent's colour answer
+// (WM_CTLCOLORSTATIC) decides its look, and the host window of an ActiveX control.
+#include "win32/host.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPainter>
+#include <QPushButton>
+
+using namespace win32host;
+
+namespace {
+
+QString TextOf(HWND hwnd) { return QString::fromUtf8(hwnd->text.c_str()); }
+
+void NotifyParent(HWND hwnd, WORD code)
+{
+    if (IsLive(hwnd) && hwnd->parent)
+        SendMessageA(hwnd->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(hwnd->id), code),
+                     reinterpret_cast<LPARAM>(hwnd));
+}
+
+void ApplyButtonText(HWND hwnd)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(hwnd->widget.data()))
+        button->setText(TextOf(hwnd));
+    else if (auto* box = qobject_cast<QGroupBox*>(hwnd->widget.data()))
+        box->setTitle(TextOf(hwnd));
+}
+
+void PaintStatic(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    DWORD type = hwnd->style & SS_TYPEMASK;
+    if (type == SS_ICON) {
+        if (hwnd->icons[1])
+            DrawIcon(dc, 0, 0, hwnd->icons[1]);
+    } else {
+        dc->textColor = GetSysColor(COLOR_BTNTEXT);
+        if (hwnd->parent)
+            SendMessageA(hwnd->parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                         reinterpret_cast<LPARAM>(hwnd));
+        QPainter* p = dc->painter;
+        p->setFont(hwnd->font ? hwnd->font->font : hwnd->widget->font());
+        p->setPen(ColorOf(dc->textColor));
+        int align = Qt::TextSingleLine;
+        align |= type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+        align |= (hwnd->style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
+        QString text = TextOf(hwnd);
+        if (!(hwnd->style & SS_NOPREFIX))
+            align |= Qt::TextShowMnemonic;
+        p->drawText(hwnd->widget->rect(), align, text);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+} // namespace
+
+namespace win32host {
+
+LRESULT ButtonClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case BM_GETCHECK:
+        if (auto* button = qobject_cast<QAbstractButton*>(hwnd->widget.data()))
+            return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        return BST_UNCHECKED;
+    case BM_SETCHECK:
+        if (auto* button = qobject_cast<QAbstractButton*>(hwnd->widget.data()))
+            button->setChecked(wParam == BST_CHECKED);
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        ApplyButtonText(hwnd);
+        return r;
+    }
+    default:
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT StaticClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_PAINT:
+        PaintStatic(hwnd);
+        return 0;
+    case WM_LBUTTONUP:
+        if (hwnd->style & SS_NOTIFY)
+            NotifyParent(hwnd, STN_CLICKED);
+        return 0;
+    case WM_LBUTTONDOWN:
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        hwnd->widget->update();
+        return r;
+    }
+    case WM_STYLECHANGED:
+        hwnd->widget->update();
+        return 0;
+    default:
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT HostedControlClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // The control draws itself in its own font and colours.
+    if (msg == WM_SETFONT)
+        return 0;
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels)
+{
+    QWidget* parent = dialog->widget;
+    QWidget* widget = nullptr;
+    WNDPROC proc = nullptr;
+    std::string className;
+    if (item.windowClass == "BUTTON") {
+        className = "Button";
+        proc = ButtonClassProc;
+        switch (item.style & BS_TYPEMASK) {
+        case BS_GROUPBOX:
+            widget = new QGroupBox(parent);
+            break;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+            widget = new QCheckBox(parent);
+            break;
+        default:
+            widget = new QPushButton(parent);
+            break;
+        }
+    } else if (item.windowClass == "STATIC") {
+        className = "Static";
+        proc = StaticClassProc;
+        widget = new QWidget(parent);
+    } else {
+        return nullptr;
+    }
+    widget->setGeometry(pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top);
+    widget->setMouseTracking(true);
+    widget->setFocusPolicy((item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
+    HWND hwnd = CreateHostWindow(widget, className, proc, dialog, item.id, item.style, item.exStyle);
+    hwnd->text = item.text;
+    if (className == "Button") {
+        ApplyButtonText(hwnd);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            QObject::connect(button, &QAbstractButton::clicked, [hwnd] { NotifyParent(hwnd, BN_CLICKED); });
+    }
+    return hwnd;
+}
+
+} // namespace win32host

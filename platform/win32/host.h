@@ -1,0 +1,159 @@
+// The layer's own objects behind the Win32 handles, for platform code only: the window
+// object that owns one QWidget, and the pieces that bring Qt in. App code never
+// includes this file.
+#pragma once
+
+#include "win32/windows.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QEvent;
+class QMenu;
+class QEventLoop;
+class MessageTranslator;
+
+struct HFONT__ {
+    QFont font;
+};
+
+// A window: one QWidget, the procedure that handles its messages and the state that
+// the Win32 calls read and write.
+struct HWND__ {
+    QPointer<QWidget> widget;
+    bool ownsWidget = true;
+    std::string className;
+    WNDPROC classProc = nullptr; // the class's own behaviour: the default processing
+    WNDPROC proc = nullptr;      // what messages go to: the class or a subclass
+    void* frameworkWindow = nullptr;
+    int id = 0;
+    std::string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr; // the parent of a child, the owner of a top-level window
+    HFONT font = nullptr;
+    std::unique_ptr<HFONT__> ownedFont; // a dialog's font, made from its template
+    HICON icons[2] = {};
+    HMENU systemMenu = nullptr;
+    std::map<UINT_PTR, int> timers; // timer id -> Qt timer id
+    std::unique_ptr<MessageTranslator> translator;
+    // A top-level window remembers the outer size it was given, so that the client area
+    // can follow when the window manager reports its frame later.
+    QSize outerSize;
+    // Dialogs.
+    int baseUnitX = 0;
+    int baseUnitY = 0;
+    QEventLoop* modalLoop = nullptr;
+    bool endDialogCalled = false;
+    INT_PTR modalResult = 0;
+    std::function<void()> onDestroy; // the container's clean-up of a hosted control
+};
+
+
+struct HICON__ {
+    QImage image;
+    bool isCursor = false;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+};
+
+class QPainter;
+
+// A device context: a QPainter on the window being painted, or on a scratch image when
+// painting is asked for outside a paint event (it then shows nothing, as on the
+// original platform outside the update region).
+struct HDC__ {
+    HWND hwnd = nullptr;
+    QPainter* painter = nullptr;
+    QImage scratch;
+    COLORREF textColor = 0;
+    int bkMode = 2; // OPAQUE
+    HFONT font = nullptr;
+};
+
+struct HBRUSH__ {
+    QColor color;
+    bool null = false;
+};
+
+struct MenuItem {
+    UINT flags;
+    UINT_PTR id;
+    std::string text;
+};
+
+struct HMENU__ {
+    std::vector<MenuItem> items;
+};
+
+namespace win32host {
+
+bool PreTranslate(MSG* msg);
+
+// Creates the window object for a widget and installs the message translator on it.
+HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc,
+                      HWND parent, int id, DWORD style, DWORD exStyle, bool ownsWidget = true);
+HWND FromWidget(const QWidget* widget);
+// The next window created is handed to the hook before it gets any message, so that
+// the framework can attach its object to it (a dialog gets WM_INITDIALOG that way).
+void PushCreateHook(std::function<void(HWND)> hook);
+void AddDestroyObserver(std::function<void(HWND)> observer);
+HWND TopLevelOf(HWND hwnd);
+// Sizes a top-level window's client area so that, with the window manager's frame, it
+// has the outer size it was last given.
+void ApplyOuterSize(HWND hwnd);
+
+// The framework's pre-translation of queued messages (input and timers), as a message
+// loop would call it; true means the message was taken and is not delivered.
+void SetPreTranslateHook(std::function<bool(MSG*)> hook);
+bool IsLive(HWND hwnd);
+std::vector<HWND> ChildrenOf(HWND hwnd);
+
+// Default processing of a message that came from a Qt event hands the event back to Qt.
+void DeferToQt(HWND hwnd);
+bool InPaintEvent(HWND hwnd);
+
+// A message spy for tests: sees every message delivered to a window procedure.
+using MessageSpy = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
+void SetMessageSpy(MessageSpy spy);
+
+// What GetMessagePos reports: the pointer position when the current message was made.
+void SetCurrentMessagePos(QPoint globalPos);
+
+// The class procedures of the built-in window classes.
+LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ButtonClassProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT StaticClassProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT HostedControlClassProc(HWND, UINT, WPARAM, LPARAM);
+
+// Painting: the device context of the paint event in progress.
+HDC CreatePaintDC(HWND hwnd);
+void ReleasePaintDC(HDC dc);
+
+// Builds a dialog from its template: the window, then its controls in order. Controls of
+// classes the layer does not know (ActiveX class ids) come from the factory; if it
+// makes none, the dialog is not created.
+using DialogItemFactory = std::function<HWND(HWND dialog, const DialogItemTemplate& item, const RECT& pixels)>;
+HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const DialogItemFactory& factory,
+                              LPARAM initParam);
+// Runs the nested loop of a modal dialog until EndDialog; returns its result.
+INT_PTR RunModalLoop(HWND dialog);
+
+// Creates one built-in control (BUTTON, STATIC) as a child of the dialog.
+HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels);
+
+// The menu kit's hand in drawing the window menu: it sees each popup before it shows.
+void SetMenuPopupHook(std::function<void(QMenu*)> hook);
+
+QFont DialogFont(const DialogTemplate& tmpl);
+QColor ColorOf(COLORREF color);
+
+} // namespace win32host

@@ -1,0 +1,281 @@
+// Qt events in, window messages out. Each Qt event that the program can see becomes
+// the message the original platform would deliver (the table below), goes through the
+// framework's pre-translation when it is a queued kind (input, timers), and then to the
+// window's procedure. When the procedure's default processing is reached, the event
+// goes on to Qt, which gives the standard behaviour (a button's press, a box's tick).
+#include "win32/message_translator.h"
+
+#include "win32/drop.h"
+#include "win32/host.h"
+#include "win32/shellapi.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimerEvent>
+
+#include <vector>
+
+namespace {
+
+// A message on its way from a Qt event to a window procedure.
+struct Delivery {
+    HWND hwnd;
+    QEvent::Type type;
+    bool deferredToQt = false;
+};
+
+std::vector<Delivery*>& Deliveries()
+{
+    static std::vector<Delivery*> deliveries;
+    return deliveries;
+}
+
+std::function<bool(MSG*)>& PreTranslateHook()
+{
+    static std::function<bool(MSG*)> hook;
+    return hook;
+}
+
+LPARAM PointParam(QPoint p)
+{
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x())), static_cast<WORD>(static_cast<short>(p.y())));
+}
+
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    WPARAM keys = 0;
+    if (buttons & Qt::LeftButton)
+        keys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        keys |= MK_RBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        keys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+// The keys that the program's windows and the dialog manager act on; other keys are
+// Qt's alone.
+WPARAM VirtualKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_F1:
+        return VK_F1;
+    case Qt::Key_F4:
+        return VK_F4;
+    case Qt::Key_F10:
+        return VK_F10;
+    default:
+        return 0;
+    }
+}
+
+// Delivers one message made from the event; true when Qt should not see the event.
+bool Deliver(HWND hwnd, QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam, bool queuedKind)
+{
+    if (queuedKind) {
+        QPoint cursor = QCursor::pos();
+        MSG message{hwnd, msg, wParam, lParam, 0, {cursor.x(), cursor.y()}};
+        if (win32host::PreTranslate(&message))
+            return true;
+    }
+    Delivery delivery{hwnd, event->type()};
+    Deliveries().push_back(&delivery);
+    SendMessageA(hwnd, msg, wParam, lParam);
+    Deliveries().pop_back();
+    return !delivery.deferredToQt;
+}
+
+bool InputBlocked(HWND hwnd)
+{
+    HWND top = win32host::TopLevelOf(hwnd);
+    return top && !IsWindowEnabled(top);
+}
+
+bool AcceptsFiles(HWND hwnd, const QMimeData* mime)
+{
+    return (hwnd->exStyle & WS_EX_ACCEPTFILES) && mime && mime->hasFormat("text/uri-list")
+        && !win32host::LocalFilesFromUriList(mime->data("text/uri-list")).empty();
+}
+
+// The shell posts WM_DROPFILES: the drop is taken now and handled from the queue, so
+// the drag source is answered at once and the handler reads the pointer where it is
+// when the message is handled.
+void PostDrop(HWND hwnd, QDropEvent* drop)
+{
+    HDROP handle = win32host::CreateDropHandle(
+        win32host::LocalFilesFromUriList(drop->mimeData()->data("text/uri-list")),
+        drop->position().toPoint());
+    QMetaObject::invokeMethod(
+        qApp,
+        [hwnd, handle] {
+            if (win32host::IsLive(hwnd))
+                SendMessageA(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0);
+            // Whatever the handler did, the handle does not outlive the message.
+            DragFinish(handle);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+namespace win32host {
+
+void DeferToQt(HWND hwnd)
+{
+    for (auto it = Deliveries().rbegin(); it != Deliveries().rend(); ++it)
+        if ((*it)->hwnd == hwnd) {
+            (*it)->deferredToQt = true;
+            return;
+        }
+}
+
+bool InPaintEvent(HWND hwnd)
+{
+    for (auto it = Deliveries().rbegin(); it != Deliveries().rend(); ++it)
+        if ((*it)->hwnd == hwnd)
+            return (*it)->type == QEvent::Paint;
+    return false;
+}
+
+void SetPreTranslateHook(std::function<bool(MSG*)> hook) { PreTranslateHook() = std::move(hook); }
+
+bool PreTranslate(MSG* msg) { return PreTranslateHook() && PreTranslateHook()(msg); }
+
+} // namespace win32host
+
+bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
+{
+    HWND hwnd = m_hwnd;
+    if (!win32host::IsLive(hwnd) || watched != hwnd->widget.data())
+        return false;
+
+    switch (event->type()) {
+    case QEvent::Paint:
+        return Deliver(hwnd, event, WM_PAINT, 0, 0, false);
+
+    case QEvent::MouseMove: {
+        if (InputBlocked(hwnd))
+            return true;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        win32host::SetCurrentMessagePos(mouse->globalPosition().toPoint());
+        SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        if (!win32host::IsLive(hwnd))
+            return true;
+        return Deliver(hwnd, event, WM_MOUSEMOVE, MouseKeys(mouse->buttons(), mouse->modifiers()),
+                       PointParam(mouse->position().toPoint()), true);
+    }
+
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+        if (InputBlocked(hwnd))
+            return true;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        bool down = event->type() != QEvent::MouseButtonRelease;
+        UINT msg;
+        if (mouse->button() == Qt::LeftButton)
+            msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        else if (mouse->button() == Qt::RightButton)
+            msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        else
+            return false;
+        win32host::SetCurrentMessagePos(mouse->globalPosition().toPoint());
+        return Deliver(hwnd, event, msg, MouseKeys(mouse->buttons(), mouse->modifiers()),
+                       PointParam(mouse->position().toPoint()), true);
+    }
+
+    case QEvent::ContextMenu: {
+        if (InputBlocked(hwnd))
+            return true;
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        // From the keyboard the point is (-1, -1), as the original platform reports it.
+        QPoint at = menu->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : menu->globalPos();
+        win32host::SetCurrentMessagePos(QCursor::pos());
+        return Deliver(hwnd, event, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), PointParam(at), false);
+    }
+
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        if (InputBlocked(hwnd))
+            return true;
+        auto* key = static_cast<QKeyEvent*>(event);
+        WPARAM vk = VirtualKey(key->key());
+        if (vk == 0)
+            return false;
+        bool alt = key->modifiers() & Qt::AltModifier;
+        bool down = event->type() == QEvent::KeyPress;
+        UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+        LPARAM flags = (key->modifiers() & Qt::ShiftModifier) ? 0x1 : 0; // the layer's own: Shift held
+        win32host::SetCurrentMessagePos(QCursor::pos());
+        return Deliver(hwnd, event, msg, vk, flags, true);
+    }
+
+    case QEvent::Close:
+        // The window manager's close button and Alt+F4: the program decides, through
+        // SC_CLOSE, whether the window goes.
+        event->ignore();
+        if (!InputBlocked(hwnd)) {
+            win32host::SetCurrentMessagePos(QCursor::pos());
+            SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return true;
+
+    case QEvent::Timer: {
+        int qtId = static_cast<QTimerEvent*>(event)->timerId();
+        for (auto& [id, timer] : hwnd->timers)
+            if (timer == qtId) {
+                win32host::SetCurrentMessagePos(QCursor::pos());
+                Deliver(hwnd, event, WM_TIMER, id, 0, true);
+                return true;
+            }
+        return false;
+    }
+
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!InputBlocked(hwnd) && AcceptsFiles(hwnd, drag->mimeData()))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (InputBlocked(hwnd) || !AcceptsFiles(hwnd, drop->mimeData())) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        PostDrop(hwnd, drop);
+        return true;
+    }
+
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        // The window manager may have told the frame's size since the window was sized.
+        if (!(hwnd->style & WS_CHILD))
+            win32host::ApplyOuterSize(hwnd);
+        return false;
+
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,21 @@
+// Where Qt's events become the window's messages: one translator per window, installed
+// as an event filter on the window's widget.
+#pragma once
+
+#include "win32/wintypes.h"
+
+#include <QObject>
+
+class MessageTranslator : public QObject {
+public:
+    explicit MessageTranslator(HWND hwnd)
+        : m_hwnd(hwnd)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    HWND m_hwnd;
+};

@@ -1,0 +1,161 @@
+// The window menu: the layer's own menu for each window with WS_SYSMENU, shown as a
+// QMenu; the chosen entry arrives as WM_SYSCOMMAND, as on the original platform.
+#include "win32/host.h"
+
+#include <QMenu>
+
+#include <cstring>
+
+using namespace win32host;
+
+namespace {
+
+std::function<void(QMenu*)>& PopupHook()
+{
+    static std::function<void(QMenu*)> hook;
+    return hook;
+}
+
+constexpr UINT MF_BYPOSITION = 0x400;
+
+HMENU StandardSystemMenu()
+{
+    auto* menu = new HMENU__;
+    menu->items = {
+        {MF_STRING, SC_RESTORE, "元のサイズに戻す(&R)"},
+        {MF_STRING, SC_MOVE, "移動(&M)"},
+        {MF_STRING, SC_SIZE, "サイズ変更(&S)"},
+        {MF_STRING, SC_MINIMIZE, "最小化(&N)"},
+        {MF_STRING, SC_MAXIMIZE, "最大化(&X)"},
+        {MF_SEPARATOR, 0, ""},
+        {MF_STRING, SC_CLOSE, "閉じる(&C)\tAlt+F4"},
+    };
+    return menu;
+}
+
+// Which standard entries the window's style and state allow.
+bool StandardEntryEnabled(HWND hwnd, UINT_PTR id)
+{
+    bool iconic = IsIconic(hwnd);
+    switch (id) {
+    case SC_RESTORE:
+        return iconic;
+    case SC_MOVE:
+        return !iconic;
+    case SC_SIZE:
+        return (hwnd->style & WS_THICKFRAME) && !iconic;
+    case SC_MINIMIZE:
+        return (hwnd->style & WS_MINIMIZEBOX) && !iconic;
+    case SC_MAXIMIZE:
+        return hwnd->style & WS_MAXIMIZEBOX;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+namespace win32host {
+void SetMenuPopupHook(std::function<void(QMenu*)> hook) { PopupHook() = std::move(hook); }
+} // namespace win32host
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert)
+{
+    if (!IsLive(hwnd) || !(hwnd->style & WS_SYSMENU))
+        return nullptr;
+    if (revert) {
+        delete hwnd->systemMenu;
+        hwnd->systemMenu = nullptr;
+        return nullptr;
+    }
+    if (!hwnd->systemMenu)
+        hwnd->systemMenu = StandardSystemMenu();
+    return hwnd->systemMenu;
+}
+
+BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text)
+{
+    if (!menu)
+        return FALSE;
+    menu->items.push_back({flags, id, (text && !(flags & MF_SEPARATOR)) ? text : ""});
+    return TRUE;
+}
+
+int GetMenuItemCount(HMENU menu) { return menu ? static_cast<int>(menu->items.size()) : -1; }
+
+UINT GetMenuItemID(HMENU menu, int position)
+{
+    if (!menu || position < 0 || position >= static_cast<int>(menu->items.size()))
+        return static_cast<UINT>(-1);
+    const MenuItem& item = menu->items[static_cast<size_t>(position)];
+    return (item.flags & MF_SEPARATOR) ? 0 : static_cast<UINT>(item.id);
+}
+
+namespace {
+const MenuItem* FindItem(HMENU menu, UINT position, UINT flags)
+{
+    if (!menu)
+        return nullptr;
+    if (flags & MF_BYPOSITION)
+        return position < menu->items.size() ? &menu->items[position] : nullptr;
+    for (const MenuItem& item : menu->items)
+        if (!(item.flags & MF_SEPARATOR) && item.id == position)
+            return &item;
+    return nullptr;
+}
+} // namespace
+
+int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT flags)
+{
+    const MenuItem* item = FindItem(menu, position, flags);
+    if (!item)
+        return 0;
+    if (!buffer || size <= 0)
+        return static_cast<int>(item->text.size());
+    size_t n = std::min(item->text.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, item->text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+UINT GetMenuState(HMENU menu, UINT id, UINT flags)
+{
+    const MenuItem* item = FindItem(menu, id, flags);
+    return item ? item->flags : static_cast<UINT>(-1);
+}
+
+void TrackSystemMenu(HWND hwnd, POINT screenPoint)
+{
+    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    if (!menu || !hwnd->widget)
+        return;
+    SendMessageA(hwnd, WM_ENTERMENULOOP, FALSE, 0);
+    SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+    QMenu popup(hwnd->widget);
+    for (const MenuItem& item : menu->items) {
+        if (item.flags & MF_SEPARATOR) {
+            popup.addSeparator();
+            continue;
+        }
+        QString text = QString::fromUtf8(item.text.c_str());
+        QString shortcut;
+        if (int tab = text.indexOf('\t'); tab >= 0) {
+            shortcut = text.mid(tab + 1);
+            text.truncate(tab);
+        }
+        QAction* action = popup.addAction(text);
+        if (!shortcut.isEmpty())
+            action->setShortcut(QKeySequence(shortcut));
+        action->setData(QVariant::fromValue<qulonglong>(item.id));
+        action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)) && StandardEntryEnabled(hwnd, item.id));
+    }
+    if (PopupHook())
+        PopupHook()(&popup);
+    QAction* chosen = popup.exec(QPoint(screenPoint.x, screenPoint.y));
+    if (!IsLive(hwnd))
+        return;
+    SendMessageA(hwnd, WM_EXITMENULOOP, FALSE, 0);
+    if (chosen)
+        SendMessageA(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(chosen->data().toULongLong()),
+                     MAKELPARAM(static_cast<WORD>(screenPoint.x), static_cast<WORD>(screenPoint.y)));
+}

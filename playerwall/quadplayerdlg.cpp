@@ -1,0 +1,96 @@
+// The main window's template, members, initialisation and window-level handlers.
+#include "playerwall/quadplayerdlg.h"
+
+#include "framework/afxdisp.h"
+#include "res/resource.h"
+
+CQuadPlayerDlg::CQuadPlayerDlg(CWnd* pParent)
+    : CNewDialog(IDD_MAIN, pParent)
+{
+    // The group's 16 x 16 image, used as both the big and the small window icon.
+    m_hIcon = LoadImageA(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDR_MAINICON), IMAGE_ICON, 16, 16, 0);
+}
+
+CQuadPlayerDlg::~CQuadPlayerDlg() = default;
+
+void CQuadPlayerDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CNewDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PANE0, m_pane0);
+    DDX_Control(pDX, IDC_PANE1, m_pane1);
+    DDX_Control(pDX, IDC_PANE2, m_pane2);
+    DDX_Control(pDX, IDC_PANE3, m_pane3);
+}
+
+BEGIN_MESSAGE_MAP(CQuadPlayerDlg, CNewDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_BN_CLICKED(IDC_PLAY, OnPlay)
+    ON_BN_CLICKED(IDC_STOP, OnStop)
+    ON_BN_CLICKED(IDC_PAUSE, OnPause)
+    ON_WM_DROPFILES()
+    ON_BN_CLICKED(IDC_MUTE, OnMute)
+    ON_BN_CLICKED(IDC_SOUND_ON, OnSoundOn)
+    ON_BN_CLICKED(IDC_TOPMOST, OnTopmost)
+END_MESSAGE_MAP()
+
+BOOL CQuadPlayerDlg::OnInitDialog()
+{
+    CNewDialog::OnInitDialog();
+
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    m_pane0.SetProperty1017(FALSE);
+    m_pane1.SetProperty1017(FALSE);
+    m_pane2.SetProperty1017(FALSE);
+    m_pane3.SetProperty1017(FALSE);
+
+    m_pane0.SetProperty1108(FALSE);
+    m_pane1.SetProperty1108(FALSE);
+    m_pane2.SetProperty1108(FALSE);
+    m_pane3.SetProperty1108(FALSE);
+
+    m_pane0.SetProperty1021(FALSE);
+    m_pane1.SetProperty1021(FALSE);
+    m_pane2.SetProperty1021(FALSE);
+    m_pane3.SetProperty1021(FALSE);
+
+    LayoutPanes();
+    return TRUE;
+}
+
+// Enter and Escape leave the window open: only the Close command ends it.
+void CQuadPlayerDlg::OnOK() {}
+
+void CQuadPlayerDlg::OnCancel() {}
+
+void CQuadPlayerDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if ((nID & 0xFFF0) == SC_CLOSE)
+        EndDialog(IDOK);
+    else
+        CNewDialog::OnSysCommand(nID, lParam);
+}
+
+void CQuadPlayerDlg::OnPaint()
+{
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+
+        int cxIcon = GetSystemMetrics(SM_CXICON);
+        int cyIcon = GetSystemMetrics(SM_CYICON);
+        CRect rect;
+        GetClientRect(&rect);
+        int x = (rect.Width() - cxIcon + 1) / 2;
+        int y = (rect.Height() - cyIcon + 1) / 2;
+
+        dc.DrawIcon(x, y, m_hIcon);
+    } else {
+        CNewDialog::OnPaint();
+    }
+}
+
+HCURSOR CQuadPlayerDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
