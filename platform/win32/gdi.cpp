@@ -106,3 +106,48 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
     dc->painter->drawImage(QRect(x, y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)), icon->image);
     return TRUE;
 }
+
+HDC GetDC(HWND hwnd)
+{
+    if (!IsLive(hwnd) || !hwnd->widget)
+        return nullptr;
+    return CreatePaintDC(hwnd);
+}
+
+int ReleaseDC(HWND, HDC dc)
+{
+    if (!dc)
+        return 0;
+    ReleasePaintDC(dc);
+    return 1;
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF color)
+{
+    if (!dc)
+        return 0xFFFFFFFF; // CLR_INVALID
+    COLORREF old = dc->textColor;
+    dc->textColor = color;
+    return old;
+}
+
+int SetBkMode(HDC dc, int mode)
+{
+    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
+        return 0;
+    int old = dc->bkMode;
+    dc->bkMode = mode;
+    return old;
+}
+
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size)
+{
+    if (!dc || !size || length < 0 || (!text && length > 0))
+        return FALSE;
+    QFont font = dc->font ? dc->font->font
+                          : (IsLive(dc->hwnd) && dc->hwnd->widget ? dc->hwnd->widget->font() : QApplication::font());
+    QFontMetrics metrics(font);
+    QString line = QString::fromUtf8(text, length);
+    *size = {metrics.horizontalAdvance(line), metrics.height()};
+    return TRUE;
+}

@@ -24,6 +24,11 @@ class MessageTranslator;
 
 struct HFONT__ {
     QFont font;
+    // Every font is known to the GDI object calls, which tell fonts from other objects.
+    explicit HFONT__(QFont f);
+    ~HFONT__();
+    HFONT__(const HFONT__&) = delete;
+    HFONT__& operator=(const HFONT__&) = delete;
 };
 
 // A window: one QWidget, the procedure that handles its messages and the state that
@@ -155,5 +160,12 @@ void SetMenuPopupHook(std::function<void(QMenu*)> hook);
 
 QFont DialogFont(const DialogTemplate& tmpl);
 QColor ColorOf(COLORREF color);
+
+// Creates a tooltip window (the tooltips_class32 class) owned by the window.
+HWND CreateToolTipWindow(HWND owner, DWORD style);
+
+// A beep spy for tests: hears every MessageBeep, with its type.
+using BeepSpy = std::function<void(UINT)>;
+void SetBeepSpy(BeepSpy spy);
 
 } // namespace win32host

@@ -268,6 +268,9 @@ BOOL ShowWindow(HWND hwnd, int cmdShow)
     default:
         hwnd->widget->show();
         hwnd->style |= WS_VISIBLE;
+        // Showing a top-level window activates it, as on the original platform.
+        if (IsTopLevel(hwnd))
+            hwnd->widget->activateWindow();
         break;
     }
     if (IsTopLevel(hwnd))

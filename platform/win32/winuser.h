@@ -253,3 +253,25 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 
 // Message boxes.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// Rectangles.
+// Left and top edges are inside, right and bottom edges outside.
+inline BOOL PtInRect(const RECT* rect, POINT point)
+{
+    return rect && point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom;
+}
+
+// Device contexts outside painting (what is drawn on them is not shown).
+HDC GetDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC dc);
+
+// Cursors. A cursor comes from a module (a built-in one, see builtin_modules.h); set
+// while the window under the pointer handles WM_SETCURSOR, it becomes that window's.
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+HICON CopyIcon(HICON icon);
+BOOL DestroyCursor(HCURSOR cursor);
+// A null cursor keeps the current shape.
+HCURSOR SetCursor(HCURSOR cursor);
+
+// Sounds.
+BOOL MessageBeep(UINT type);

@@ -1,0 +1,337 @@
+// The libmpv adapter behind the Media Player control (libmpv's client.h and render.h;
+// no Qt). Everything the control asks of mpv goes through here.
+#include "mediactl/mediaengine.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <cstring>
+#include <utility>
+
+namespace {
+// Reply ids of the observed properties.
+enum : std::uint64_t { kObserveEof = 1, kObserveIdle, kObserveTimePos, kObserveDuration };
+
+// Quiet, local and self-contained: no config, scripts, terminal, windows, files
+// written, or companion files pulled in next to the one named.
+constexpr std::pair<const char*, const char*> kOptions[] = {
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"ytdl", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"osc", "no"},
+    {"terminal", "no"},
+    {"idle", "yes"},
+    {"keep-open", "yes"},
+    {"pause", "yes"},
+    {"vo", "libmpv"},
+    {"hwdec", "no"},
+    {"audio-fallback-to-null", "yes"},
+    {"save-position-on-quit", "no"},
+    {"resume-playback", "no"},
+    {"cache-on-disk", "no"},
+    {"osd-level", "0"},
+    {"sub-auto", "no"},
+    {"audio-file-auto", "no"},
+    {"cover-art-auto", "no"},
+    {"vd-lavc-threads", "4"},
+    {"demuxer-max-bytes", "4MiB"},
+    {"demuxer-max-back-bytes", "2MiB"},
+    // What FFmpeg's demuxers open by themselves (HLS segments, say) must be local too.
+    {"demuxer-lavf-o", "protocol_whitelist=file"},
+    // Frames are rendered as soon as they are due instead of waiting in the render call.
+    {"video-timing-offset", "0"},
+};
+
+MediaEngineEvent::EndReason EndReasonOf(mpv_end_file_reason reason)
+{
+    switch (reason) {
+    case MPV_END_FILE_REASON_EOF: return MediaEngineEvent::EndReason::Eof;
+    case MPV_END_FILE_REASON_STOP: return MediaEngineEvent::EndReason::Stop;
+    case MPV_END_FILE_REASON_ERROR: return MediaEngineEvent::EndReason::Error;
+    case MPV_END_FILE_REASON_REDIRECT: return MediaEngineEvent::EndReason::Redirect;
+    default: return MediaEngineEvent::EndReason::Other;
+    }
+}
+
+MediaEngineEvent PropertyEvent(const mpv_event& event)
+{
+    const auto* property = static_cast<const mpv_event_property*>(event.data);
+    MediaEngineEvent out;
+    switch (event.reply_userdata) {
+    case kObserveEof:
+    case kObserveIdle:
+        out.kind = event.reply_userdata == kObserveEof ? MediaEngineEvent::Kind::EofReached
+                                                       : MediaEngineEvent::Kind::Idle;
+        out.flag = property->format == MPV_FORMAT_FLAG && *static_cast<int*>(property->data);
+        break;
+    case kObserveTimePos:
+    case kObserveDuration:
+        out.kind = event.reply_userdata == kObserveTimePos ? MediaEngineEvent::Kind::TimePos
+                                                           : MediaEngineEvent::Kind::Duration;
+        if (property->format == MPV_FORMAT_DOUBLE)
+            out.number = *static_cast<double*>(property->data);
+        break;
+    default:
+        out.kind = MediaEngineEvent::Kind::Other;
+    }
+    return out;
+}
+
+MediaEngineEvent Translate(const mpv_event& event)
+{
+    MediaEngineEvent out;
+    switch (event.event_id) {
+    case MPV_EVENT_NONE:
+        return out;
+    case MPV_EVENT_START_FILE:
+        out.kind = MediaEngineEvent::Kind::StartFile;
+        out.entryId = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        return out;
+    case MPV_EVENT_FILE_LOADED:
+        out.kind = MediaEngineEvent::Kind::FileLoaded;
+        return out;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        out.kind = MediaEngineEvent::Kind::EndFile;
+        out.entryId = end->playlist_entry_id;
+        out.endReason = EndReasonOf(end->reason);
+        if (end->reason == MPV_END_FILE_REASON_ERROR)
+            out.text = mpv_error_string(end->error);
+        return out;
+    }
+    case MPV_EVENT_PLAYBACK_RESTART:
+        out.kind = MediaEngineEvent::Kind::PlaybackRestart;
+        return out;
+    case MPV_EVENT_PROPERTY_CHANGE:
+        return PropertyEvent(event);
+    case MPV_EVENT_HOOK:
+        out.kind = MediaEngineEvent::Kind::LoadHook;
+        out.hookId = static_cast<const mpv_event_hook*>(event.data)->id;
+        return out;
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* log = static_cast<const mpv_event_log_message*>(event.data);
+        out.kind = MediaEngineEvent::Kind::ErrorLog;
+        out.text = log->text;
+        while (!out.text.empty() && out.text.back() == '\n')
+            out.text.pop_back();
+        return out;
+    }
+    default:
+        out.kind = MediaEngineEvent::Kind::Other;
+        return out;
+    }
+}
+} // namespace
+
+std::unique_ptr<MediaEngine> MediaEngine::Create(std::string* error)
+{
+    std::unique_ptr<MediaEngine> engine(new MediaEngine);
+    engine->m_handle = mpv_create();
+    if (!engine->m_handle) {
+        *error = "the media engine could not be created (mpv_create failed; "
+                 "the program must run with LC_NUMERIC set to \"C\")";
+        return nullptr;
+    }
+    for (const auto& [name, value] : kOptions) {
+        if (int rc = mpv_set_option_string(engine->m_handle, name, value); rc < 0) {
+            *error = std::string("the media engine refused option ") + name + "=" + value +
+                     " (" + mpv_error_string(rc) + ")";
+            return nullptr;
+        }
+    }
+    if (int rc = mpv_initialize(engine->m_handle); rc < 0) {
+        *error = std::string("the media engine could not start (") + mpv_error_string(rc) + ")";
+        return nullptr;
+    }
+    mpv_request_log_messages(engine->m_handle, "error");
+    mpv_observe_property(engine->m_handle, kObserveEof, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(engine->m_handle, kObserveIdle, "idle-active", MPV_FORMAT_FLAG);
+    mpv_observe_property(engine->m_handle, kObserveTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(engine->m_handle, kObserveDuration, "duration", MPV_FORMAT_DOUBLE);
+    // Lets the control vet every file mpv is about to open, playlist entries included.
+    mpv_hook_add(engine->m_handle, 0, "on_load", 0);
+
+    char apiType[] = MPV_RENDER_API_TYPE_SW;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, apiType},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (int rc = mpv_render_context_create(&engine->m_render, engine->m_handle, params); rc < 0) {
+        engine->m_render = nullptr;
+        *error = std::string("the software renderer could not start (") + mpv_error_string(rc) + ")";
+        return nullptr;
+    }
+    return engine;
+}
+
+MediaEngine::~MediaEngine()
+{
+    if (!m_handle)
+        return;
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    mpv_render_context_free(m_render);
+    mpv_terminate_destroy(m_handle);
+}
+
+void MediaEngine::OnWakeup(void* self) { static_cast<MediaEngine*>(self)->m_wakeup(); }
+
+void MediaEngine::OnRenderUpdate(void* self) { static_cast<MediaEngine*>(self)->m_renderUpdate(); }
+
+void MediaEngine::SetWakeupCallback(std::function<void()> wakeup)
+{
+    // Unhook first: mpv holds its callback lock while calling, so once this returns the
+    // old function is no longer running.
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    m_wakeup = std::move(wakeup);
+    if (m_wakeup)
+        mpv_set_wakeup_callback(m_handle, &MediaEngine::OnWakeup, this);
+}
+
+MediaEngineEvent MediaEngine::WaitEvent(double timeoutSeconds)
+{
+    return Translate(*mpv_wait_event(m_handle, timeoutSeconds));
+}
+
+std::optional<std::int64_t> MediaEngine::LoadFile(const std::string& path, std::string* error)
+{
+    const char* command[] = {"loadfile", path.c_str(), "replace", nullptr};
+    mpv_node result;
+    if (int rc = mpv_command_ret(m_handle, command, &result); rc < 0) {
+        *error = mpv_error_string(rc);
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> entryId;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* map = result.u.list;
+        for (int i = 0; i < map->num; ++i) {
+            if (std::strcmp(map->keys[i], "playlist_entry_id") == 0 &&
+                map->values[i].format == MPV_FORMAT_INT64)
+                entryId = map->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+    if (!entryId)
+        *error = "the media engine did not accept the file";
+    return entryId;
+}
+
+void MediaEngine::Unload()
+{
+    const char* command[] = {"stop", nullptr};
+    mpv_command(m_handle, command);
+}
+
+void MediaEngine::SetPause(bool pause)
+{
+    int flag = pause;
+    mpv_set_property(m_handle, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void MediaEngine::SetMute(bool mute)
+{
+    int flag = mute;
+    mpv_set_property(m_handle, "mute", MPV_FORMAT_FLAG, &flag);
+}
+
+bool MediaEngine::Mute() const
+{
+    int flag = 0;
+    mpv_get_property(m_handle, "mute", MPV_FORMAT_FLAG, &flag);
+    return flag != 0;
+}
+
+void MediaEngine::SeekAbsolute(double seconds)
+{
+    const std::string target = std::to_string(seconds);
+    const char* command[] = {"seek", target.c_str(), "absolute", nullptr};
+    mpv_command(m_handle, command);
+}
+
+double MediaEngine::TimePos() const
+{
+    double seconds = 0.0;
+    mpv_get_property(m_handle, "time-pos", MPV_FORMAT_DOUBLE, &seconds);
+    return seconds;
+}
+
+bool MediaEngine::EofReached() const
+{
+    int flag = 0;
+    mpv_get_property(m_handle, "eof-reached", MPV_FORMAT_FLAG, &flag);
+    return flag != 0;
+}
+
+std::optional<VideoDisplaySize> MediaEngine::DisplaySize() const
+{
+    // At FILE_LOADED the decoder may not have reported yet; the demuxer's values of the
+    // selected video track are already final.
+    std::int64_t width = 0, height = 0, rotation = 0;
+    double pixelAspect = 1.0;
+    if (mpv_get_property(m_handle, "current-tracks/video/demux-w", MPV_FORMAT_INT64, &width) < 0 ||
+        mpv_get_property(m_handle, "current-tracks/video/demux-h", MPV_FORMAT_INT64, &height) < 0 ||
+        width <= 0 || height <= 0)
+        return std::nullopt;
+    mpv_get_property(m_handle, "current-tracks/video/demux-par", MPV_FORMAT_DOUBLE, &pixelAspect);
+    mpv_get_property(m_handle, "current-tracks/video/demux-rotation", MPV_FORMAT_INT64, &rotation);
+
+    VideoDisplaySize size{static_cast<int>(width), static_cast<int>(height)};
+    // As mpv scales: wide pixels stretch the width, tall pixels the height.
+    if (pixelAspect > 1.0)
+        size.width = static_cast<int>(width * pixelAspect + 0.5);
+    else if (pixelAspect > 0.0 && pixelAspect < 1.0)
+        size.height = static_cast<int>(height / pixelAspect + 0.5);
+    if (rotation % 180 == 90)
+        std::swap(size.width, size.height);
+    return size;
+}
+
+std::string MediaEngine::FileBeingOpened() const
+{
+    char* name = mpv_get_property_string(m_handle, "stream-open-filename");
+    std::string result = name ? name : "";
+    mpv_free(name);
+    return result;
+}
+
+void MediaEngine::AllowLoad(std::uint64_t hookId) { mpv_hook_continue(m_handle, hookId); }
+
+void MediaEngine::RefuseLoad(std::uint64_t hookId)
+{
+    // Stopping while mpv waits in its on_load hook ends the entry before any stream opens.
+    Unload();
+    mpv_hook_continue(m_handle, hookId);
+}
+
+void MediaEngine::SetRenderUpdateCallback(std::function<void()> update)
+{
+    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+    m_renderUpdate = std::move(update);
+    if (m_renderUpdate)
+        mpv_render_context_set_update_callback(m_render, &MediaEngine::OnRenderUpdate, this);
+}
+
+bool MediaEngine::RenderHasNewFrame()
+{
+    return (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) != 0;
+}
+
+void MediaEngine::RenderSoftware(int width, int height, std::size_t stride, void* pixels)
+{
+    int size[2] = {width, height};
+    char format[] = "bgr0";
+    int blockForTargetTime = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, size},
+        {MPV_RENDER_PARAM_SW_FORMAT, format},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, pixels},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_render, params);
+}

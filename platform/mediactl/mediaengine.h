@@ -1,0 +1,93 @@
+// Stands in for the media engine inside the Media Player control. The one place that
+// calls libmpv (client.h and render.h): a core configured to play one local file
+// quietly, its commands and properties, its events translated into plain structs, and
+// the software render context the picture is drawn with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct mpv_handle;
+struct mpv_render_context;
+
+struct MediaEngineEvent {
+    enum class Kind {
+        None,            // the queue is empty (or the wait timed out)
+        StartFile,       // entryId
+        FileLoaded,
+        EndFile,         // entryId, endReason, text: mpv's error string on Error
+        PlaybackRestart, // a seek has finished
+        EofReached,      // flag
+        Idle,            // flag: nothing is loaded
+        TimePos,         // number
+        Duration,        // number
+        LoadHook,        // hookId: mpv is about to open a file and waits for our answer
+        ErrorLog,        // text
+        Other,
+    };
+    enum class EndReason { Eof, Stop, Error, Redirect, Other };
+
+    Kind kind = Kind::None;
+    std::int64_t entryId = 0;
+    EndReason endReason = EndReason::Other;
+    std::string text;
+    bool flag = false;
+    double number = 0.0;
+    std::uint64_t hookId = 0;
+};
+
+struct VideoDisplaySize {
+    int width = 0;
+    int height = 0;
+};
+
+class MediaEngine {
+public:
+    // Creates and initialises the core and its software render context; on failure
+    // returns null and says why.
+    static std::unique_ptr<MediaEngine> Create(std::string* error);
+    // Frees the render context, then destroys the core (slow while playing).
+    ~MediaEngine();
+    MediaEngine(const MediaEngine&) = delete;
+    MediaEngine& operator=(const MediaEngine&) = delete;
+
+    // Called on mpv's thread when events are waiting; must not call the engine.
+    void SetWakeupCallback(std::function<void()> wakeup);
+    MediaEngineEvent WaitEvent(double timeoutSeconds);
+
+    // Replaces whatever is loaded; returns the new playlist entry's id.
+    std::optional<std::int64_t> LoadFile(const std::string& path, std::string* error);
+    void Unload();
+    void SetPause(bool pause);
+    void SetMute(bool mute);
+    bool Mute() const;
+    void SeekAbsolute(double seconds);
+    double TimePos() const;
+    bool EofReached() const;
+    // The loaded file's picture size as shown; nothing when it has no video track.
+    std::optional<VideoDisplaySize> DisplaySize() const;
+    // The file mpv is about to open when it asks through a LoadHook event.
+    std::string FileBeingOpened() const;
+    void AllowLoad(std::uint64_t hookId);
+    void RefuseLoad(std::uint64_t hookId);
+
+    // Render context calls: only from one thread at a time (the render thread).
+    void SetRenderUpdateCallback(std::function<void()> update);
+    bool RenderHasNewFrame();
+    // Draws the current frame as bgr0 into pixels (64-byte aligned rows of stride bytes).
+    void RenderSoftware(int width, int height, std::size_t stride, void* pixels);
+
+private:
+    MediaEngine() = default;
+    static void OnWakeup(void* self);
+    static void OnRenderUpdate(void* self);
+
+    mpv_handle* m_handle = nullptr;
+    mpv_render_context* m_render = nullptr;
+    std::function<void()> m_wakeup;
+    std::function<void()> m_renderUpdate;
+};

@@ -1,0 +1,453 @@
+// The Media Player control: dispatch, load handling and engine events (Qt for the
+// queued calls to the UI thread; libmpv only through MediaEngine).
+#include "mediactl/mediaplayerctrl.h"
+
+#include "mediactl/enginereaper.h"
+#include "mediactl/mediafilecheck.h"
+#include "mediactl/mediaplayerdispids.h"
+#include "mediactl/softwarevideorenderer.h"
+
+#include <QMetaObject>
+
+#include <cmath>
+
+namespace {
+struct Member {
+    DISPID dispid;
+    VARTYPE type; // of the property; VT_EMPTY for a method
+};
+
+constexpr Member kMembers[] = {
+    {kDispidPlay, VT_EMPTY},
+    {kDispidPause, VT_EMPTY},
+    {kDispidStop, VT_EMPTY},
+    {kDispidFileName, VT_BSTR},
+    {kDispidCurrentPosition, VT_R8},
+    {kDispidMute, VT_BOOL},
+    {kDispidAutoSize, VT_BOOL},
+    {kDispidShowControls, VT_BOOL},
+    {kDispidShowPositionControls, VT_BOOL},
+    {kDispidShowDisplay, VT_BOOL},
+    {kDispidShowStatusBar, VT_BOOL},
+};
+
+const Member* FindMember(DISPID dispid)
+{
+    for (const Member& member : kMembers) {
+        if (member.dispid == dispid)
+            return &member;
+    }
+    return nullptr;
+}
+
+HRESULT Fail(EXCEPINFO* excepInfo, std::string description)
+{
+    if (excepInfo) {
+        excepInfo->source = "Media Player";
+        excepInfo->description = std::move(description);
+    }
+    return DISP_E_EXCEPTION;
+}
+
+// The saved extent is in 0.01 mm; the screen is taken to be 96 dpi.
+int ExtentToPixels(std::int32_t hundredthsOfMm)
+{
+    return static_cast<int>(std::lround(hundredthsOfMm * 96.0 / 2540.0));
+}
+
+std::string FileNamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+struct MediaPlayerRegistration {
+    MediaPlayerRegistration()
+    {
+        AfxRegisterControlClass(kMediaPlayerClsid, [](QWidget* parent) {
+            return std::make_unique<CMediaPlayerCtrl>(parent);
+        });
+    }
+};
+const MediaPlayerRegistration g_registration;
+} // namespace
+
+CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent) : m_view(new MediaPlayerView(parent))
+{
+    m_engine = MediaEngine::Create(&m_engineError);
+    if (m_engine) {
+        m_renderer = std::make_unique<SoftwareVideoRenderer>(*m_engine, [this](QImage frame) {
+            QMetaObject::invokeMethod(
+                &m_uiNotices,
+                [this, frame = std::move(frame)]() mutable {
+                    if (m_view && IsLoaded())
+                        m_view->SetFrame(std::move(frame));
+                },
+                Qt::QueuedConnection);
+        });
+        m_engine->SetWakeupCallback([this] { PostDrain(); });
+        m_view->SetPictureSizeListener([this](QSize size) { m_renderer->SetTargetSize(size); });
+    }
+    ApplyLayout();
+}
+
+CMediaPlayerCtrl::~CMediaPlayerCtrl()
+{
+    // In this order: no more calls from mpv, no more frames, then the engine itself.
+    if (m_engine)
+        m_engine->SetWakeupCallback(nullptr);
+    m_renderer.reset();
+    ReapMediaEngine(std::move(m_engine));
+    delete m_view.data();
+}
+
+QWidget* CMediaPlayerCtrl::GetControlWidget() { return m_view; }
+
+void CMediaPlayerCtrl::LoadSavedState(const std::vector<std::uint8_t>& state)
+{
+    m_properties = DecodeMediaPlayerState(state);
+    if (m_engine)
+        m_engine->SetMute(m_properties.mute);
+    ApplyLayout();
+}
+
+HRESULT CMediaPlayerCtrl::Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params,
+                                 COleVariant* result, EXCEPINFO* excepInfo)
+{
+    const Member* member = FindMember(dispid);
+    if (!member)
+        return DISP_E_MEMBERNOTFOUND;
+    if (member->type == VT_EMPTY) {
+        if (!(flags & DISPATCH_METHOD))
+            return DISP_E_MEMBERNOTFOUND;
+        if (!params.empty())
+            return DISP_E_BADPARAMCOUNT;
+        return InvokeMethod(dispid, excepInfo);
+    }
+    if (flags & DISPATCH_PROPERTYPUT) {
+        if (params.size() != 1)
+            return DISP_E_BADPARAMCOUNT;
+        if (params.front().vt() != member->type)
+            return DISP_E_TYPEMISMATCH;
+        return InvokePut(dispid, params.front(), excepInfo);
+    }
+    if (flags & DISPATCH_PROPERTYGET) {
+        if (!params.empty())
+            return DISP_E_BADPARAMCOUNT;
+        return InvokeGet(dispid, result);
+    }
+    return DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CMediaPlayerCtrl::InvokeMethod(DISPID dispid, EXCEPINFO* excepInfo)
+{
+    switch (dispid) {
+    case kDispidPlay: return Play(excepInfo);
+    case kDispidPause: return Pause(excepInfo);
+    default: Stop(); return S_OK;
+    }
+}
+
+HRESULT CMediaPlayerCtrl::InvokeGet(DISPID dispid, COleVariant* result)
+{
+    COleVariant value;
+    switch (dispid) {
+    case kDispidFileName:
+        value = COleVariant::FromBSTR(IsLoaded() ? m_load->path : std::string());
+        break;
+    case kDispidCurrentPosition:
+        value = COleVariant::FromR8(Position());
+        break;
+    case kDispidMute:
+        value = COleVariant::FromBOOL(m_engine ? m_engine->Mute() : m_properties.mute);
+        break;
+    default:
+        value = COleVariant::FromBOOL(*BoolProperty(dispid));
+    }
+    if (result)
+        *result = std::move(value);
+    return S_OK;
+}
+
+HRESULT CMediaPlayerCtrl::InvokePut(DISPID dispid, const COleVariant& value, EXCEPINFO* excepInfo)
+{
+    switch (dispid) {
+    case kDispidFileName:
+        return OpenFile(std::get<std::string>(value.value), excepInfo);
+    case kDispidCurrentPosition:
+        Seek(std::get<double>(value.value));
+        return S_OK;
+    case kDispidMute:
+        m_properties.mute = std::get<bool>(value.value);
+        if (m_engine)
+            m_engine->SetMute(m_properties.mute);
+        return S_OK;
+    default:
+        *BoolProperty(dispid) = std::get<bool>(value.value);
+        ApplyLayout();
+        return S_OK;
+    }
+}
+
+bool* CMediaPlayerCtrl::BoolProperty(DISPID dispid)
+{
+    switch (dispid) {
+    case kDispidAutoSize: return &m_properties.autoSize;
+    case kDispidShowControls: return &m_properties.showControls;
+    case kDispidShowPositionControls: return &m_properties.showPositionControls;
+    case kDispidShowDisplay: return &m_properties.showDisplay;
+    default: return &m_properties.showStatusBar;
+    }
+}
+
+HRESULT CMediaPlayerCtrl::Play(EXCEPINFO* excepInfo)
+{
+    if (!IsLoaded())
+        return Fail(excepInfo, "Cannot play: no file is loaded");
+    // At the end, unpausing alone would do nothing.
+    if (m_engine->EofReached())
+        Seek(0.0);
+    m_engine->SetPause(false);
+    ShowPlayState(PlayState::Playing);
+    return S_OK;
+}
+
+HRESULT CMediaPlayerCtrl::Pause(EXCEPINFO* excepInfo)
+{
+    if (!IsLoaded())
+        return Fail(excepInfo, "Cannot pause: no file is loaded");
+    m_engine->SetPause(true);
+    ShowPlayState(PlayState::Paused);
+    return S_OK;
+}
+
+void CMediaPlayerCtrl::Stop()
+{
+    // mpv's own stop would unload the file; ours keeps it and its position.
+    if (!IsLoaded())
+        return;
+    m_engine->SetPause(true);
+    ShowPlayState(PlayState::Stopped);
+}
+
+HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo)
+{
+    const MediaFileCheck check = CheckMediaFile(name);
+    const auto failure = [&](const std::string& reason) {
+        ShowEmpty();
+        return Fail(excepInfo, "Cannot open \"" + check.absolutePath + "\": " + reason);
+    };
+    if (!check.problem.empty())
+        return failure(check.problem);
+    if (!m_engine)
+        return failure(m_engineError);
+
+    const auto deadline = std::chrono::steady_clock::now() + kMediaLoadTimeout;
+    // Going idle between files makes mpv take its video output down: libmpv 0.35's
+    // software renderer would otherwise redraw the old file's last frame with the new
+    // file's geometry and abort.
+    if (!m_engineIdle) {
+        m_engine->Unload();
+        WaitUntil([this] { return m_engineIdle; }, deadline);
+    }
+    m_engine->SetPause(true);
+    std::string error;
+    const std::optional<std::int64_t> entryId = m_engine->LoadFile(check.absolutePath, &error);
+    if (!entryId)
+        return failure(error);
+    m_load.emplace();
+    m_load->path = check.absolutePath;
+    m_load->entryId = *entryId;
+    m_displaySize.reset();
+    m_pendingSeek.reset();
+    WaitUntil([this] { return m_load->outcome != Load::Outcome::Pending; }, deadline);
+
+    if (m_load->outcome != Load::Outcome::Loaded) {
+        const std::string reason = m_load->outcome == Load::Outcome::Pending
+                                       ? "the media engine did not open it in time"
+                                       : m_load->reason;
+        return failure(reason);
+    }
+    if (m_view)
+        m_view->SetFileName(QString::fromUtf8(FileNamePart(m_load->path)));
+    ShowPlayState(PlayState::Stopped);
+    ApplyLayout();
+    return S_OK;
+}
+
+void CMediaPlayerCtrl::WaitUntil(const std::function<bool()>& done,
+                                 std::chrono::steady_clock::time_point deadline)
+{
+    // The same event handling as ever, only waited for here: nothing else runs meanwhile.
+    while (!done()) {
+        const std::chrono::duration<double> remaining = deadline - std::chrono::steady_clock::now();
+        if (remaining.count() <= 0.0)
+            return;
+        HandleEvent(m_engine->WaitEvent(remaining.count()));
+    }
+}
+
+void CMediaPlayerCtrl::Seek(double seconds)
+{
+    if (!IsLoaded())
+        return;
+    m_engine->SeekAbsolute(seconds);
+    // Reported as the position until mpv has got there.
+    m_pendingSeek = seconds;
+}
+
+double CMediaPlayerCtrl::Position() const
+{
+    if (!IsLoaded())
+        return 0.0;
+    return m_pendingSeek ? *m_pendingSeek : m_engine->TimePos();
+}
+
+bool CMediaPlayerCtrl::IsLoaded() const
+{
+    return m_load && m_load->outcome == Load::Outcome::Loaded;
+}
+
+void CMediaPlayerCtrl::PostDrain()
+{
+    // On mpv's thread: only hand over to the UI thread, once until it has drained.
+    if (m_drainPosted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(&m_uiNotices, [this] { DrainEvents(); }, Qt::QueuedConnection);
+}
+
+void CMediaPlayerCtrl::DrainEvents()
+{
+    m_drainPosted = false;
+    for (;;) {
+        const MediaEngineEvent event = m_engine->WaitEvent(0.0);
+        if (event.kind == MediaEngineEvent::Kind::None)
+            return;
+        HandleEvent(event);
+    }
+}
+
+void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
+{
+    using Kind = MediaEngineEvent::Kind;
+    const bool loading = m_load && m_load->outcome == Load::Outcome::Pending;
+    switch (event.kind) {
+    case Kind::StartFile:
+        if (loading && event.entryId == m_load->entryId)
+            m_load->started = true;
+        break;
+    case Kind::FileLoaded:
+        if (loading && m_load->started) {
+            m_load->outcome = Load::Outcome::Loaded;
+            m_displaySize = m_engine->DisplaySize();
+        }
+        break;
+    case Kind::EndFile:
+        HandleEndFile(event);
+        break;
+    case Kind::LoadHook:
+        HandleLoadHook(event.hookId);
+        break;
+    case Kind::ErrorLog:
+        if (loading)
+            m_load->lastErrorLog = event.text;
+        break;
+    case Kind::PlaybackRestart:
+        m_pendingSeek.reset();
+        break;
+    case Kind::EofReached:
+        if (event.flag && !m_eofReached) {
+            m_eofReached = true;
+            ShowPlayState(PlayState::Stopped);
+            FireEvent(kEventEndOfStream, {COleVariant::FromI4(0)});
+        }
+        m_eofReached = event.flag;
+        break;
+    case Kind::Idle:
+        m_engineIdle = event.flag;
+        break;
+    case Kind::TimePos:
+    case Kind::Duration:
+        (event.kind == Kind::TimePos ? m_timePos : m_duration) = event.number;
+        if (m_view)
+            m_view->SetPosition(m_timePos, m_duration);
+        break;
+    case Kind::None:
+    case Kind::Other:
+        break;
+    }
+}
+
+void CMediaPlayerCtrl::HandleLoadHook(std::uint64_t hookId)
+{
+    // Only the file the container named is opened: never what a playlist points to.
+    const bool named = m_load && m_load->outcome == Load::Outcome::Pending &&
+                       m_engine->FileBeingOpened() == m_load->path;
+    if (named)
+        m_engine->AllowLoad(hookId);
+    else
+        m_engine->RefuseLoad(hookId);
+}
+
+void CMediaPlayerCtrl::HandleEndFile(const MediaEngineEvent& event)
+{
+    using Reason = MediaEngineEvent::EndReason;
+    if (!m_load || event.entryId != m_load->entryId)
+        return;
+    if (m_load->outcome == Load::Outcome::Loaded) {
+        // The playing file broke off; the pane is empty now.
+        ShowEmpty();
+        return;
+    }
+    if (m_load->outcome != Load::Outcome::Pending)
+        return;
+    m_load->outcome = Load::Outcome::Failed;
+    switch (event.endReason) {
+    case Reason::Error:
+        m_load->reason = event.text;
+        if (!m_load->lastErrorLog.empty())
+            m_load->reason += " (" + m_load->lastErrorLog + ")";
+        break;
+    case Reason::Redirect:
+        m_load->reason = "it is a playlist or refers to other files; only single media files are played";
+        break;
+    default:
+        m_load->reason = "the media engine stopped loading it";
+    }
+}
+
+void CMediaPlayerCtrl::ShowEmpty()
+{
+    // Events still to come for the file are ignored from now on.
+    m_load.reset();
+    if (m_engine)
+        m_engine->Unload();
+    m_displaySize.reset();
+    m_pendingSeek.reset();
+    if (m_view) {
+        m_view->ClearFrame();
+        m_view->SetFileName(QString());
+        m_view->SetPosition(0.0, 0.0);
+    }
+    ShowPlayState(PlayState::NoFile);
+    ApplyLayout();
+}
+
+void CMediaPlayerCtrl::ShowPlayState(PlayState state)
+{
+    // The container may have destroyed the widget (with its parent) before the control.
+    if (m_view)
+        m_view->SetPlayState(state);
+}
+
+void CMediaPlayerCtrl::ApplyLayout()
+{
+    if (!m_view)
+        return;
+    m_view->SetStrips({m_properties.showControls, m_properties.showPositionControls,
+                       m_properties.showDisplay, m_properties.showStatusBar});
+    if (m_properties.autoSize) {
+        QSize size(ExtentToPixels(m_properties.extentCx), ExtentToPixels(m_properties.extentCy));
+        if (IsLoaded() && m_displaySize)
+            size = QSize(m_displaySize->width, m_displaySize->height + m_view->StripsHeight());
+        m_view->resize(size);
+    }
+    if (m_renderer)
+        m_renderer->SetTargetSize(m_view->PictureSize());
+}

@@ -1,0 +1,90 @@
+// Stands in for the Windows Media Player 6.4 ActiveX control, hosted through
+// COleControl and registered under its class id. Plays one local file with libmpv
+// (through MediaEngine), draws it with a VideoRenderer into a MediaPlayerView, and
+// handles the engine's events on the UI thread (Qt queued calls).
+#pragma once
+
+#include "framework/olecontrol.h"
+#include "mediactl/mediaengine.h"
+#include "mediactl/mediaplayerstate.h"
+#include "mediactl/mediaplayerview.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class VideoRenderer;
+
+inline constexpr char kMediaPlayerClsid[] = "{22D6F312-B0F6-11D0-94AB-0080C74C7E95}";
+
+// How long setting FileName may take before the load counts as failed.
+inline constexpr std::chrono::milliseconds kMediaLoadTimeout{2000};
+
+class CMediaPlayerCtrl final : public COleControl {
+public:
+    explicit CMediaPlayerCtrl(QWidget* parent);
+    // Quick: the engine is destroyed in the background.
+    ~CMediaPlayerCtrl() override;
+
+    QWidget* GetControlWidget() override;
+    void LoadSavedState(const std::vector<std::uint8_t>& state) override;
+    HRESULT Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params,
+                   COleVariant* result, EXCEPINFO* excepInfo) override;
+
+private:
+    // The file most recently asked for, and how far its load got.
+    struct Load {
+        enum class Outcome { Pending, Loaded, Failed };
+        std::string path;
+        std::int64_t entryId = 0;
+        bool started = false;
+        Outcome outcome = Outcome::Pending;
+        std::string reason;
+        std::string lastErrorLog;
+    };
+
+    HRESULT InvokeMethod(DISPID dispid, EXCEPINFO* excepInfo);
+    HRESULT InvokeGet(DISPID dispid, COleVariant* result);
+    HRESULT InvokePut(DISPID dispid, const COleVariant& value, EXCEPINFO* excepInfo);
+    bool* BoolProperty(DISPID dispid);
+
+    HRESULT Play(EXCEPINFO* excepInfo);
+    HRESULT Pause(EXCEPINFO* excepInfo);
+    void Stop();
+    HRESULT OpenFile(const std::string& name, EXCEPINFO* excepInfo);
+    // Handles engine events until done() holds or the deadline passes.
+    void WaitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
+    void Seek(double seconds);
+    double Position() const;
+    bool IsLoaded() const;
+
+    void PostDrain();
+    void DrainEvents();
+    void HandleEvent(const MediaEngineEvent& event);
+    void HandleLoadHook(std::uint64_t hookId);
+    void HandleEndFile(const MediaEngineEvent& event);
+    void ShowEmpty();
+    void ShowPlayState(PlayState state);
+    void ApplyLayout();
+
+    MediaPlayerState m_properties;
+    QObject m_uiNotices; // receives queued calls from mpv's and the render thread
+    QPointer<MediaPlayerView> m_view;
+    std::string m_engineError;
+    std::unique_ptr<MediaEngine> m_engine;
+    std::unique_ptr<VideoRenderer> m_renderer;
+    std::atomic<bool> m_drainPosted{false};
+    std::optional<Load> m_load;
+    std::optional<VideoDisplaySize> m_displaySize;
+    std::optional<double> m_pendingSeek;
+    bool m_eofReached = false;
+    bool m_engineIdle = false;
+    double m_timePos = 0.0;
+    double m_duration = 0.0;
+};

@@ -1,0 +1,164 @@
+// The Media Player control's window (QWidget, QPainter).
+#include "mediactl/mediaplayerview.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kControlsStripHeight = 24;
+constexpr int kPositionBarHeight = 12;
+constexpr int kDisplayStripHeight = 18;
+constexpr int kStatusBarHeight = 18;
+constexpr int kTextMargin = 4;
+const QColor kStripColour(0xd4, 0xd0, 0xc8);
+const QColor kGrooveColour(0x80, 0x80, 0x80);
+const QColor kElapsedColour(0x00, 0x00, 0x80);
+
+QString Clock(double seconds)
+{
+    const int whole = std::max(0, static_cast<int>(std::floor(seconds)));
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+MediaPlayerView::MediaPlayerView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void MediaPlayerView::SetStrips(const MediaPlayerStrips& strips)
+{
+    m_strips = strips;
+    NotifyPictureSize();
+    update();
+}
+
+int MediaPlayerView::StripsHeight() const
+{
+    int height = 0;
+    if (m_strips.controls)
+        height += kControlsStripHeight + (m_strips.positionBar ? kPositionBarHeight : 0);
+    if (m_strips.display)
+        height += kDisplayStripHeight;
+    if (m_strips.statusBar)
+        height += kStatusBarHeight;
+    return height;
+}
+
+QSize MediaPlayerView::PictureSize() const
+{
+    return QSize(width(), std::max(0, height() - StripsHeight()));
+}
+
+void MediaPlayerView::SetPictureSizeListener(std::function<void(QSize)> listener)
+{
+    m_pictureSizeListener = std::move(listener);
+}
+
+void MediaPlayerView::SetFrame(QImage frame)
+{
+    m_frame = std::move(frame);
+    update();
+}
+
+void MediaPlayerView::ClearFrame()
+{
+    m_frame = QImage();
+    update();
+}
+
+void MediaPlayerView::SetFileName(QString name)
+{
+    m_fileName = std::move(name);
+    update();
+}
+
+void MediaPlayerView::SetPlayState(PlayState state)
+{
+    m_state = state;
+    update();
+}
+
+void MediaPlayerView::SetPosition(double seconds, double duration)
+{
+    m_position = seconds;
+    m_duration = duration;
+    if (m_strips.controls)
+        update();
+}
+
+void MediaPlayerView::resizeEvent(QResizeEvent*) { NotifyPictureSize(); }
+
+void MediaPlayerView::NotifyPictureSize()
+{
+    if (m_pictureSizeListener)
+        m_pictureSizeListener(PictureSize());
+}
+
+void MediaPlayerView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect picture(QPoint(0, 0), PictureSize());
+    if (m_frame.isNull())
+        painter.fillRect(picture, Qt::black);
+    else
+        painter.drawImage(picture, m_frame);
+
+    int top = picture.bottom() + 1;
+    if (m_strips.controls) {
+        const int height = kControlsStripHeight + (m_strips.positionBar ? kPositionBarHeight : 0);
+        PaintControls(painter, QRect(0, top, width(), height));
+        top += height;
+    }
+    if (m_strips.display) {
+        PaintTextStrip(painter, QRect(0, top, width(), kDisplayStripHeight), m_fileName);
+        top += kDisplayStripHeight;
+    }
+    if (m_strips.statusBar)
+        PaintTextStrip(painter, QRect(0, top, width(), kStatusBarHeight), StateText());
+}
+
+void MediaPlayerView::PaintControls(QPainter& painter, QRect strip) const
+{
+    painter.fillRect(strip, kStripColour);
+    QRect transport(strip.left(), strip.top(), strip.width(), kControlsStripHeight);
+    if (m_strips.positionBar) {
+        const QRect groove(strip.left() + kTextMargin, strip.top() + kPositionBarHeight / 2 - 2,
+                           strip.width() - 2 * kTextMargin, 4);
+        painter.fillRect(groove, kGrooveColour);
+        if (m_duration > 0.0) {
+            const double fraction = std::clamp(m_position / m_duration, 0.0, 1.0);
+            painter.fillRect(QRect(groove.topLeft(),
+                                   QSize(static_cast<int>(groove.width() * fraction), groove.height())),
+                             kElapsedColour);
+        }
+        transport.translate(0, kPositionBarHeight);
+    }
+    painter.setPen(Qt::black);
+    const QRect text = transport.adjusted(kTextMargin, 0, -kTextMargin, 0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, StateText());
+    if (m_state != PlayState::NoFile)
+        painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter,
+                         Clock(m_position) + QStringLiteral(" / ") + Clock(m_duration));
+}
+
+void MediaPlayerView::PaintTextStrip(QPainter& painter, QRect strip, const QString& text) const
+{
+    painter.fillRect(strip, kStripColour);
+    painter.setPen(Qt::black);
+    painter.drawText(strip.adjusted(kTextMargin, 0, -kTextMargin, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     text);
+}
+
+QString MediaPlayerView::StateText() const
+{
+    switch (m_state) {
+    case PlayState::NoFile: return QString();
+    case PlayState::Stopped: return QStringLiteral("Stopped");
+    case PlayState::Paused: return QStringLiteral("Paused");
+    case PlayState::Playing: return QStringLiteral("Playing");
+    }
+    return QString();
+}

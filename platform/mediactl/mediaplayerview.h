@@ -1,0 +1,55 @@
+// Stands in for the Media Player control's window: the video picture with, below it,
+// the optional painted strips (transport with position bar, file name display, status
+// bar). Nothing in it is interactive. QWidget, QPainter.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+enum class PlayState { NoFile, Stopped, Paused, Playing };
+
+struct MediaPlayerStrips {
+    bool controls = false;
+    bool positionBar = false; // shown only inside the controls strip
+    bool display = false;
+    bool statusBar = false;
+};
+
+class MediaPlayerView final : public QWidget {
+public:
+    explicit MediaPlayerView(QWidget* parent);
+
+    void SetStrips(const MediaPlayerStrips& strips);
+    // The height the shown strips take below the picture.
+    int StripsHeight() const;
+    QSize PictureSize() const;
+    // Told whenever the picture area changes size.
+    void SetPictureSizeListener(std::function<void(QSize)> listener);
+
+    void SetFrame(QImage frame);
+    void ClearFrame();
+    void SetFileName(QString name);
+    void SetPlayState(PlayState state);
+    void SetPosition(double seconds, double duration);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PaintControls(QPainter& painter, QRect strip) const;
+    void PaintTextStrip(QPainter& painter, QRect strip, const QString& text) const;
+    QString StateText() const;
+    void NotifyPictureSize();
+
+    MediaPlayerStrips m_strips;
+    std::function<void(QSize)> m_pictureSizeListener;
+    QImage m_frame;
+    QString m_fileName;
+    PlayState m_state = PlayState::NoFile;
+    double m_position = 0.0;
+    double m_duration = 0.0;
+};

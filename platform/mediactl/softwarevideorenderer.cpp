@@ -1,0 +1,87 @@
+// The render thread of the Media Player control (std::thread, QImage; the engine calls
+// go through MediaEngine).
+#include "mediactl/softwarevideorenderer.h"
+
+#include "mediactl/mediaengine.h"
+
+#include <cstdlib>
+
+namespace {
+// mpv's software scaler takes its fast path only on 64-byte aligned rows.
+constexpr std::size_t kRowAlignment = 64;
+constexpr int kBytesPerPixel = 4;
+
+void FreePixels(void* pixels) { std::free(pixels); }
+} // namespace
+
+SoftwareVideoRenderer::SoftwareVideoRenderer(MediaEngine& engine, FrameSink sink)
+    : m_engine(engine), m_sink(std::move(sink)), m_thread([this] { Run(); })
+{
+}
+
+SoftwareVideoRenderer::~SoftwareVideoRenderer()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+void SoftwareVideoRenderer::SetTargetSize(QSize size)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (size == m_targetSize)
+            return;
+        m_targetSize = size;
+        m_sizeChanged = true;
+    }
+    m_wake.notify_one();
+}
+
+void SoftwareVideoRenderer::Wake()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_updatePending = true;
+    }
+    m_wake.notify_one();
+}
+
+void SoftwareVideoRenderer::Run()
+{
+    // Every render context call happens on this thread, so they never overlap.
+    m_engine.SetRenderUpdateCallback([this] { Wake(); });
+    for (;;) {
+        QSize size;
+        bool sizeChanged = false;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || m_updatePending || m_sizeChanged; });
+            if (m_stopping)
+                break;
+            sizeChanged = m_sizeChanged;
+            m_updatePending = m_sizeChanged = false;
+            size = m_targetSize;
+        }
+        const bool newFrame = m_engine.RenderHasNewFrame();
+        if ((newFrame || sizeChanged) && !size.isEmpty())
+            m_sink(Draw(size));
+    }
+    m_engine.SetRenderUpdateCallback(nullptr);
+}
+
+QImage SoftwareVideoRenderer::Draw(QSize size)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(size.width()) * kBytesPerPixel;
+    const std::size_t stride = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    void* pixels = std::aligned_alloc(kRowAlignment, stride * size.height());
+    if (!pixels)
+        return {};
+    m_engine.RenderSoftware(size.width(), size.height(), stride, pixels);
+    // bgr0 in memory is what Format_RGB32 is on a little-endian machine.
+    return QImage(static_cast<uchar*>(pixels), size.width(), size.height(),
+                  static_cast<qsizetype>(stride), QImage::Format_RGB32, &FreePixels, pixels);
+}

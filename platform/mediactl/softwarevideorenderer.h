@@ -1,0 +1,37 @@
+// Stands in for the Media Player control's drawing surface: libmpv's software renderer
+// (through MediaEngine) run on a thread of its own, so decoding and scaling never hold
+// up the UI thread. Frames are bgr0 in 64-byte aligned rows, wrapped as
+// QImage::Format_RGB32 without conversion. Uses std::thread and QImage.
+#pragma once
+
+#include "mediactl/videorenderer.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class MediaEngine;
+
+class SoftwareVideoRenderer final : public VideoRenderer {
+public:
+    SoftwareVideoRenderer(MediaEngine& engine, FrameSink sink);
+    // Joins the render thread, which unhooks the engine's update callback on its way out.
+    ~SoftwareVideoRenderer() override;
+
+    void SetTargetSize(QSize size) override;
+
+private:
+    void Run();
+    void Wake();
+    QImage Draw(QSize size);
+
+    MediaEngine& m_engine;
+    FrameSink m_sink;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_updatePending = false;
+    bool m_sizeChanged = false;
+    bool m_stopping = false;
+    QSize m_targetSize;
+    std::thread m_thread;
+};

@@ -1,0 +1,177 @@
+// The control in its surroundings: it writes nothing to HOME, reaches for no network
+// address a playlist names, copes with the user's locale, and closes cleanly mid-play.
+#include "mediaplayer_harness.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <clocale>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* previous = std::getenv(name))
+            m_previous = previous;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_previous)
+            setenv(m_name, m_previous->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_previous;
+};
+
+TEST(MediaPlayerEnvironment, WritesNothingToHome)
+{
+    TempFolder home;
+    ScopedEnvironment scopedHome("HOME", home.path());
+    // As in a desktop session. Without it the sound libraries keep their runtime
+    // links under HOME, which says nothing about what the control writes.
+    TempFolder runtime;
+    ScopedEnvironment scopedRuntime("XDG_RUNTIME_DIR", runtime.path());
+    {
+        MediaPlayerHarness player;
+        ASSERT_EQ(player.Load(ClipPath("green_short.mp4")).hr, S_OK);
+        ASSERT_EQ(player.Call(kDispidPlay).hr, S_OK);
+        ASSERT_TRUE(WaitUntil([&] { return player.EndOfStreamCount() == 1; }));
+    }
+    EXPECT_TRUE(home.IsEmpty());
+}
+
+// A local TCP listener that counts who connects to it.
+class Listener {
+public:
+    Listener()
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(m_socket, 4) != 0 ||
+            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("cannot listen on the loopback address");
+        m_port = ntohs(address.sin_port);
+    }
+    ~Listener() { close(m_socket); }
+
+    int port() const { return m_port; }
+    bool SomeoneConnected() const
+    {
+        const int client = accept(m_socket, nullptr, nullptr);
+        if (client < 0)
+            return false;
+        close(client);
+        return true;
+    }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+struct PlaylistCase {
+    const char* name;
+    const char* beforeAddress; // the playlist's text up to the address
+    const char* afterAddress;
+};
+
+TEST(MediaPlayerEnvironment, PlaylistsNamingNetworkAddressesAreRefusedUnopened)
+{
+    const PlaylistCase cases[] = {
+        {"list.m3u", "#EXTM3U\n", "/clip.mp4\n"},
+        {"plain.m3u", "", "/clip.mp4\n"},
+        {"live.m3u8", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n",
+         "/segment.ts\n#EXT-X-ENDLIST\n"},
+    };
+    Listener listener;
+    TempFolder temp;
+    MediaPlayerHarness player;
+    for (const PlaylistCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temp.File(c.name);
+        std::ofstream(path) << c.beforeAddress << "http://127.0.0.1:" << listener.port() << c.afterAddress;
+        const InvokeOutcome outcome = player.Load(path);
+        EXPECT_EQ(outcome.hr, DISP_E_EXCEPTION);
+        EXPECT_NE(outcome.info.description.find(path), std::string::npos) << outcome.info.description;
+        ProcessEventsFor(500ms);
+        EXPECT_FALSE(listener.SomeoneConnected());
+        EXPECT_EQ(player.Load(ClipPath("red_320x240.mp4")).hr, S_OK);
+    }
+}
+
+class ScopedLocale {
+public:
+    ScopedLocale() : m_previous(std::setlocale(LC_ALL, nullptr)) {}
+    ~ScopedLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+
+private:
+    std::string m_previous;
+};
+
+TEST(MediaPlayerEnvironment, JapaneseLocaleWorksOnceNumbersAreC)
+{
+    ScopedLocale restore;
+    if (!std::setlocale(LC_ALL, "ja_JP.UTF-8"))
+        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not generated on this machine";
+    {
+        // Before the application resets LC_NUMERIC, libmpv will not start.
+        MediaPlayerHarness player;
+        const InvokeOutcome outcome = player.Load(ClipPath("red_320x240.mp4"));
+        EXPECT_EQ(outcome.hr, DISP_E_EXCEPTION);
+        EXPECT_NE(outcome.info.description.find("LC_NUMERIC"), std::string::npos)
+            << outcome.info.description;
+        EXPECT_EQ(player.Call(kDispidStop).hr, S_OK);
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    MediaPlayerHarness player;
+    const InvokeOutcome outcome = player.Load(ClipPath("anamorphic_352x288.mp4"));
+    ASSERT_EQ(outcome.hr, S_OK) << outcome.info.description;
+    ASSERT_EQ(player.Call(kDispidPlay).hr, S_OK);
+    EXPECT_TRUE(WaitUntil([&] { return player.Position() > 0.2; }));
+}
+
+TEST(MediaPlayerEnvironment, ClosingPlayingPanesIsClean)
+{
+    std::vector<std::unique_ptr<MediaPlayerHarness>> panes;
+    QWidget window;
+    for (const char* clip : {"red_320x240.mp4", "blue_640x360.mp4", "anamorphic_352x288.mp4", "tone.m4a"}) {
+        auto& pane = panes.emplace_back(std::make_unique<MediaPlayerHarness>(&window));
+        ASSERT_EQ(pane->Load(ClipPath(clip)).hr, S_OK) << clip;
+        ASSERT_EQ(pane->Call(kDispidPlay).hr, S_OK);
+    }
+    window.show();
+    ASSERT_TRUE(WaitUntil([&] { return panes.front()->Position() > 0.3; }));
+    panes.clear();
+    // The window outliving its panes must not touch them; frames still queued are dropped.
+    ProcessEventsFor(200ms);
+
+    // A pane closed together with its parent window, right after loading.
+    auto parent = std::make_unique<QWidget>();
+    MediaPlayerHarness pane(parent.get());
+    ASSERT_EQ(pane.Load(ClipPath("red_320x240.mp4")).hr, S_OK);
+    ASSERT_EQ(pane.Call(kDispidPlay).hr, S_OK);
+    parent.reset();
+    ProcessEventsFor(100ms);
+    pane.Close();
+}
+} // namespace

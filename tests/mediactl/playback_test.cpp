@@ -1,0 +1,128 @@
+// Playing: position and picture move, the end is reported once, Play at the end starts
+// over, Stop keeps the place, Mute mutes.
+#include "mediaplayer_harness.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+struct PlayingPane {
+    MediaPlayerHarness player;
+
+    explicit PlayingPane(const std::string& clip)
+    {
+        for (DISPID strip : {kDispidShowControls, kDispidShowDisplay, kDispidShowStatusBar})
+            EXPECT_EQ(player.Put(strip, COleVariant::FromBOOL(false)).hr, S_OK);
+        const InvokeOutcome outcome = player.Load(ClipPath(clip));
+        EXPECT_EQ(outcome.hr, S_OK) << outcome.info.description;
+        player.widget()->show();
+    }
+};
+
+// The colour well inside the picture, away from the moving pattern in its corner.
+QColor BackgroundColour(const QImage& screenshot)
+{
+    return screenshot.pixelColor(screenshot.width() * 3 / 4, screenshot.height() * 3 / 4);
+}
+
+struct ColourCase {
+    const char* clip;
+    int red, green, blue; // 0 or 255: which channels the clip's background has
+};
+
+TEST(MediaPlayerPlayback, ShowsTheClipsOwnPictureBeforePlaying)
+{
+    const ColourCase cases[] = {
+        {"red_320x240.mp4", 255, 0, 0},
+        {"blue_640x360.mp4", 0, 0, 255},
+        {"anamorphic_352x288.mp4", 255, 255, 0},
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.clip);
+        PlayingPane pane(c.clip);
+        const auto near = [](int value, int target) { return std::abs(value - target) < 60; };
+        QColor colour;
+        EXPECT_TRUE(WaitUntil([&] {
+            colour = BackgroundColour(pane.player.Screenshot());
+            return near(colour.red(), c.red) && near(colour.green(), c.green) && near(colour.blue(), c.blue);
+        })) << "last seen " << colour.name().toStdString();
+    }
+}
+
+TEST(MediaPlayerPlayback, PlayAdvancesThePositionAndThePicture)
+{
+    PlayingPane pane("red_320x240.mp4");
+    ASSERT_TRUE(WaitUntil([&] { return BackgroundColour(pane.player.Screenshot()).red() > 200; }));
+    const QImage first = pane.player.Screenshot();
+    ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
+    EXPECT_TRUE(WaitUntil([&] { return pane.player.Position() > 0.5; }));
+    EXPECT_TRUE(WaitUntil([&] { return pane.player.Screenshot() != first; }));
+}
+
+TEST(MediaPlayerPlayback, EndOfStreamFiresOnceAndPlayStartsOver)
+{
+    PlayingPane pane("green_short.mp4");
+    ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return pane.player.EndOfStreamCount() >= 1; }));
+    ProcessEventsFor(500ms);
+    EXPECT_EQ(pane.player.EndOfStreamCount(), 1);
+
+    ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
+    EXPECT_EQ(pane.player.Position(), 0.0);
+    EXPECT_TRUE(WaitUntil([&] { return pane.player.EndOfStreamCount() == 2; }))
+        << "played to the end a second time";
+}
+
+TEST(MediaPlayerPlayback, StopKeepsThePlaceAndPositionZeroRewinds)
+{
+    PlayingPane pane("red_320x240.mp4");
+    ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return pane.player.Position() > 0.5; }));
+    ASSERT_EQ(pane.player.Call(kDispidStop).hr, S_OK);
+    ProcessEventsFor(200ms);
+    const double stoppedAt = pane.player.Position();
+    EXPECT_GT(stoppedAt, 0.5);
+    ProcessEventsFor(300ms);
+    EXPECT_DOUBLE_EQ(pane.player.Position(), stoppedAt) << "stopped means not moving";
+
+    ASSERT_EQ(pane.player.Put(kDispidCurrentPosition, COleVariant::FromR8(0.0)).hr, S_OK);
+    EXPECT_EQ(pane.player.Position(), 0.0);
+    ProcessEventsFor(300ms);
+    EXPECT_LT(pane.player.Position(), 0.05) << "still at the start once mpv has caught up";
+    EXPECT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
+    EXPECT_TRUE(WaitUntil([&] { return pane.player.Position() > 0.2; }));
+}
+
+TEST(MediaPlayerPlayback, MuteIsKeptAcrossFiles)
+{
+    PlayingPane pane("red_320x240.mp4");
+    EXPECT_FALSE(pane.player.Muted());
+    ASSERT_EQ(pane.player.Put(kDispidMute, COleVariant::FromBOOL(true)).hr, S_OK);
+    EXPECT_TRUE(pane.player.Muted());
+    ASSERT_EQ(pane.player.Load(ClipPath("blue_640x360.mp4")).hr, S_OK);
+    EXPECT_TRUE(pane.player.Muted());
+    ASSERT_EQ(pane.player.Put(kDispidMute, COleVariant::FromBOOL(false)).hr, S_OK);
+    EXPECT_FALSE(pane.player.Muted());
+}
+
+TEST(MediaPlayerPlayback, LoadingWhilePlayingReplacesTheFile)
+{
+    PlayingPane pane("red_320x240.mp4");
+    ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return pane.player.Position() > 0.3; }));
+    ASSERT_EQ(pane.player.Load(ClipPath("blue_640x360.mp4")).hr, S_OK);
+    EXPECT_EQ(pane.player.widget()->size(), QSize(640, 360));
+    EXPECT_TRUE(WaitUntil([&] { return BackgroundColour(pane.player.Screenshot()).blue() > 200; }));
+    EXPECT_LT(pane.player.Position(), 0.3) << "the new file starts at its beginning";
+}
+
+TEST(MediaPlayerPlayback, AudioOnlyFilePlaysToTheEnd)
+{
+    PlayingPane pane("tone.m4a");
+    ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
+    EXPECT_TRUE(WaitUntil([&] { return pane.player.EndOfStreamCount() == 1; }));
+}
+} // namespace

@@ -1,0 +1,72 @@
+// Runs the real main window modally, as the program does, with a test body that runs
+// inside its modal loop; the window is closed afterwards through SC_CLOSE.
+#pragma once
+
+#include "app/quadplayer.h"
+#include "playerwall/quadplayerdlg.h"
+#include "win32/host.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+
+// Opens the protected members to the tests.
+class TestableMainWindow : public CQuadPlayerDlg {
+public:
+    using CQuadPlayerDlg::m_hIcon;
+    using CQuadPlayerDlg::m_pane0;
+    using CQuadPlayerDlg::m_pane1;
+    using CQuadPlayerDlg::m_pane2;
+    using CQuadPlayerDlg::m_pane3;
+    CMediaPlayer2& Pane(int i)
+    {
+        CMediaPlayer2* panes[] = {&m_pane0, &m_pane1, &m_pane2, &m_pane3};
+        return *panes[i];
+    }
+};
+
+// Returns what DoModal returned.
+inline INT_PTR RunMainWindow(const std::function<void(TestableMainWindow&)>& body)
+{
+    AfxEnableControlContainer();
+    TestableMainWindow dlg;
+    theApp.m_pMainWnd = &dlg;
+    QTimer start;
+    start.setSingleShot(true);
+    int tries = 0;
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        // The body runs once the window is up and active (a second at most) and nothing
+        // modal (a message box of the initialisation) is in front of it.
+        QWidget* modal = QApplication::activeModalWidget();
+        bool shown = IsWindowVisible(dlg.m_hWnd) && (!modal || modal == dlg.m_hWnd->widget);
+        bool active = shown && QApplication::activeWindow() == dlg.m_hWnd->widget;
+        if (!shown || (!active && ++tries < 200)) {
+            start.start(5);
+            return;
+        }
+        body(dlg);
+        if (IsWindow(dlg.m_hWnd))
+            dlg.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    start.start(0);
+    return dlg.DoModal();
+}
+
+// Lets queued work (posted messages, engine events, repaints) run for a while.
+inline void Pump(int ms = 50)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+inline RECT ClientRectOf(CWnd& parent, HWND child)
+{
+    RECT r;
+    GetWindowRect(child, &r);
+    parent.ScreenToClient(&r);
+    return r;
+}

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Generates the media files the tests play, into OUTDIR. Every clip is synthetic and
+# deterministic; each picture clip has its own background colour so screenshots can
+# tell the panes apart, and a small moving test pattern so successive frames differ.
+set -eu
+
+out=${1:?usage: make_clips.sh OUTDIR}
+mkdir -p "$out"
+
+ff() { ffmpeg -hide_banner -loglevel error -y -bitexact "$@"; }
+
+# picture_clip NAME SIZE COLOUR SECONDS [extra output options...]
+picture_clip() {
+    name=$1 size=$2 colour=$3 seconds=$4
+    shift 4
+    ff -f lavfi -i "color=c=$colour:s=$size:r=25:d=$seconds" \
+       -f lavfi -i "testsrc2=s=80x60:r=25:d=$seconds" \
+       -f lavfi -i "sine=frequency=440:sample_rate=48000:d=$seconds" \
+       -filter_complex "[0:v][1:v]overlay=x=16:y=16,format=yuv420p[v]" \
+       -map "[v]" -map 2:a -c:v libx264 -preset ultrafast -threads 1 -g 25 \
+       -c:a aac -b:a 64k "$@" -shortest "$out/$name"
+}
+
+picture_clip red_320x240.mp4 320x240 red 2
+picture_clip blue_640x360.mp4 640x360 blue 2
+picture_clip green_short.mp4 320x240 green 0.5
+# 352x288 stored, pixels 16:11 wide: shown as 512x288.
+picture_clip anamorphic_352x288.mp4 352x288 yellow 2 -aspect 16:9
+# 320x240 stored, shown turned a quarter: 240x320. ffmpeg writes the rotation tag
+# only when it copies the stream, so the clip is made in two steps.
+picture_clip unrotated.mp4 320x240 magenta 2
+ff -i "$out/unrotated.mp4" -c copy -metadata:s:v:0 rotate=90 "$out/rotated_90.mp4"
+rm "$out/unrotated.mp4"
+
+ff -f lavfi -i "sine=frequency=660:sample_rate=48000:d=2" -c:a aac -b:a 64k "$out/tone.m4a"
+
+printf 'This is a text file, not a movie.\n' > "$out/text_named.mp4"
+: > "$out/empty.mp4"
+# The index (moov) is written last, so the first 4 KiB hold no usable movie.
+head -c 4096 "$out/red_320x240.mp4" > "$out/truncated.mp4"
+printf '#EXTM3U\nred_320x240.mp4\nblue_640x360.mp4\n' > "$out/playlist.m3u"

@@ -1,0 +1,70 @@
+#include "recording_control.h"
+
+#include <QWidget>
+
+#include <sstream>
+
+constexpr const char* kMediaPlayerClsid = "{22D6F312-B0F6-11D0-94AB-0080C74C7E95}";
+
+class RecordingControl : public COleControl {
+public:
+    RecordingControl(RecordingControls& log, int pane, QWidget* parent)
+        : m_log(log)
+        , m_pane(pane)
+        , m_widget(new QWidget(parent))
+    {
+        m_widget->setAutoFillBackground(true);
+    }
+    ~RecordingControl() override
+    {
+        if (static_cast<size_t>(m_pane) < m_log.controls.size())
+            m_log.controls[static_cast<size_t>(m_pane)] = nullptr;
+        delete m_widget;
+    }
+
+    QWidget* GetControlWidget() override { return m_widget; }
+    void LoadSavedState(const std::vector<std::uint8_t>&) override {}
+
+    HRESULT Invoke(DISPID dispid, unsigned short, const DISPPARAMS& params, COleVariant*, EXCEPINFO* info) override
+    {
+        std::ostringstream argument;
+        for (const COleVariant& v : params)
+            std::visit([&](const auto& value) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, std::monostate>)
+                    argument << value;
+            }, v.value);
+        m_log.calls.push_back({m_pane, dispid, argument.str()});
+        if (m_log.failing.count({m_pane, dispid})) {
+            if (info)
+                info->description = "pane " + std::to_string(m_pane) + " fails dispid " + std::to_string(dispid);
+            return DISP_E_EXCEPTION;
+        }
+        if (dispid == DISPID_AUTOSIZE && !params.empty() && std::get<bool>(params[0].value))
+            m_widget->resize(m_log.contentSize[static_cast<size_t>(m_pane)]);
+        return S_OK;
+    }
+
+    void Fire(DISPID dispid, const DISPPARAMS& params) { FireEvent(dispid, params); }
+
+private:
+    RecordingControls& m_log;
+    int m_pane;
+    QWidget* m_widget;
+};
+
+RecordingControls::RecordingControls()
+{
+    m_previous = AfxReplaceControlClass(kMediaPlayerClsid, [this](QWidget* parent) {
+        auto control = std::make_unique<RecordingControl>(*this, static_cast<int>(controls.size()), parent);
+        controls.push_back(control.get());
+        return control;
+    });
+}
+
+RecordingControls::~RecordingControls() { AfxReplaceControlClass(kMediaPlayerClsid, std::move(m_previous)); }
+
+void RecordingControls::FireEndOfStream(int pane)
+{
+    if (RecordingControl* control = controls.at(static_cast<size_t>(pane)))
+        control->Fire(3002, {COleVariant::FromI4(0)});
+}

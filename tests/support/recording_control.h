@@ -1,0 +1,38 @@
+// A test double of the media control, registered under its class id for the length of
+// a test: it records every call it gets in one shared log, takes the content size the
+// test gives it when AutoSize is put, and fails the calls the test names.
+#pragma once
+
+#include "framework/olecontrol.h"
+
+#include <QSize>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ControlCall {
+    int paneId; // the control's place in creation order: 0, 1, 2, ...
+    DISPID dispid;
+    std::string argument;
+    bool operator==(const ControlCall&) const = default;
+};
+
+class RecordingControls {
+public:
+    RecordingControls();  // registers the double
+    ~RecordingControls(); // puts the real control back
+
+    std::vector<ControlCall> calls;
+    // (pane, dispid) pairs that fail.
+    std::set<std::pair<int, DISPID>> failing;
+    // The size each pane takes when AutoSize is put; default 224 x 170.
+    std::vector<QSize> contentSize{4, QSize(224, 170)};
+    std::vector<class RecordingControl*> controls;
+
+    void FireEndOfStream(int pane);
+
+private:
+    OleControlFactory m_previous;
+};

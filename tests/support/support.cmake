@@ -1,0 +1,20 @@
+# Helpers the program-level tests share: a test double of the media control that
+# records its calls, and answering message boxes.
+add_library(test_support STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/message_boxes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recording_control.cpp)
+target_include_directories(test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(test_support PUBLIC framework qt_test_main)
+
+# Registers a gtest executable with CTest, offscreen and labelled "unit"; under the
+# sanitizers the engine's libraries' own leaks are suppressed.
+function(vierro_add_unit_tests target prefix)
+  set(properties LABELS unit)
+  if(VIERRO_SANITIZE)
+    list(APPEND properties ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan_media_engine.supp:print_suppressions=0")
+  endif()
+  target_compile_definitions(${target} PRIVATE VIERRO_CLIPS_DIR="${VIERRO_CLIPS_DIR}")
+  add_dependencies(${target} test_clips)
+  gtest_discover_tests(${target} TEST_PREFIX ${prefix}. DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+endfunction()

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vierro needs, those that are missing only.
+#   tools/setup-deps.sh          what building and running needs
+#   tools/setup-deps.sh --tests  also what the test suite needs
+set -euo pipefail
+
+packages=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libmpv-dev libglib2.0-dev
+          fonts-ipafont-gothic)
+if [[ "${1:-}" == "--tests" ]]; then
+  packages+=(googletest libgtest-dev ffmpeg xvfb xdotool x11-utils openbox imagemagick locales wmctrl
+             xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The tests run once under a Japanese locale, whose decimal comma trips libmpv up.
+if [[ "${1:-}" == "--tests" ]] && ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$'; then
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  $sudo sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
+fi
