@@ -1,6 +1,7 @@
 // The main window's template, members, initialisation and window-level handlers.
 #include "playerwall/quadplayerdlg.h"
 
+#include "about/aboutboxdlg.h"
 #include "framework/afxdisp.h"
 #include "res/resource.h"
 
@@ -39,6 +40,16 @@ BOOL CQuadPlayerDlg::OnInitDialog()
 {
     CNewDialog::OnInitDialog();
 
+    CMenu* pSysMenu = GetSystemMenu(FALSE);
+    if (pSysMenu) {
+        CString strAboutMenu;
+        strAboutMenu.LoadString(IDS_ABOUT_ITEM);
+        if (!strAboutMenu.IsEmpty()) {
+            pSysMenu->AppendMenu(MF_SEPARATOR);
+            pSysMenu->AppendMenu(MF_STRING, IDM_ABOUT, strAboutMenu);
+        }
+    }
+
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
@@ -68,10 +79,14 @@ void CQuadPlayerDlg::OnCancel() {}
 
 void CQuadPlayerDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {
-    if ((nID & 0xFFF0) == SC_CLOSE)
+    if ((nID & 0xFFF0) == IDM_ABOUT) {
+        CAboutBoxDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else if ((nID & 0xFFF0) == SC_CLOSE) {
         EndDialog(IDOK);
-    else
+    } else {
         CNewDialog::OnSysCommand(nID, lParam);
+    }
 }
 
 void CQuadPlayerDlg::OnPaint()

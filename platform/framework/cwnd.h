@@ -136,6 +136,9 @@ public:
         return ::SetTimer(m_hWnd, id, elapse, timerProc);
     }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
+    // A device context outside painting; give it back with ReleaseDC.
+    CDC* GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+    int ReleaseDC(CDC* dc) { return dc ? ::ReleaseDC(m_hWnd, dc->m_hDC) : 0; }
 
     // One dispatch call on the ActiveX control behind this window; throws a
     // COleDispatchException (or COleException) when it fails.

@@ -10,7 +10,10 @@
 
 namespace {
 // Reply ids of the observed properties.
-enum : std::uint64_t { kObserveEof = 1, kObserveIdle, kObserveTimePos, kObserveDuration };
+enum : std::uint64_t { kObserveEof = 1, kObserveTimePos, kObserveDuration };
+
+constexpr char kLoadHook[] = "on_load";
+constexpr char kPreloadedHook[] = "on_preloaded";
 
 // Quiet, local and self-contained: no config, scripts, terminal, windows, files
 // written, or companion files pulled in next to the one named.
@@ -30,6 +33,12 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
     {"pause", "yes"},
     {"vo", "libmpv"},
     {"hwdec", "no"},
+    // libmpv 0.35's video output claims to turn quarter-turned pictures, and so
+    // mpv's own rotation filter stays out; the software renderer then sizes its
+    // source rectangle turned while the frame is not, and mp_image_crop aborts the
+    // process. So no frame reaches it marked as turned, whatever the file says; the
+    // filter TurnPictureUpright picks does the turning instead.
+    {"video-rotate", "no"},
     {"audio-fallback-to-null", "yes"},
     {"save-position-on-quit", "no"},
     {"resume-playback", "no"},
@@ -64,9 +73,7 @@ MediaEngineEvent PropertyEvent(const mpv_event& event)
     MediaEngineEvent out;
     switch (event.reply_userdata) {
     case kObserveEof:
-    case kObserveIdle:
-        out.kind = event.reply_userdata == kObserveEof ? MediaEngineEvent::Kind::EofReached
-                                                       : MediaEngineEvent::Kind::Idle;
+        out.kind = MediaEngineEvent::Kind::EofReached;
         out.flag = property->format == MPV_FORMAT_FLAG && *static_cast<int*>(property->data);
         break;
     case kObserveTimePos:
@@ -109,10 +116,13 @@ MediaEngineEvent Translate(const mpv_event& event)
         return out;
     case MPV_EVENT_PROPERTY_CHANGE:
         return PropertyEvent(event);
-    case MPV_EVENT_HOOK:
-        out.kind = MediaEngineEvent::Kind::LoadHook;
-        out.hookId = static_cast<const mpv_event_hook*>(event.data)->id;
+    case MPV_EVENT_HOOK: {
+        const auto* hook = static_cast<const mpv_event_hook*>(event.data);
+        out.kind = std::strcmp(hook->name, kPreloadedHook) == 0 ? MediaEngineEvent::Kind::PreloadHook
+                                                                : MediaEngineEvent::Kind::LoadHook;
+        out.hookId = hook->id;
         return out;
+    }
     case MPV_EVENT_LOG_MESSAGE: {
         const auto* log = static_cast<const mpv_event_log_message*>(event.data);
         out.kind = MediaEngineEvent::Kind::ErrorLog;
@@ -150,11 +160,13 @@ std::unique_ptr<MediaEngine> MediaEngine::Create(std::string* error)
     }
     mpv_request_log_messages(engine->m_handle, "error");
     mpv_observe_property(engine->m_handle, kObserveEof, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(engine->m_handle, kObserveIdle, "idle-active", MPV_FORMAT_FLAG);
     mpv_observe_property(engine->m_handle, kObserveTimePos, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_observe_property(engine->m_handle, kObserveDuration, "duration", MPV_FORMAT_DOUBLE);
     // Lets the control vet every file mpv is about to open, playlist entries included.
-    mpv_hook_add(engine->m_handle, 0, "on_load", 0);
+    mpv_hook_add(engine->m_handle, 0, kLoadHook, 0);
+    // Lets the control set the picture's turn once the file is open, before any frame
+    // is decoded.
+    mpv_hook_add(engine->m_handle, 0, kPreloadedHook, 0);
 
     char apiType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {
@@ -299,6 +311,62 @@ std::string MediaEngine::FileBeingOpened() const
 }
 
 void MediaEngine::AllowLoad(std::uint64_t hookId) { mpv_hook_continue(m_handle, hookId); }
+
+void MediaEngine::ContinueHook(std::uint64_t hookId) { mpv_hook_continue(m_handle, hookId); }
+
+namespace {
+// A rotation tag as mpv reads it: clockwise degrees, 0 to 359.
+int Rotation(mpv_handle* handle, const std::string& track)
+{
+    std::int64_t rotation = 0;
+    if (mpv_get_property(handle, (track + "/demux-rotation").c_str(), MPV_FORMAT_INT64, &rotation) < 0)
+        return 0;
+    return static_cast<int>((rotation % 360 + 360) % 360);
+}
+
+std::string TrackType(mpv_handle* handle, const std::string& track)
+{
+    char* type = mpv_get_property_string(handle, (track + "/type").c_str());
+    std::string result = type ? type : "";
+    mpv_free(type);
+    return result;
+}
+} // namespace
+
+void MediaEngine::TurnPictureUpright()
+{
+    // Called before mpv picks the tracks. Files almost always have one video track;
+    // when their tracks are turned differently, the first is the one shown, so that
+    // the turn fits it (for this file only).
+    std::int64_t count = 0;
+    mpv_get_property(m_handle, "track-list/count", MPV_FORMAT_INT64, &count);
+    std::optional<int> rotation;
+    std::int64_t firstId = 0;
+    bool differ = false;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::string track = "track-list/" + std::to_string(i);
+        if (TrackType(m_handle, track) != "video")
+            continue;
+        const int trackRotation = Rotation(m_handle, track);
+        if (!rotation) {
+            rotation = trackRotation;
+            mpv_get_property(m_handle, (track + "/id").c_str(), MPV_FORMAT_INT64, &firstId);
+        } else if (trackRotation != *rotation) {
+            differ = true;
+        }
+    }
+    if (differ)
+        mpv_set_property(m_handle, "file-local-options/vid", MPV_FORMAT_INT64, &firstId);
+
+    // Clockwise, as mpv itself would turn it; other angles are shown as stored.
+    const char* filter = "";
+    switch (rotation.value_or(0)) {
+    case 90: filter = "lavfi=[transpose=clock]"; break;
+    case 180: filter = "lavfi=[hflip,vflip]"; break;
+    case 270: filter = "lavfi=[transpose=cclock]"; break;
+    }
+    mpv_set_property_string(m_handle, "vf", filter);
+}
 
 void MediaEngine::RefuseLoad(std::uint64_t hookId)
 {

@@ -22,10 +22,10 @@ struct MediaEngineEvent {
         EndFile,         // entryId, endReason, text: mpv's error string on Error
         PlaybackRestart, // a seek has finished
         EofReached,      // flag
-        Idle,            // flag: nothing is loaded
         TimePos,         // number
         Duration,        // number
         LoadHook,        // hookId: mpv is about to open a file and waits for our answer
+        PreloadHook,     // hookId: the file is open, no frame decoded yet; mpv waits for us
         ErrorLog,        // text
         Other,
     };
@@ -74,6 +74,10 @@ public:
     std::string FileBeingOpened() const;
     void AllowLoad(std::uint64_t hookId);
     void RefuseLoad(std::uint64_t hookId);
+    // Lets mpv go on after a PreloadHook.
+    void ContinueHook(std::uint64_t hookId);
+    // At a PreloadHook: has the picture turned as the video track's rotation tag asks.
+    void TurnPictureUpright();
 
     // Render context calls: only from one thread at a time (the render thread).
     void SetRenderUpdateCallback(std::function<void()> update);

@@ -239,13 +239,6 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
         return failure(m_engineError);
 
     const auto deadline = std::chrono::steady_clock::now() + kMediaLoadTimeout;
-    // Going idle between files makes mpv take its video output down: libmpv 0.35's
-    // software renderer would otherwise redraw the old file's last frame with the new
-    // file's geometry and abort.
-    if (!m_engineIdle) {
-        m_engine->Unload();
-        WaitUntil([this] { return m_engineIdle; }, deadline);
-    }
     m_engine->SetPause(true);
     std::string error;
     const std::optional<std::int64_t> entryId = m_engine->LoadFile(check.absolutePath, &error);
@@ -344,6 +337,10 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
     case Kind::LoadHook:
         HandleLoadHook(event.hookId);
         break;
+    case Kind::PreloadHook:
+        m_engine->TurnPictureUpright();
+        m_engine->ContinueHook(event.hookId);
+        break;
     case Kind::ErrorLog:
         if (loading)
             m_load->lastErrorLog = event.text;
@@ -358,9 +355,6 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
             FireEvent(kEventEndOfStream, {COleVariant::FromI4(0)});
         }
         m_eofReached = event.flag;
-        break;
-    case Kind::Idle:
-        m_engineIdle = event.flag;
         break;
     case Kind::TimePos:
     case Kind::Duration:

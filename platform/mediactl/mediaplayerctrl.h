@@ -84,7 +84,6 @@ private:
     std::optional<VideoDisplaySize> m_displaySize;
     std::optional<double> m_pendingSeek;
     bool m_eofReached = false;
-    bool m_engineIdle = false;
     double m_timePos = 0.0;
     double m_duration = 0.0;
 };

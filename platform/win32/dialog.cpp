@@ -165,6 +165,9 @@ INT_PTR RunModalLoop(HWND dialog)
     if (!IsLive(dialog))
         return -1;
     if (!dialog->endDialogCalled) {
+        // A modal dialog shows whether or not its template says WS_VISIBLE.
+        if (!IsWindowVisible(dialog))
+            ShowWindow(dialog, SW_SHOW);
         QEventLoop loop;
         dialog->modalLoop = &loop;
         loop.exec(QEventLoop::DialogExec);

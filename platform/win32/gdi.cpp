@@ -1,8 +1,10 @@
 // Device contexts for painting, on QPainter; system colours and brushes from the
-// application palette, so that what the layer paints matches what Qt paints.
+// application palette, so that what the layer paints matches what Qt paints; text
+// attributes and extents (QFontMetrics) of a device context.
 #include "win32/host.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 

@@ -159,6 +159,9 @@ HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const REC
 void SetMenuPopupHook(std::function<void(QMenu*)> hook);
 
 QFont DialogFont(const DialogTemplate& tmpl);
+
+// Makes an icon the program owns until DestroyIcon, or until it ends.
+HICON AdoptIcon(HICON__ icon);
 QColor ColorOf(COLORREF color);
 
 // Creates a tooltip window (the tooltips_class32 class) owned by the window.

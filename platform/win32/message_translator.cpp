@@ -112,6 +112,20 @@ bool AcceptsFiles(HWND hwnd, const QMimeData* mime)
         && !win32host::LocalFilesFromUriList(mime->data("text/uri-list")).empty();
 }
 
+// Dropped files are only read, so the drop is taken as a copy (or a link) whatever the
+// source proposes: a source told the files were moved deletes them afterwards, as a
+// file manager does when Shift is held.
+bool TakeWithoutMoving(QDropEvent* event)
+{
+    for (Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction})
+        if (event->possibleActions() & action) {
+            event->setDropAction(action);
+            event->accept();
+            return true;
+        }
+    return false;
+}
+
 // The shell posts WM_DROPFILES: the drop is taken now and handled from the queue, so
 // the drag source is answered at once and the handler reads the pointer where it is
 // when the message is handled.
@@ -249,20 +263,17 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!InputBlocked(hwnd) && AcceptsFiles(hwnd, drag->mimeData()))
-            drag->acceptProposedAction();
-        else
+        if (InputBlocked(hwnd) || !AcceptsFiles(hwnd, drag->mimeData()) || !TakeWithoutMoving(drag))
             drag->ignore();
         return true;
     }
 
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (InputBlocked(hwnd) || !AcceptsFiles(hwnd, drop->mimeData())) {
+        if (InputBlocked(hwnd) || !AcceptsFiles(hwnd, drop->mimeData()) || !TakeWithoutMoving(drop)) {
             drop->ignore();
             return true;
         }
-        drop->acceptProposedAction();
         PostDrop(hwnd, drop);
         return true;
     }

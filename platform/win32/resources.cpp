@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 
 struct HINSTANCE__ {
     const ResourceModule* resources = nullptr;
@@ -157,11 +158,29 @@ HICON LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UIN
         return &shared.emplace(key, HICON__{image}).first->second;
     }
     QImage image = DecodeIconGroup(it->second, cx, cy);
-    return image.isNull() ? nullptr : new HICON__{image};
+    return image.isNull() ? nullptr : win32host::AdoptIcon(HICON__{image});
+}
+
+namespace {
+// Icons the program made and has not destroyed; what is left goes at exit, as the
+// system frees a process's icons when it ends.
+std::map<HICON, std::unique_ptr<HICON__>>& OwnedIcons()
+{
+    static std::map<HICON, std::unique_ptr<HICON__>> icons;
+    return icons;
+}
+} // namespace
+
+HICON win32host::AdoptIcon(HICON__ icon)
+{
+    auto owned = std::make_unique<HICON__>(std::move(icon));
+    HICON handle = owned.get();
+    OwnedIcons()[handle] = std::move(owned);
+    return handle;
 }
 
 BOOL DestroyIcon(HICON icon)
 {
-    delete icon;
-    return TRUE;
+    // Shared icons and unknown handles are left alone.
+    return OwnedIcons().erase(icon) ? TRUE : FALSE;
 }

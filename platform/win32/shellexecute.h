@@ -5,23 +5,11 @@
 
 #include "win32/wintypes.h"
 
-// The shell's failure codes; anything above 32 is success.
-enum : int {
-    SE_ERR_FNF = 2,
-    SE_ERR_PNF = 3,
-    SE_ERR_ACCESSDENIED = 5,
-    SE_ERR_OOM = 8,
-    SE_ERR_SHARE = 26,
-    SE_ERR_ASSOCINCOMPLETE = 27,
-    SE_ERR_DDETIMEOUT = 28,
-    SE_ERR_DDEFAIL = 29,
-    SE_ERR_DDEBUSY = 30,
-    SE_ERR_NOASSOC = 31,
-    SE_ERR_DLLNOTFOUND = 32,
-};
+// The shell's failure codes that opening gives; anything above 32 is success.
+enum : int { SE_ERR_FNF = 2, SE_ERR_ACCESSDENIED = 5, SE_ERR_OOM = 8, SE_ERR_NOASSOC = 31 };
 
 // Only the "open" verb (or none) is known. The result is a number in a handle, as on
-// the original platform: above 32 on success, otherwise one of the codes above (or 0
-// when out of resources).
+// the original platform: above 32 on success, otherwise one of the codes above or
+// ERROR_BAD_FORMAT (a handler that is not a program).
 HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                         int showCmd);

@@ -50,6 +50,19 @@ BEGIN_EVENTSINK_MAP(SinkDialog, CNewDialog)
     ON_EVENT(SinkDialog, IDC_PANE3, 3002, OnEnd3, VTS_I4)
 END_EVENTSINK_MAP()
 
+// True when the call throws a framework exception (which is deleted, as a catcher must).
+template <class F>
+bool ThrowsCException(F&& call)
+{
+    try {
+        call();
+    } catch (CException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
 void RunSinkDialog(SinkDialog& dlg, std::function<void(SinkDialog&)> body)
 {
     AfxEnableControlContainer();
@@ -95,10 +108,11 @@ TEST(ControlContainer, AFailedCallThrowsTheControlsDescription)
         }
         // A window with no control behind it, and arguments that do not match.
         static BYTE flag[] = VTS_BOOL;
-        EXPECT_THROW(d.GetDlgItem(IDC_PLAY)->InvokeHelper(2001, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr),
-                     CException*);
-        EXPECT_THROW(pane->InvokeHelper(1089, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, flag, "text"), CException*);
-        EXPECT_THROW(pane->InvokeHelper(1089, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, flag), CException*);
+        EXPECT_TRUE(ThrowsCException(
+            [&] { d.GetDlgItem(IDC_PLAY)->InvokeHelper(2001, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr); }));
+        EXPECT_TRUE(
+            ThrowsCException([&] { pane->InvokeHelper(1089, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, flag, "text"); }));
+        EXPECT_TRUE(ThrowsCException([&] { pane->InvokeHelper(1089, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, flag); }));
     });
 }
 

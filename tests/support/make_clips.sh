@@ -34,6 +34,20 @@ rm "$out/unrotated.mp4"
 
 ff -f lavfi -i "sine=frequency=660:sample_rate=48000:d=2" -c:a aac -b:a 64k "$out/tone.m4a"
 
+# The picture changes size twice mid-stream, as a spliced or damaged broadcast may:
+# three H.264 parts (cyan 320x240, white 640x360, orange 176x144) joined unchanged
+# into one MPEG-TS file.
+parts=$out/size_change_parts
+mkdir -p "$parts"
+: > "$parts/list.txt"
+for part in 1:320x240:cyan 2:640x360:white 3:176x144:orange; do
+    number=${part%%:*} rest=${part#*:}
+    picture_clip "size_change_parts/$number.ts" "${rest%%:*}" "${rest#*:}" 0.8
+    printf "file '%s'\n" "$number.ts" >> "$parts/list.txt"
+done
+ff -f concat -safe 0 -i "$parts/list.txt" -c copy "$out/size_change.ts"
+rm -r "$parts"
+
 printf 'This is a text file, not a movie.\n' > "$out/text_named.mp4"
 : > "$out/empty.mp4"
 # The index (moov) is written last, so the first 4 KiB hold no usable movie.

@@ -1,0 +1,29 @@
+// Stands in for the framework's GDI object classes: a C++ object that owns a GDI
+// handle and deletes it when it goes, and the font class over it.
+#pragma once
+
+#include "win32/windows.h"
+
+class CGdiObject {
+public:
+    CGdiObject() = default;
+    virtual ~CGdiObject();
+    CGdiObject(const CGdiObject&) = delete;
+    CGdiObject& operator=(const CGdiObject&) = delete;
+
+    HGDIOBJ m_hObject = nullptr;
+
+    HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    BOOL Attach(HGDIOBJ object);
+    HGDIOBJ Detach();
+    BOOL DeleteObject();
+    int GetObject(int size, void* buffer) const { return ::GetObjectA(m_hObject, size, buffer); }
+};
+
+class CFont : public CGdiObject {
+public:
+    // A wrapper for a handle the program does not own, for the length of the message.
+    static CFont* FromHandle(HFONT font);
+    BOOL CreateFontIndirect(const LOGFONT* logFont);
+    operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+};

@@ -1,0 +1,109 @@
+// Stands in for kernel32's WinExec: the command line split into arguments by the
+// original platform's rules (those of CommandLineToArgvW), and the program started
+// with posix_spawnp, directly, never through a shell; a detached thread reaps it.
+#include "win32/winbase.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Whitespace separates arguments and double quotes group them. Backslashes are
+// literal unless a quote follows: 2n of them then give n and the quote groups, 2n + 1
+// give n and a literal quote. Inside quotes, "" is a literal quote.
+std::vector<std::string> SplitCommandLine(const std::string& line)
+{
+    std::vector<std::string> args;
+    std::string arg;
+    bool inArg = false;
+    bool quoted = false;
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (!quoted && (c == ' ' || c == '\t')) {
+            if (inArg)
+                args.push_back(arg);
+            arg.clear();
+            inArg = false;
+            ++i;
+            continue;
+        }
+        inArg = true;
+        if (c == '\\') {
+            size_t count = 0;
+            while (i < line.size() && line[i] == '\\') {
+                ++count;
+                ++i;
+            }
+            if (i < line.size() && line[i] == '"') {
+                arg.append(count / 2, '\\');
+                if (count % 2) {
+                    arg += '"';
+                    ++i;
+                }
+            } else {
+                arg.append(count, '\\');
+            }
+            continue;
+        }
+        if (c == '"') {
+            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                arg += '"';
+                i += 2;
+            } else {
+                quoted = !quoted;
+                ++i;
+            }
+            continue;
+        }
+        arg += c;
+        ++i;
+    }
+    if (inArg)
+        args.push_back(arg);
+    return args;
+}
+
+UINT WinExecCode(int error)
+{
+    switch (error) {
+    case ENOEXEC:
+    case EACCES:
+        return ERROR_BAD_FORMAT;
+    case ENOMEM:
+    case EAGAIN:
+        return 0;
+    default: // ENOENT, ENOTDIR and the other ways of not finding the program
+        return ERROR_FILE_NOT_FOUND;
+    }
+}
+
+} // namespace
+
+UINT WinExec(LPCSTR cmdLine, UINT)
+{
+    std::vector<std::string> args = SplitCommandLine(cmdLine ? cmdLine : "");
+    if (args.empty())
+        return ERROR_FILE_NOT_FOUND;
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (error != 0)
+        return WinExecCode(error);
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return 33;
+}

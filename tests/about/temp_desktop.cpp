@@ -1,0 +1,132 @@
+#include "temp_desktop.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace temp_desktop {
+namespace {
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+}
+
+void WriteRecorder(const fs::path& path)
+{
+    // One run's arguments, one a line, made visible whole by the rename.
+    WriteFile(path, "#!/bin/sh\n"
+                    "out=\"$VIERRO_RECORD\"\n"
+                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.part\"\n"
+                    "mv \"$out.part\" \"$out\"\n");
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+std::string EntryText(const std::string& name, const std::string& exec, const std::string& types)
+{
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\nMimeType=" + types + "\n";
+}
+
+fs::path RecordFile() { return fs::path(Root()) / "record"; }
+
+struct Setup {
+    std::string root;
+    Setup()
+    {
+        char pattern[] = "/tmp/vierro-about-XXXXXX";
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("no temporary folder");
+        root = pattern;
+        fs::path base(root);
+        setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (base / "system-data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (base / "system-config").c_str(), 1);
+        setenv("VIERRO_RECORD", RecordFileIn(base).c_str(), 1);
+        fs::create_directories(base / "system-data");
+        fs::create_directories(base / "system-config");
+        WriteRecorder(base / "bin" / "recorder");
+        WriteRecorder(base / "my bin" / "recorder");
+        fs::path apps = base / "data" / "applications";
+        WriteFile(apps / "vierro-test-web.desktop",
+                  EntryText("Web recorder", (base / "bin" / "recorder").string() + " %u",
+                            "x-scheme-handler/https;x-scheme-handler/http;"));
+        WriteFile(apps / "vierro-test-html.desktop",
+                  EntryText("Page recorder", (base / "bin" / "recorder").string() + " %U", "text/html;"));
+        WriteFile(base / "config" / "mimeapps.list", "[Default Applications]\n"
+                                                     "x-scheme-handler/https=vierro-test-web.desktop\n"
+                                                     "x-scheme-handler/http=vierro-test-web.desktop\n"
+                                                     "text/html=vierro-test-html.desktop\n");
+    }
+    ~Setup()
+    {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    static std::string RecordFileIn(const fs::path& base) { return (base / "record").string(); }
+};
+
+Setup& TheSetup()
+{
+    static Setup setup;
+    return setup;
+}
+
+// Before main: nothing has read the XDG folders yet.
+const bool setUpEarly = (TheSetup(), true);
+
+} // namespace
+
+const std::string& Root() { return TheSetup().root; }
+
+std::string Recorder() { return (fs::path(Root()) / "bin" / "recorder").string(); }
+
+std::string RecorderInSpacedFolder() { return (fs::path(Root()) / "my bin" / "recorder").string(); }
+
+void SetWebPageCommand(const std::string& exec)
+{
+    WriteFile(fs::path(Root()) / "data" / "applications" / "vierro-test-html.desktop",
+              EntryText("Page recorder", exec, "text/html;"));
+}
+
+void ClearRecord()
+{
+    std::error_code ignored;
+    fs::remove(RecordFile(), ignored);
+}
+
+std::vector<std::string> WaitForRecord()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!fs::exists(RecordFile()) && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    std::vector<std::string> args;
+    std::ifstream in(RecordFile());
+    for (std::string line; std::getline(in, line);)
+        args.push_back(line);
+    return args;
+}
+
+bool NoRecordAfterPause()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !fs::exists(RecordFile());
+}
+
+} // namespace temp_desktop

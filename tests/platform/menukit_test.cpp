@@ -1,0 +1,50 @@
+// The menu kit: its six drawing styles from static set-up, style 2 current, and its
+// drawing of the window menu as the popup opens.
+#include "menukit/newmenu.h"
+#include "win32/host.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MenuKit, SetsUpSixStylesWithStyleTwoCurrent)
+{
+    EXPECT_EQ(CNewMenu::StyleCount(), 6);
+    EXPECT_EQ(CNewMenu::GetMenuDrawMode(), 2u);
+    // Selecting the current style keeps it; an unknown style changes nothing.
+    EXPECT_EQ(CNewMenu::SetMenuDrawMode(2), 2u);
+    EXPECT_EQ(CNewMenu::SetMenuDrawMode(6), static_cast<UINT>(-1));
+    EXPECT_EQ(CNewMenu::GetMenuDrawMode(), 2u);
+}
+
+TEST(MenuKit, DrawsTheWindowMenuInTheCurrentStyle)
+{
+    QWidget window;
+    HWND hwnd = win32host::CreateHostWindow(&window, "#32770", win32host::DialogClassProc, nullptr, 0,
+                                            WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, /*ownsWidget=*/false);
+    window.show();
+    QString styleSheet;
+    QStringList entries;
+    QTimer::singleShot(20, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        styleSheet = menu->styleSheet();
+        for (QAction* action : menu->actions())
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        menu->close();
+    });
+    TrackSystemMenu(hwnd, POINT{0, 0});
+    const CNewMenu::DrawStyle* style = CNewMenu::Style(CNewMenu::GetMenuDrawMode());
+    ASSERT_NE(style, nullptr);
+    EXPECT_TRUE(styleSheet.contains(QStringLiteral("background: #fcfcf9")));
+    // The standard entries, unchanged, in order.
+    EXPECT_EQ(entries, (QStringList{"元のサイズに戻す(&R)", "移動(&M)", "サイズ変更(&S)", "最小化(&N)", "最大化(&X)", "-",
+                                    "閉じる(&C)"}));
+    DestroyWindow(hwnd);
+}
+
+} // namespace
