@@ -28,7 +28,7 @@ std::string ProgramName(const char* argv0)
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
     : m_strAppName(lpszAppName)
-    , m_pszAppName(lpszAppName ? m_strAppName : nullptr)
+    , m_pszAppName(lpszAppName ? static_cast<LPCTSTR>(m_strAppName) : nullptr)
 {
     g_app = this;
 }

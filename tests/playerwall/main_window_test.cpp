@@ -139,7 +139,9 @@ const CloseCase kCloseCases[] = {
          QTimer::singleShot(50, [] {
              auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
              ASSERT_NE(menu, nullptr);
-             menu->setActiveAction(menu->actions().last());
+             for (QAction* action : menu->actions())
+                 if (action->text().startsWith(QStringLiteral("閉じる")))
+                     menu->setActiveAction(action);
              QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
              QApplication::sendEvent(menu, &enter);
          });

@@ -13,6 +13,3 @@ add_custom_command(
   COMMENT "Generating test clips"
   VERBATIM)
 add_custom_target(test_clips DEPENDS ${VIERRO_CLIPS_STAMP})
-
-# Shared by every test folder: a gtest main that runs inside a QApplication.
-include(${CMAKE_CURRENT_LIST_DIR}/qt_test_main.cmake)

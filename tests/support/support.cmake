@@ -9,7 +9,8 @@ target_link_libraries(test_support PUBLIC framework qt_test_main)
 # Registers a gtest executable with CTest, offscreen and labelled "unit"; under the
 # sanitizers the engine's libraries' own leaks are suppressed.
 function(vierro_add_unit_tests target prefix)
-  set(properties LABELS unit)
+  # A hang fails the test within two minutes instead of holding up the suite.
+  set(properties LABELS unit TIMEOUT 120)
   if(VIERRO_SANITIZE)
     list(APPEND properties ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan_media_engine.supp:print_suppressions=0")

@@ -18,8 +18,8 @@ expect_closed_by() {
       xdotool mousemove $((WX + 40)) $((WY + 330)) click 3
       sleep 0.7
       screenshot window-menu >/dev/null
-      # The window menu's last entry is Close.
-      xdotool key Up Return ;;
+      # Close by its mnemonic: 閉じる(&C).
+      xdotool key c ;;
   esac
   wait_exit
   [[ $EXIT_STATUS -eq 0 ]] || fail "closing by $how: exit status $EXIT_STATUS"

@@ -1,0 +1,599 @@
+// Dropping files on the panes, delivered as the layer delivers it: a drop handle and
+// WM_DROPFILES, the pointer where the handler reads it. Which pane takes the file, what
+// follows the load (layout, auto play), and, with the real engine, files of every size
+// and name and files that cannot be played.
+#include "main_window_harness.h"
+#include "message_boxes.h"
+#include "recording_control.h"
+#include "res/resource.h"
+#include "win32/drop.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Clip(const std::string& name) { return std::string(VIERRO_CLIPS_DIR) + "/" + name; }
+
+// A fresh folder for a test's own files, removed with them afterwards.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vierro-drop-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            ADD_FAILURE() << "mkdtemp failed";
+        m_path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    // The file's path; the folders on the way are made.
+    std::string Path(const std::string& relative) const
+    {
+        std::string path = m_path + "/" + relative;
+        fs::create_directories(fs::path(path).parent_path());
+        return path;
+    }
+    std::string CopyOf(const std::string& source, const std::string& relative) const
+    {
+        std::string path = Path(relative);
+        fs::copy_file(source, path, fs::copy_options::overwrite_existing);
+        return path;
+    }
+
+private:
+    std::string m_path;
+};
+
+// A clip long enough to be still playing whatever a test does meanwhile: made once.
+const std::string& LongClip()
+{
+    static TempFolder folder;
+    static std::string path = [] {
+        std::string out = folder.Path("long_white.mp4");
+        std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=160x120:r=25:d=60 "
+                              "-f lavfi -i sine=frequency=330:sample_rate=48000:d=60 -c:v libx264 -preset ultrafast "
+                              "-g 25 -c:a aac -shortest '" + out + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return out;
+    }();
+    return path;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+RECT PaneRect(TestableMainWindow& dlg, int pane) { return ClientRectOf(dlg, dlg.Pane(pane).m_hWnd); }
+
+QPoint Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+QPoint PaneCentre(TestableMainWindow& dlg, int pane) { return Centre(PaneRect(dlg, pane)); }
+
+void PointerAt(TestableMainWindow& dlg, QPoint client)
+{
+    POINT p{client.x(), client.y()};
+    dlg.ClientToScreen(&p);
+    QCursor::setPos(p.x, p.y);
+    ASSERT_EQ(QCursor::pos(), QPoint(p.x, p.y));
+}
+
+// Drops the files with the pointer at the client point, handled at once.
+void DropAt(TestableMainWindow& dlg, QPoint client, const std::vector<std::string>& files, QPoint stored = {})
+{
+    PointerAt(dlg, client);
+    HDROP drop = win32host::CreateDropHandle(files, stored);
+    dlg.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    EXPECT_FALSE(win32host::IsLiveDrop(drop)) << "the drop handle outlived its message";
+}
+
+void DropOn(TestableMainWindow& dlg, int pane, const std::string& file)
+{
+    DropAt(dlg, PaneCentre(dlg, pane), {file});
+}
+
+void Click(TestableMainWindow& dlg, int id)
+{
+    auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(dlg.m_hWnd, id)->widget);
+    ASSERT_NE(button, nullptr);
+    button->click();
+}
+
+std::vector<ControlCall> CallsSince(const RecordingControls& doubles, size_t from)
+{
+    return {doubles.calls.begin() + static_cast<std::ptrdiff_t>(from), doubles.calls.end()};
+}
+
+// What a drop on the pane makes of the file: the load, then the whole layout.
+std::vector<ControlCall> LoadAndLayout(int pane, const std::string& file)
+{
+    std::vector<ControlCall> calls{{pane, 1026, file}};
+    for (int i = 0; i < 4; ++i)
+        calls.push_back({i, DISPID_AUTOSIZE, "1"});
+    for (int i = 0; i < 4; ++i)
+        calls.push_back({i, 1018, "1"});
+    return calls;
+}
+
+std::string FileName(CMediaPlayer2& pane)
+{
+    CString name;
+    pane.InvokeHelper(1026, DISPATCH_PROPERTYGET, VT_BSTR, &name, nullptr);
+    return name.str();
+}
+
+double Position(CMediaPlayer2& pane)
+{
+    double position = -1.0;
+    pane.InvokeHelper(1027, DISPATCH_PROPERTYGET, VT_R8, &position, nullptr);
+    return position;
+}
+
+QSize PaneSize(TestableMainWindow& dlg, int pane)
+{
+    RECT r = PaneRect(dlg, pane);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// --- Which pane takes the file -------------------------------------------------------
+
+struct HitCase {
+    const char* name;
+    QPoint (*point)(TestableMainWindow&);
+    int pane; // -1: none
+};
+
+const HitCase kHitCases[] = {
+    {"inside pane 0", [](TestableMainWindow& d) { return PaneCentre(d, 0); }, 0},
+    {"inside pane 1", [](TestableMainWindow& d) { return PaneCentre(d, 1); }, 1},
+    {"inside pane 2", [](TestableMainWindow& d) { return PaneCentre(d, 2); }, 2},
+    {"inside pane 3", [](TestableMainWindow& d) { return PaneCentre(d, 3); }, 3},
+    {"just inside pane 2's top left corner",
+     [](TestableMainWindow& d) { RECT r = PaneRect(d, 2); return QPoint(r.left + 1, r.top + 1); }, 2},
+    {"just inside pane 1's bottom right corner",
+     [](TestableMainWindow& d) { RECT r = PaneRect(d, 1); return QPoint(r.right - 1, r.bottom - 1); }, 1},
+    {"on the control panel",
+     [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).left / 2, PaneCentre(d, 0).y()); }, -1},
+    {"in the gap between the columns",
+     [](TestableMainWindow& d) { return QPoint((PaneRect(d, 0).right + PaneRect(d, 1).left) / 2, PaneCentre(d, 0).y()); }, -1},
+    {"in the gap between the rows",
+     [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), (PaneRect(d, 0).bottom + PaneRect(d, 2).top) / 2); }, -1},
+    {"on pane 0's left edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).left, PaneCentre(d, 0).y()); }, -1},
+    {"on pane 1's top edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 1).x(), PaneRect(d, 1).top); }, -1},
+    {"on pane 0's right edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).right, PaneCentre(d, 0).y()); }, -1},
+    {"on pane 3's right edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 3).right, PaneCentre(d, 3).y()); }, -1},
+    {"on pane 2's bottom edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), PaneRect(d, 2).bottom); }, -1},
+    {"on pane 2's top edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), PaneRect(d, 2).top); }, -1},
+    {"on pane 3's left edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 3).left, PaneCentre(d, 3).y()); }, -1},
+};
+
+TEST(DropHitTest, LoadsThePaneStrictlyUnderThePointerOnly)
+{
+    RecordingControls doubles;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        for (const HitCase& hit : kHitCases) {
+            SCOPED_TRACE(hit.name);
+            const std::string file = "/clips/" + std::string(hit.name) + ".mp4";
+            size_t from = doubles.calls.size();
+            DropAt(dlg, hit.point(dlg), {file});
+            std::vector<ControlCall> calls = CallsSince(doubles, from);
+            if (hit.pane < 0)
+                EXPECT_EQ(calls, std::vector<ControlCall>{});
+            else
+                EXPECT_EQ(calls, LoadAndLayout(hit.pane, file));
+        }
+    });
+}
+
+TEST(DropHitTest, ThePointerWhenTheMessageIsHandledCountsNotThePointStoredInTheDrop)
+{
+    RecordingControls doubles;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        // The drop says pane 0; the pointer is on pane 2.
+        size_t from = doubles.calls.size();
+        DropAt(dlg, PaneCentre(dlg, 2), {"/clips/a.mp4"}, PaneCentre(dlg, 0));
+        EXPECT_EQ(CallsSince(doubles, from), LoadAndLayout(2, "/clips/a.mp4"));
+
+        // Posted with the pointer on pane 0, handled after it moved on to pane 3.
+        from = doubles.calls.size();
+        PointerAt(dlg, PaneCentre(dlg, 0));
+        HDROP drop = win32host::CreateDropHandle({"/clips/b.mp4"}, PaneCentre(dlg, 0));
+        dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+        PointerAt(dlg, PaneCentre(dlg, 3));
+        EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop); }));
+        EXPECT_EQ(CallsSince(doubles, from), LoadAndLayout(3, "/clips/b.mp4"));
+    });
+}
+
+TEST(Drop, OnlyTheFirstOfSeveralFilesLoads)
+{
+    RecordingControls doubles;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        size_t from = doubles.calls.size();
+        DropOn(dlg, 1, "/clips/first.mp4");
+        DropAt(dlg, PaneCentre(dlg, 3), {"/clips/one.mp4", "/clips/two.mp4", "/clips/three.mp4"});
+        std::vector<ControlCall> expected = LoadAndLayout(1, "/clips/first.mp4");
+        for (const ControlCall& call : LoadAndLayout(3, "/clips/one.mp4"))
+            expected.push_back(call);
+        EXPECT_EQ(CallsSince(doubles, from), expected);
+    });
+}
+
+TEST(Drop, AutoPlayFollowsTheLayoutAndTheBoxCountsFromTheNextDrop)
+{
+    RecordingControls doubles;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        struct Step {
+            bool clickBoxFirst;
+            int pane;
+            bool plays;
+        };
+        const Step steps[] = {{false, 0, false}, {true, 1, true}, {false, 2, true}, {true, 3, false}, {false, 1, false}};
+        for (const Step& step : steps) {
+            SCOPED_TRACE("pane " + std::to_string(step.pane));
+            if (step.clickBoxFirst)
+                Click(dlg, IDC_AUTOPLAY);
+            ASSERT_EQ(dlg.IsDlgButtonChecked(IDC_AUTOPLAY) == BST_CHECKED, step.plays);
+            size_t from = doubles.calls.size();
+            DropOn(dlg, step.pane, "/clips/x.mp4");
+            std::vector<ControlCall> expected = LoadAndLayout(step.pane, "/clips/x.mp4");
+            if (step.plays)
+                expected.push_back({step.pane, 2001, ""});
+            EXPECT_EQ(CallsSince(doubles, from), expected);
+        }
+    });
+}
+
+TEST(Drop, ANewFileOnALoadedPaneLoadsAgainAndTheGridFollowsItsSize)
+{
+    RecordingControls doubles;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        doubles.contentSize[0] = QSize(640, 360);
+        DropOn(dlg, 0, "/clips/big.mp4");
+        EXPECT_EQ(PaneRect(dlg, 1).left, PaneRect(dlg, 0).left + 640 + 10);
+        EXPECT_EQ(PaneRect(dlg, 2).top, PaneRect(dlg, 0).top + 360 + 10);
+
+        doubles.contentSize[0] = QSize(160, 120);
+        size_t from = doubles.calls.size();
+        DropOn(dlg, 0, "/clips/small.mp4");
+        EXPECT_EQ(CallsSince(doubles, from), LoadAndLayout(0, "/clips/small.mp4"));
+        // The other column keeps its width of 224: the gap follows that one now.
+        EXPECT_EQ(PaneRect(dlg, 1).left, PaneRect(dlg, 2).right + 10);
+        EXPECT_EQ(PaneRect(dlg, 2).top, PaneRect(dlg, 1).bottom + 10);
+    });
+}
+
+// Qt's drag events as a drag source's offer arrives: the files are read, never moved,
+// so the drop is taken as a copy even when the source proposes a move (Shift held in
+// a file manager), and then loads from the queue like a posted WM_DROPFILES.
+struct OfferCase {
+    const char* name;
+    Qt::DropActions offered;
+    Qt::KeyboardModifiers modifiers;
+    Qt::DropAction taken; // IgnoreAction: refused
+};
+
+const OfferCase kOffers[] = {
+    {"copy or move", Qt::CopyAction | Qt::MoveAction, Qt::NoModifier, Qt::CopyAction},
+    {"move proposed with Shift", Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::ShiftModifier, Qt::CopyAction},
+    {"link proposed with Alt", Qt::CopyAction | Qt::LinkAction, Qt::AltModifier, Qt::CopyAction},
+    {"only a link", Qt::LinkAction, Qt::NoModifier, Qt::LinkAction},
+    {"only a move", Qt::MoveAction, Qt::NoModifier, Qt::IgnoreAction},
+};
+
+TEST(DropFromQt, IsTakenAsACopyAndLoadsFromTheQueue)
+{
+    RecordingControls doubles;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        QWidget* window = dlg.m_hWnd->widget;
+        for (const OfferCase& offer : kOffers) {
+            SCOPED_TRACE(offer.name);
+            QMimeData mime;
+            mime.setData("text/uri-list", "file:///clips/a%20%FF.mp4\r\nfile:///clips/b.mp4\r\n");
+            const QPoint at = PaneCentre(dlg, 1);
+            PointerAt(dlg, at);
+            const bool taken = offer.taken != Qt::IgnoreAction;
+
+            QDragEnterEvent enter(at, offer.offered, &mime, Qt::LeftButton, offer.modifiers);
+            QApplication::sendEvent(window, &enter);
+            EXPECT_EQ(enter.isAccepted(), taken);
+            if (taken) {
+                EXPECT_EQ(enter.dropAction(), offer.taken);
+            }
+
+            size_t from = doubles.calls.size();
+            QDropEvent drop(QPointF(at), offer.offered, &mime, Qt::LeftButton, offer.modifiers);
+            QApplication::sendEvent(window, &drop);
+            EXPECT_EQ(drop.isAccepted(), taken);
+            if (taken) {
+                EXPECT_EQ(drop.dropAction(), offer.taken);
+            }
+            // Answered at once; loaded from the queue.
+            EXPECT_EQ(CallsSince(doubles, from), std::vector<ControlCall>{});
+            Pump(50);
+            std::vector<ControlCall> expected;
+            if (taken)
+                expected = LoadAndLayout(1, "/clips/a \xff.mp4");
+            EXPECT_EQ(CallsSince(doubles, from), expected);
+        }
+    });
+}
+
+// --- The real engine -----------------------------------------------------------------
+
+// The grid's rules, whatever the sizes: pane 0 stays, the right column and the bottom
+// row sit 10 px beyond the larger of the two before them, the window 20 x 40 px beyond.
+void ExpectGridFollows(TestableMainWindow& dlg, const RECT& pane0Before)
+{
+    RECT r[4];
+    for (int i = 0; i < 4; ++i)
+        r[i] = PaneRect(dlg, i);
+    EXPECT_EQ(r[0].left, pane0Before.left);
+    EXPECT_EQ(r[0].top, pane0Before.top);
+    const int x2 = std::max(r[0].right, r[2].right) + 10;
+    const int y2 = std::max(r[0].bottom, r[1].bottom) + 10;
+    EXPECT_EQ(r[1].left, x2);
+    EXPECT_EQ(r[1].top, r[0].top);
+    EXPECT_EQ(r[2].left, r[0].left);
+    EXPECT_EQ(r[2].top, y2);
+    EXPECT_EQ(r[3].left, x2);
+    EXPECT_EQ(r[3].top, y2);
+    RECT outer;
+    GetWindowRect(dlg.m_hWnd, &outer);
+    EXPECT_EQ(outer.right - outer.left, std::max(r[1].right, r[3].right) + 20);
+    EXPECT_EQ(outer.bottom - outer.top, std::max(r[2].bottom, r[3].bottom) + 40);
+}
+
+TEST(DropRealEngine, FourClipsOfDifferentSizesLoadWhereDroppedAndTheGridAndWindowFollow)
+{
+    MessageBoxAnswerer answerer;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        const RECT pane0 = PaneRect(dlg, 0);
+        struct Load {
+            int pane;
+            const char* clip;
+            QSize shown;
+            bool shrinks; // the window becomes narrower
+        };
+        const Load loads[] = {
+            {0, "red_320x240.mp4", {320, 240}, false},
+            {1, "blue_640x360.mp4", {640, 360}, false},
+            {2, "anamorphic_352x288.mp4", {512, 288}, false},
+            {3, "rotated_90.mp4", {240, 320}, false},
+            // Smaller clips on the panes that held the bigger ones: the grid comes back in.
+            {1, "red_320x240.mp4", {320, 240}, true},
+            {2, "green_short.mp4", {320, 240}, true},
+        };
+        for (const Load& load : loads) {
+            SCOPED_TRACE(std::string(load.clip) + " on pane " + std::to_string(load.pane));
+            RECT before;
+            GetWindowRect(dlg.m_hWnd, &before);
+            DropOn(dlg, load.pane, Clip(load.clip));
+            EXPECT_EQ(FileName(dlg.Pane(load.pane)), Clip(load.clip));
+            EXPECT_EQ(PaneSize(dlg, load.pane), load.shown);
+            ExpectGridFollows(dlg, pane0);
+            RECT after;
+            GetWindowRect(dlg.m_hWnd, &after);
+            EXPECT_EQ(after.left, before.left) << "the window moved";
+            EXPECT_EQ(after.top, before.top) << "the window moved";
+            if (load.shrinks) {
+                EXPECT_LT(after.right - after.left, before.right - before.left);
+            }
+        }
+        // Every pane holds what was dropped on it last.
+        const char* last[] = {"red_320x240.mp4", "red_320x240.mp4", "green_short.mp4", "rotated_90.mp4"};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(FileName(dlg.Pane(i)), Clip(last[i])) << "pane " << i;
+        // Both left panes are 320 wide now, and pane 1 (320) is the wider one on the right.
+        EXPECT_EQ(PaneRect(dlg, 1).left, pane0.left + 320 + 10);
+        RECT outer;
+        GetWindowRect(dlg.m_hWnd, &outer);
+        EXPECT_EQ(outer.right - outer.left, pane0.left + 320 + 10 + 320 + 20);
+    });
+    EXPECT_EQ(answerer.texts(), std::vector<std::string>{});
+}
+
+struct NameCase {
+    const char* name;
+    std::string relative; // under a fresh folder
+};
+
+std::string DeepJapanesePath()
+{
+    std::string path;
+    for (int i = 0; i < 10; ++i)
+        path += "日本語のフォルダ名" + std::to_string(i) + "/";
+    return path + "赤い動画ファイル.mp4";
+}
+
+const NameCase kNames[] = {
+    {"spaces", "my clip with spaces.mp4"},
+    {"quotes", "it's a \"quoted\" clip.mp4"},
+    {"leading dash", "-i --help.mp4"},
+    {"japanese", "赤い動画.mp4"},
+    {"emoji", "🎬 clip 🍿.mp4"},
+    {"not utf-8", "\xff\xfe clip \xff.mp4"},
+    {"percent and hash", "100% #1 ?.mp4"},
+    {"deep japanese folders, longer than 259 bytes", DeepJapanesePath()},
+};
+
+TEST(DropRealEngine, NamesOfEveryKindLoadTheRightFile)
+{
+    TempFolder folder;
+    MessageBoxAnswerer answerer;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        int pane = 0;
+        for (const NameCase& name : kNames) {
+            SCOPED_TRACE(name.name);
+            // Blue on the pane first, so the red clip's size shows that this file loaded.
+            DropOn(dlg, pane, Clip("blue_640x360.mp4"));
+            const std::string path = folder.CopyOf(Clip("red_320x240.mp4"), name.relative);
+            DropOn(dlg, pane, path);
+            EXPECT_EQ(FileName(dlg.Pane(pane)), path);
+            EXPECT_EQ(PaneSize(dlg, pane), QSize(320, 240));
+            pane = (pane + 1) % 4;
+        }
+        EXPECT_GT(folder.Path(DeepJapanesePath()).size(), 259u);
+    });
+    EXPECT_EQ(answerer.texts(), std::vector<std::string>{});
+}
+
+void WriteRandomBytes(const std::string& path, std::streamoff at, size_t count)
+{
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(at);
+    std::mt19937 random(12345);
+    for (size_t i = 0; i < count; ++i)
+        file.put(static_cast<char>(random() & 0xff));
+}
+
+struct BadCase {
+    const char* name;
+    std::string (*make)(const TempFolder&);
+};
+
+const BadCase kBadFiles[] = {
+    {"not a media file", [](const TempFolder&) { return Clip("text_named.mp4"); }},
+    {"empty file", [](const TempFolder&) { return Clip("empty.mp4"); }},
+    {"folder", [](const TempFolder& t) { std::string p = t.Path("a folder.mp4"); fs::create_directory(p); return p; }},
+    {"truncated clip", [](const TempFolder&) { return Clip("truncated.mp4"); }},
+    {"clip with its index overwritten",
+     [](const TempFolder& t) {
+         // The index is written last: random bytes over the second half leave no movie.
+         std::string p = t.CopyOf(Clip("red_320x240.mp4"), "corrupt index.mp4");
+         auto size = static_cast<std::streamoff>(fs::file_size(p));
+         WriteRandomBytes(p, size / 2, static_cast<size_t>(size - size / 2));
+         return p;
+     }},
+    {"fifo",
+     [](const TempFolder& t) { std::string p = t.Path("pipe.mp4"); EXPECT_EQ(mkfifo(p.c_str(), 0600), 0); return p; }},
+    {"missing file", [](const TempFolder& t) { return t.Path("gone.mp4"); }},
+    {"playlist", [](const TempFolder&) { return Clip("playlist.m3u"); }},
+};
+
+TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
+{
+    TempFolder folder;
+    MessageBoxAnswerer answerer;
+    const std::string& longClip = LongClip();
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        DropOn(dlg, 0, longClip);
+        ASSERT_EQ(FileName(dlg.Pane(0)), longClip);
+        dlg.Pane(0).Play();
+        for (const BadCase& bad : kBadFiles) {
+            SCOPED_TRACE(bad.name);
+            const std::string path = bad.make(folder);
+            DropOn(dlg, 1, Clip("blue_640x360.mp4"));
+            ASSERT_EQ(FileName(dlg.Pane(1)), Clip("blue_640x360.mp4"));
+            const size_t boxes = answerer.texts().size();
+
+            // As the shell does it: posted, handled from the queue.
+            PointerAt(dlg, PaneCentre(dlg, 1));
+            HDROP drop = win32host::CreateDropHandle({path}, PaneCentre(dlg, 1));
+            dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+            EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop) && answerer.texts().size() > boxes; }));
+            EXPECT_FALSE(win32host::IsLiveDrop(drop));
+            Pump(100);
+            ASSERT_EQ(answerer.texts().size(), boxes + 1);
+            const std::string& text = answerer.texts().back();
+            EXPECT_NE(text.find("\"" + path + "\""), std::string::npos) << text;
+            EXPECT_EQ(FileName(dlg.Pane(1)), "") << "the pane still holds a file";
+
+            // Pane 0 plays on, and the window still takes drops.
+            const double position = Position(dlg.Pane(0));
+            EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(0)) > position + 0.1; })) << "pane 0 stopped at " << position;
+            DropOn(dlg, 1, Clip("red_320x240.mp4"));
+            EXPECT_EQ(FileName(dlg.Pane(1)), Clip("red_320x240.mp4"));
+            EXPECT_EQ(answerer.texts().size(), boxes + 1);
+        }
+    });
+}
+
+TEST(DropRealEngine, AClipDamagedInTheMiddleLoadsOrIsRefusedButNothingElseStops)
+{
+    TempFolder folder;
+    MessageBoxAnswerer answerer;
+    const std::string path = folder.CopyOf(Clip("red_320x240.mp4"), "damaged.mp4");
+    auto size = static_cast<std::streamoff>(fs::file_size(path));
+    WriteRandomBytes(path, size / 4, static_cast<size_t>(size / 4));
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        DropOn(dlg, 0, LongClip());
+        dlg.Pane(0).Play();
+        Click(dlg, IDC_AUTOPLAY);
+        DropOn(dlg, 1, path);
+        if (answerer.texts().empty()) {
+            // Loaded: it plays through its damage to the end.
+            EXPECT_EQ(FileName(dlg.Pane(1)), path);
+            EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(1)) > 1.5; }));
+        } else {
+            ASSERT_EQ(answerer.texts().size(), 1u);
+            EXPECT_NE(answerer.texts()[0].find(path), std::string::npos) << answerer.texts()[0];
+        }
+        const double position = Position(dlg.Pane(0));
+        EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(0)) > position + 0.1; }));
+    });
+}
+
+TEST(DropRealEngine, AFileRemovedWhileItPlaysLeavesThePaneUsable)
+{
+    TempFolder folder;
+    MessageBoxAnswerer answerer;
+    const std::string path = folder.CopyOf(LongClip(), "to be removed.mp4");
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        Click(dlg, IDC_AUTOPLAY);
+        DropOn(dlg, 2, path);
+        ASSERT_EQ(FileName(dlg.Pane(2)), path);
+        EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(2)) > 0.2; }));
+        ASSERT_TRUE(fs::remove(path));
+
+        double position = Position(dlg.Pane(2));
+        EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(2)) > position + 0.2; })) << "it stopped when removed";
+        Click(dlg, IDC_PAUSE);
+        Pump(200);
+        Click(dlg, IDC_STOP);
+        Click(dlg, IDC_PLAY);
+        position = Position(dlg.Pane(2));
+        EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(2)) > position + 0.2; })) << "it did not play again";
+
+        DropOn(dlg, 2, Clip("blue_640x360.mp4"));
+        EXPECT_EQ(FileName(dlg.Pane(2)), Clip("blue_640x360.mp4"));
+        EXPECT_EQ(PaneSize(dlg, 2), QSize(640, 360));
+        // Dropped again by its old name: now it is missing, and says so.
+        DropOn(dlg, 2, path);
+        EXPECT_EQ(FileName(dlg.Pane(2)), "");
+    });
+    ASSERT_EQ(answerer.texts().size(), 1u);
+    EXPECT_NE(answerer.texts()[0].find(path), std::string::npos) << answerer.texts()[0];
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The window menu's About entry opens the About box over the disabled main window: its
+# icon, its texts and the link, in the link colour, the hover colour, and after a click
+# (opened by a temporary desktop's handler, which records the address) the visited one.
+source "$(dirname "$0")/lib.sh"
+
+# A desktop whose default web handler records what it is asked to open.
+desktop="$WORK/desktop"
+mkdir -p "$desktop/data/applications" "$desktop/config" "$desktop/bin"
+cat >"$desktop/bin/recorder" <<'SH'
+#!/bin/sh
+printf '%s\n' "$@" > "$RECORD.part" && mv "$RECORD.part" "$RECORD"
+SH
+chmod +x "$desktop/bin/recorder"
+cat >"$desktop/data/applications/vierro-test-web.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=Recorder
+Exec=$desktop/bin/recorder %u
+MimeType=x-scheme-handler/https;x-scheme-handler/http;text/html;
+DESKTOP
+printf '[Default Applications]\nx-scheme-handler/https=vierro-test-web.desktop\nx-scheme-handler/http=vierro-test-web.desktop\ntext/html=vierro-test-web.desktop\n' \
+  >"$desktop/config/mimeapps.list"
+export RECORD="$WORK/opened"
+
+start_vierro_with_desktop() {
+  export HOME="$WORK/home"
+  mkdir -p "$HOME"
+  XDG_DATA_HOME="$desktop/data" XDG_CONFIG_HOME="$desktop/config" XDG_DATA_DIRS="$desktop/none" \
+    XDG_CONFIG_DIRS="$desktop/none" "$VIERRO" >"$WORK/vierro.log" 2>&1 &
+  VIERRO_PID=$!
+  for _ in $(seq 100); do
+    WINDOW=$(xdotool search --onlyvisible --name '^Vierro$' 2>/dev/null | head -n1 || true)
+    [[ -n "$WINDOW" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$WINDOW" ]] || fail "no main window"
+  sleep 0.5
+}
+
+# Counts the pixels of the region whose colour is near r g b (anti-aliased text mixes
+# the colour with the background, so the darkest pixels are the ones to look at).
+colour_pixels() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 colour=$6
+  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -fill white -fuzz 22% +opaque "$colour" \
+    -fill black -opaque "$colour" -colorspace gray -threshold 50% -negate -format '%[fx:int(w*h*mean)]' info:
+  echo
+}
+
+start_vierro_with_desktop
+window_geometry
+xdotool mousemove $((WX + 40)) $((WY + 330)) click 3
+sleep 0.7
+screenshot window-menu >/dev/null
+xdotool key Up Return # the About entry is the menu's last
+ABOUT=""
+for _ in $(seq 50); do
+  ABOUT=$(xdotool search --onlyvisible --name 'Vierroのﾊﾞｰｼﾞｮﾝ情報' 2>/dev/null | head -n1 || true)
+  [[ -n "$ABOUT" ]] && break
+  sleep 0.1
+done
+[[ -n "$ABOUT" ]] || fail "the About box did not open"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$ABOUT")"
+AX=$X AY=$Y
+shot=$(screenshot about)
+# The icon (11, 17 units: 19, 28 px) is drawn; the texts have ink.
+[[ $(dark_pixels "$shot" $((AX + 19)) $((AY + 28)) 32 32) -gt 50 ]] || fail "no icon in the About box"
+[[ $(dark_pixels "$shot" $((AX + 70)) $((AY + 16)) 200 14) -gt 30 ]] || fail "no version text"
+# The link at (40, 40) units: (70, 65) px, in the link colour (0, 0, 238).
+link_y=$((AY + 64))
+[[ $(colour_pixels "$shot" $((AX + 70)) $link_y 200 16 '#0000EE') -gt 20 ]] || fail "the link is not in the link colour"
+
+xdotool mousemove $((AX + 80)) $((AY + 71))
+sleep 0.4
+shot=$(screenshot hover)
+[[ $(colour_pixels "$shot" $((AX + 70)) $link_y 200 16 '#FF0000') -gt 20 ]] || fail "the link is not in the hover colour"
+
+xdotool click 1
+for _ in $(seq 50); do [[ -s "$RECORD" ]] && break; sleep 0.1; done
+[[ "$(cat "$RECORD" 2>/dev/null)" == "https://vierro.example.org/" ]] || fail "the handler got '$(cat "$RECORD" 2>/dev/null)'"
+xdotool mousemove $((AX + 400)) $((AY + 200))
+sleep 0.5
+shot=$(screenshot visited)
+[[ $(colour_pixels "$shot" $((AX + 70)) $link_y 200 16 '#551A8B') -gt 20 ]] || fail "the link is not in the visited colour"
+
+# While the box is up the main window takes no input; Escape ends the box.
+xdotool key Escape
+sleep 0.5
+[[ -z "$(xdotool search --onlyvisible --name 'Vierroのﾊﾞｰｼﾞｮﾝ情報' 2>/dev/null || true)" ]] || fail "Escape left the About box open"
+xdotool key alt+F4
+wait_exit
+[[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"

@@ -1,0 +1,127 @@
+// A drag source for the X-server tests, as a file manager is one: a small window at a
+// known place that, when pressed, drags the files named on its command line as a
+// text/uri-list. The names are taken as raw bytes and percent-encoded byte by byte, so
+// names that are not UTF-8 and long names reach the target unchanged.
+//
+//   drag_source [--at X,Y] [--seconds N] [--prefer-move] FILE...
+//
+// --prefer-move offers a move as well as a copy and proposes the move, as a file
+// manager does with Shift held.
+//
+// Prints "ready" once shown and "dropped <action>" when a drag ends; exits after N
+// seconds (default 60) or on SIGTERM. It outlives its drags: the target reads the data
+// after the drop, from the source.
+#include <QApplication>
+#include <QByteArray>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+QByteArray UriList(const std::vector<std::string>& files)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray list;
+    for (const std::string& file : files) {
+        list += "file://";
+        for (unsigned char c : file) {
+            bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+                || c == '.' || c == '_' || c == '~' || c == '/';
+            if (unreserved) {
+                list += static_cast<char>(c);
+            } else {
+                list += '%';
+                list += hex[c >> 4];
+                list += hex[c & 0xF];
+            }
+        }
+        list += "\r\n";
+    }
+    return list;
+}
+
+class Source : public QWidget {
+public:
+    Source(std::vector<std::string> files, bool preferMove)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)
+        , m_files(std::move(files))
+        , m_preferMove(preferMove)
+    {
+        setWindowTitle("drag source");
+        setFixedSize(120, 80);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(255, 160, 0));
+        painter.drawText(rect(), Qt::AlignCenter, QString("drag %1").arg(m_files.size()));
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        auto* mime = new QMimeData;
+        mime->setData("text/uri-list", UriList(m_files));
+        // Kept: the target asks for the data after the drop has ended here.
+        auto* drag = new QDrag(this);
+        drag->setMimeData(mime);
+        Qt::DropAction action = m_preferMove ? drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction)
+                                             : drag->exec(Qt::CopyAction);
+        std::printf("dropped %d\n", static_cast<int>(action));
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<std::string> m_files;
+    bool m_preferMove;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::signal(SIGTERM, [](int) { std::_Exit(0); });
+    // Read before Qt sees the arguments: Qt would take names that look like its options.
+    int x = 0, y = 0, seconds = 60;
+    bool preferMove = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc)
+            std::sscanf(argv[++i], "%d,%d", &x, &y);
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--prefer-move") == 0)
+            preferMove = true;
+        else
+            files.emplace_back(argv[i]);
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "usage: drag_source [--at X,Y] [--seconds N] [--prefer-move] FILE...\n");
+        return 2;
+    }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    Source source(files, preferMove);
+    source.move(x, y);
+    source.show();
+    QTimer::singleShot(200, [] {
+        std::printf("ready\n");
+        std::fflush(stdout);
+    });
+    QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
+    return app.exec();
+}

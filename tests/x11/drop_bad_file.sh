@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# A text file dropped on a pane: the program shows a message box (a second window),
+# which Return answers; the program goes on and the next drop loads.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/drop_lib.sh"
+
+visible_windows() { xdotool search --onlyvisible --pid "$VIERRO_PID" 2>/dev/null | wc -l; }
+
+start_wm
+start_vierro
+[[ $(visible_windows) -eq 1 ]] || fail "expected one window at the start"
+
+pane_centre 0
+drag_onto "$CX" "$CY" "$CLIPS/text_named.mp4"
+[[ $DROP_ACTION -eq 1 ]] || fail "the drop was not taken (action $DROP_ACTION)"
+for _ in $(seq 50); do
+  [[ $(visible_windows) -ge 2 ]] && break
+  sleep 0.2
+done
+[[ $(visible_windows) -ge 2 ]] || fail "no message box appeared"
+screenshot message-box >/dev/null
+# Captioned with the program file's name without its extension.
+[[ -n "$(xdotool search --onlyvisible --name '^vierro$' 2>/dev/null || true)" ]] || fail "the message box is not captioned 'vierro'"
+xdotool key Return
+for _ in $(seq 50); do
+  [[ $(visible_windows) -eq 1 ]] && break
+  sleep 0.2
+done
+[[ $(visible_windows) -eq 1 ]] || fail "Return did not close the message box"
+kill -0 "$VIERRO_PID" 2>/dev/null || fail "the program ended"
+pane_colour 0 after-box
+[[ $COLOUR == black ]] || fail "pane 0 shows $COLOUR after the failed load, not the empty picture"
+
+drop_on_pane 0 "$CLIPS/red_320x240.mp4" 320 240 red
+kill -0 "$VIERRO_PID" 2>/dev/null || fail "the program ended"
