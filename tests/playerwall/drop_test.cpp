@@ -32,7 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Clip(const std::string& name) { return std::string(VIERRO_CLIPS_DIR) + "/" + name; }
 
 // A fresh folder for a test's own files, removed with them afterwards.
 class TempFolder {
@@ -82,17 +81,6 @@ const std::string& LongClip()
     return path;
 }
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 RECT PaneRect(TestableMainWindow& dlg, int pane) { return ClientRectOf(dlg, dlg.Pane(pane).m_hWnd); }
 

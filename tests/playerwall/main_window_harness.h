@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 // Opens the protected members to the tests.
 class TestableMainWindow : public CQuadPlayerDlg {
@@ -62,6 +63,22 @@ inline void Pump(int ms = 50)
     while (timer.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// Lets queued work run until the condition holds; false if it did not within the time.
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// A generated clip of the test suite.
+inline std::string Clip(const std::string& name) { return std::string(VIERRO_CLIPS_DIR) + "/" + name; }
 
 inline RECT ClientRectOf(CWnd& parent, HWND child)
 {

@@ -18,19 +18,7 @@
 
 namespace {
 
-std::string Clip(const std::string& name) { return std::string(VIERRO_CLIPS_DIR) + "/" + name; }
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 void Click(TestableMainWindow& dlg, int id)
 {

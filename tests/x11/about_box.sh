@@ -23,21 +23,6 @@ printf '[Default Applications]\nx-scheme-handler/https=vierro-test-web.desktop\n
   >"$desktop/config/mimeapps.list"
 export RECORD="$WORK/opened"
 
-start_vierro_with_desktop() {
-  export HOME="$WORK/home"
-  mkdir -p "$HOME"
-  XDG_DATA_HOME="$desktop/data" XDG_CONFIG_HOME="$desktop/config" XDG_DATA_DIRS="$desktop/none" \
-    XDG_CONFIG_DIRS="$desktop/none" "$VIERRO" >"$WORK/vierro.log" 2>&1 &
-  VIERRO_PID=$!
-  for _ in $(seq 100); do
-    WINDOW=$(xdotool search --onlyvisible --name '^Vierro$' 2>/dev/null | head -n1 || true)
-    [[ -n "$WINDOW" ]] && break
-    sleep 0.1
-  done
-  [[ -n "$WINDOW" ]] || fail "no main window"
-  sleep 0.5
-}
-
 # Counts the pixels of the region whose colour is near r g b (anti-aliased text mixes
 # the colour with the background, so the darkest pixels are the ones to look at).
 colour_pixels() {
@@ -47,18 +32,14 @@ colour_pixels() {
   echo
 }
 
-start_vierro_with_desktop
+start_vierro XDG_DATA_HOME="$desktop/data" XDG_CONFIG_HOME="$desktop/config" \
+  XDG_DATA_DIRS="$desktop/none" XDG_CONFIG_DIRS="$desktop/none"
 window_geometry
 xdotool mousemove $((WX + 40)) $((WY + 330)) click 3
 sleep 0.7
 screenshot window-menu >/dev/null
 xdotool key Up Return # the About entry is the menu's last
-ABOUT=""
-for _ in $(seq 50); do
-  ABOUT=$(xdotool search --onlyvisible --name 'Vierroのﾊﾞｰｼﾞｮﾝ情報' 2>/dev/null | head -n1 || true)
-  [[ -n "$ABOUT" ]] && break
-  sleep 0.1
-done
+ABOUT=$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')
 [[ -n "$ABOUT" ]] || fail "the About box did not open"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$ABOUT")"

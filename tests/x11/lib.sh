@@ -35,19 +35,26 @@ start_wm() {
   fail "the window manager did not start"
 }
 
-# Starts the program with a fresh, empty HOME; sets VIERRO_PID and WINDOW.
+# Prints the id of the first visible window whose name matches, waiting up to 10 s.
+wait_window() {
+  local found=""
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [[ -n "$found" ]] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
+# Starts the program with a fresh, empty HOME, and with the environment assignments
+# given (NAME=value ...); sets VIERRO_PID and WINDOW.
 start_vierro() {
   export HOME="$WORK/home"
   mkdir -p "$HOME"
   unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
-  "$VIERRO" >"$WORK/vierro.log" 2>&1 &
+  env "$@" "$VIERRO" >"$WORK/vierro.log" 2>&1 &
   VIERRO_PID=$!
-  WINDOW=""
-  for _ in $(seq 100); do
-    WINDOW=$(xdotool search --onlyvisible --name '^Vierro$' 2>/dev/null | head -n1 || true)
-    [[ -n "$WINDOW" ]] && break
-    sleep 0.1
-  done
+  WINDOW=$(wait_window '^Vierro$')
   [[ -n "$WINDOW" ]] || fail "no window captioned Vierro appeared"
   sleep 0.5 # the first paint
 }
