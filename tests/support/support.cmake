@@ -17,5 +17,6 @@ function(vierro_add_unit_tests target prefix)
   endif()
   target_compile_definitions(${target} PRIVATE VIERRO_CLIPS_DIR="${VIERRO_CLIPS_DIR}")
   add_dependencies(${target} test_clips)
-  gtest_discover_tests(${target} TEST_PREFIX ${prefix}. DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+  gtest_discover_tests(${target} TEST_PREFIX ${prefix}. DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+    PROPERTIES ${properties})
 endfunction()
