@@ -13,7 +13,7 @@ function(vierro_add_unit_tests target prefix)
   set(properties LABELS unit TIMEOUT 120)
   if(VIERRO_SANITIZE)
     list(APPEND properties ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan_media_engine.supp:print_suppressions=0")
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
   endif()
   target_compile_definitions(${target} PRIVATE VIERRO_CLIPS_DIR="${VIERRO_CLIPS_DIR}")
   add_dependencies(${target} test_clips)
