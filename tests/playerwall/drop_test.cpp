@@ -133,20 +133,6 @@ std::vector<ControlCall> LoadAndLayout(int pane, const std::string& file)
     return calls;
 }
 
-std::string FileName(CMediaPlayer2& pane)
-{
-    CString name;
-    pane.InvokeHelper(1026, DISPATCH_PROPERTYGET, VT_BSTR, &name, nullptr);
-    return name.str();
-}
-
-double Position(CMediaPlayer2& pane)
-{
-    double position = -1.0;
-    pane.InvokeHelper(1027, DISPATCH_PROPERTYGET, VT_R8, &position, nullptr);
-    return position;
-}
-
 QSize PaneSize(TestableMainWindow& dlg, int pane)
 {
     RECT r = PaneRect(dlg, pane);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/quadplayer.h"
+#include "framework/afxdisp.h"
 #include "playerwall/quadplayerdlg.h"
 #include "win32/host.h"
 
@@ -79,6 +80,21 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 1000
 
 // A generated clip of the test suite.
 inline std::string Clip(const std::string& name) { return std::string(VIERRO_CLIPS_DIR) + "/" + name; }
+
+// What a pane's control says of itself, read through its dispatch as the tests need it.
+inline std::string FileName(CMediaPlayer2& pane)
+{
+    CString name;
+    pane.InvokeHelper(1026, DISPATCH_PROPERTYGET, VT_BSTR, &name, nullptr);
+    return name.str();
+}
+
+inline double Position(CMediaPlayer2& pane)
+{
+    double position = -1.0;
+    pane.InvokeHelper(1027, DISPATCH_PROPERTYGET, VT_R8, &position, nullptr);
+    return position;
+}
 
 inline RECT ClientRectOf(CWnd& parent, HWND child)
 {

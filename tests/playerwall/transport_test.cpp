@@ -27,13 +27,6 @@ void Click(TestableMainWindow& dlg, int id)
     button->click();
 }
 
-double Position(CMediaPlayer2& pane)
-{
-    double position = -1.0;
-    pane.InvokeHelper(1027, DISPATCH_PROPERTYGET, VT_R8, &position, nullptr);
-    return position;
-}
-
 bool Muted(CMediaPlayer2& pane)
 {
     BOOL muted = FALSE;

@@ -4,24 +4,7 @@
 # (opened by a temporary desktop's handler, which records the address) the visited one.
 source "$(dirname "$0")/lib.sh"
 
-# A desktop whose default web handler records what it is asked to open.
-desktop="$WORK/desktop"
-mkdir -p "$desktop/data/applications" "$desktop/config" "$desktop/bin"
-cat >"$desktop/bin/recorder" <<'SH'
-#!/bin/sh
-printf '%s\n' "$@" > "$RECORD.part" && mv "$RECORD.part" "$RECORD"
-SH
-chmod +x "$desktop/bin/recorder"
-cat >"$desktop/data/applications/vierro-test-web.desktop" <<DESKTOP
-[Desktop Entry]
-Type=Application
-Name=Recorder
-Exec=$desktop/bin/recorder %u
-MimeType=x-scheme-handler/https;x-scheme-handler/http;text/html;
-DESKTOP
-printf '[Default Applications]\nx-scheme-handler/https=vierro-test-web.desktop\nx-scheme-handler/http=vierro-test-web.desktop\ntext/html=vierro-test-web.desktop\n' \
-  >"$desktop/config/mimeapps.list"
-export RECORD="$WORK/opened"
+make_recording_desktop
 
 # Counts the pixels of the region whose colour is near r g b (anti-aliased text mixes
 # the colour with the background, so the darkest pixels are the ones to look at).
@@ -32,8 +15,7 @@ colour_pixels() {
   echo
 }
 
-start_vierro XDG_DATA_HOME="$desktop/data" XDG_CONFIG_HOME="$desktop/config" \
-  XDG_DATA_DIRS="$desktop/none" XDG_CONFIG_DIRS="$desktop/none"
+start_vierro "${DESKTOP_ENV[@]}"
 window_geometry
 xdotool mousemove $((WX + 40)) $((WY + 330)) click 3
 sleep 0.7
@@ -42,8 +24,8 @@ xdotool key Up Return # the About entry is the menu's last
 ABOUT=$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')
 [[ -n "$ABOUT" ]] || fail "the About box did not open"
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$ABOUT")"
-AX=$X AY=$Y
+window_geometry "$ABOUT"
+AX=$WX AY=$WY
 shot=$(screenshot about)
 # The icon (11, 17 units: 19, 28 px) is drawn; the texts have ink.
 [[ $(dark_pixels "$shot" $((AX + 19)) $((AY + 28)) 32 32) -gt 50 ]] || fail "no icon in the About box"

@@ -33,21 +33,9 @@ expected_window_size() {
   EH=$(((b2 > b3 ? b2 : b3) + 40))
 }
 
-# The client area's place on the screen, from the X server: sets WX WY WW WH. Under a
-# window manager that puts a frame around the window, xdotool counts the frame's offset
-# twice; xwininfo does not.
-client_geometry() {
-  local info
-  info=$(xwininfo -id "$WINDOW")
-  WX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  WY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  WW=$(sed -n 's/.*Width: *//p' <<<"$info")
-  WH=$(sed -n 's/.*Height: *//p' <<<"$info")
-}
-
 # Screen coordinates of a pane's centre: sets CX CY.
 pane_centre() {
-  client_geometry
+  window_geometry
   pane_origin "$1"
   CX=$((WX + PX + PANE_W[$1] / 2))
   CY=$((WY + PY + PANE_H[$1] / 2))
@@ -131,7 +119,7 @@ drop_on_pane() {
 
 # click_client X Y: a click at client coordinates of the window.
 click_client() {
-  client_geometry
+  window_geometry
   xdotool mousemove $((WX + $1)) $((WY + $2))
   sleep 0.1
   xdotool click 1

@@ -56,7 +56,7 @@ expect_window_size "the non-UTF-8 name on pane 3"
 moving=$(make_clip moving_red.mp4 red 320x240 20)
 drop_on_pane 0 "$moving" 320 240 red
 pane_origin 0
-client_geometry
+window_geometry
 sleep 0.5
 a=$(screenshot still-1)
 sleep 0.6
@@ -68,7 +68,7 @@ changed=$(differing_pixels "$a" "$b" $((WX + PX + 16)) $((WY + PY + 16)) 80 60)
 click_client 70 66
 drop_on_pane 2 "$moving" 320 240 red
 pane_origin 2
-client_geometry
+window_geometry
 a=$(screenshot autoplay-1)
 sleep 0.6
 b=$(screenshot autoplay-2)

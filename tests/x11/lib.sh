@@ -71,10 +71,16 @@ wait_exit() {
   VIERRO_PID=""
 }
 
-# The window's client area: sets WX WY WW WH (screen coordinates).
+# A window's client area on the screen, from the X server (the main window unless an id
+# is given): sets WX WY WW WH. Under a window manager that frames the window, xdotool
+# counts the frame's offset twice; xwininfo does not.
 window_geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-  WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
+  local info
+  info=$(xwininfo -id "${1:-$WINDOW}")
+  WX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  WY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WW=$(sed -n 's/.*Width: *//p' <<<"$info")
+  WH=$(sed -n 's/.*Height: *//p' <<<"$info")
 }
 
 screenshot() {
@@ -94,4 +100,31 @@ dark_pixels() {
   local shot=$1 x=$2 y=$3 w=$4 h=$5
   convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -colorspace gray -threshold 50% -format '%[fx:int(w*h*(1-mean))]' info:
   echo
+}
+
+# A desktop whose default web handler records the address it is asked to open (into
+# $RECORD), so a link can be followed without a browser; sets DESKTOP_ENV to the
+# environment assignments that give the program that desktop.
+make_recording_desktop() {
+  local desktop="$WORK/desktop"
+  mkdir -p "$desktop/data/applications" "$desktop/config" "$desktop/bin" "$desktop/runtime"
+  chmod 700 "$desktop/runtime"
+  cat >"$desktop/bin/recorder" <<'SH'
+#!/bin/sh
+printf '%s\n' "$@" > "$RECORD.part" && mv "$RECORD.part" "$RECORD"
+SH
+  chmod +x "$desktop/bin/recorder"
+  cat >"$desktop/data/applications/vierro-test-web.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=Recorder
+Exec=$desktop/bin/recorder %u
+MimeType=x-scheme-handler/https;x-scheme-handler/http;text/html;
+DESKTOP
+  printf '[Default Applications]\nx-scheme-handler/https=vierro-test-web.desktop\nx-scheme-handler/http=vierro-test-web.desktop\ntext/html=vierro-test-web.desktop\n' \
+    >"$desktop/config/mimeapps.list"
+  export RECORD="$WORK/opened"
+  # A desktop session has a runtime folder; without one GLib makes ~/.cache instead.
+  DESKTOP_ENV=(XDG_DATA_HOME="$desktop/data" XDG_CONFIG_HOME="$desktop/config" XDG_DATA_DIRS="$desktop/none"
+               XDG_CONFIG_DIRS="$desktop/none" XDG_RUNTIME_DIR="$desktop/runtime")
 }

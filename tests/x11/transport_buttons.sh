@@ -14,7 +14,7 @@ loaded=$(screenshot loaded)
 
 # compare_panes A B: sets CHANGED0 CHANGED1, the changed pixels of each pane's pattern.
 compare_panes() {
-  client_geometry
+  window_geometry
   for pane in 0 1; do
     pane_origin $pane
     printf -v "CHANGED$pane" %s "$(differing_pixels "$1" "$2" $((WX + PX + 16)) $((WY + PY + 16)) 80 60)"

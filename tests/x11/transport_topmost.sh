@@ -17,7 +17,7 @@ expect_state() {
     fail "$what: expected $want, _NET_WM_STATE is $(xprop -id "$WINDOW" _NET_WM_STATE)"
   window_geometry
   [[ "$WX $WY $WW $WH" == "$start" ]] || fail "$what: the window went from $start to $WX $WY $WW $WH"
-  client_geometry
+  window_geometry
   [[ "$WX $WY $WW $WH" == "$start_client" ]] ||
     fail "$what: the client area went from $start_client to $WX $WY $WW $WH"
   xwininfo -id "$WINDOW" | grep -q IsViewable || fail "$what: the window is not shown"
@@ -29,7 +29,7 @@ start_wm
 start_vierro
 window_geometry
 start="$WX $WY $WW $WH"
-client_geometry
+window_geometry
 start_client="$WX $WY $WW $WH"
 above && fail "above the others from the start"
 
