@@ -90,8 +90,6 @@ void CNewMenu::AttachSystemMenu(HWND hwnd)
     Kit().attached.insert(hwnd);
 }
 
-BOOL CNewMenu::IsAttached(HWND hwnd) { return Kit().attached.count(hwnd) ? TRUE : FALSE; }
-
 CNewDialog::CNewDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialog(nIDTemplate, pParentWnd)
 {

@@ -36,7 +36,6 @@ public:
     static const DrawStyle* Style(UINT style);
     // Window menus the kit draws.
     static void AttachSystemMenu(HWND hwnd);
-    static BOOL IsAttached(HWND hwnd);
 };
 
 class CNewDialog : public CDialog {

@@ -246,12 +246,3 @@ UINT IsDlgButtonChecked(HWND dialog, int id)
 {
     return static_cast<UINT>(SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0));
 }
-
-BOOL CheckDlgButton(HWND dialog, int id, UINT check)
-{
-    HWND button = GetDlgItem(dialog, id);
-    if (!button)
-        return FALSE;
-    SendMessageA(button, BM_SETCHECK, check, 0);
-    return TRUE;
-}

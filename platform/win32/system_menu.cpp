@@ -118,12 +118,6 @@ int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT flags
     return static_cast<int>(n);
 }
 
-UINT GetMenuState(HMENU menu, UINT id, UINT flags)
-{
-    const MenuItem* item = FindItem(menu, id, flags);
-    return item ? item->flags : static_cast<UINT>(-1);
-}
-
 void TrackSystemMenu(HWND hwnd, POINT screenPoint)
 {
     HMENU menu = GetSystemMenu(hwnd, FALSE);

@@ -459,14 +459,6 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL)
     return TRUE;
 }
 
-BOOL UpdateWindow(HWND hwnd)
-{
-    if (!IsLive(hwnd) || !hwnd->widget)
-        return FALSE;
-    hwnd->widget->repaint();
-    return TRUE;
-}
-
 BOOL GetCursorPos(POINT* point)
 {
     if (!point)

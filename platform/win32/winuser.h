@@ -215,7 +215,6 @@ BOOL ScreenToClient(HWND hwnd, POINT* point);
 BOOL ClientToScreen(HWND hwnd, POINT* point);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
-BOOL UpdateWindow(HWND hwnd);
 
 // The pointer.
 BOOL GetCursorPos(POINT* point);
@@ -230,7 +229,6 @@ COLORREF GetSysColor(int index);
 
 // Dialogs.
 UINT IsDlgButtonChecked(HWND dialog, int id);
-BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 BOOL IsDialogMessageA(HWND dialog, MSG* msg);
 BOOL MapDialogRect(HWND dialog, RECT* rect);
@@ -241,7 +239,6 @@ BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
 int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position);
 int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT flags);
-UINT GetMenuState(HMENU menu, UINT id, UINT flags);
 // Shows the window menu at a screen point and sends WM_SYSCOMMAND for the chosen entry.
 void TrackSystemMenu(HWND hwnd, POINT screenPoint);
 

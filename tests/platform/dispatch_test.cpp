@@ -141,3 +141,18 @@ TEST(ControlContainer, WithoutTheContainerTheDialogIsNotCreated)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RunTimeClasses, TheMediaPaneIsCreatableByItsName)
+{
+    const CRuntimeClass* runtimeClass = CRuntimeClass::FromName("CMediaPlayer2");
+    ASSERT_NE(runtimeClass, nullptr);
+    EXPECT_EQ(runtimeClass->m_pBaseClass, &CWnd::classCWnd);
+    std::unique_ptr<CObject> pane(runtimeClass->CreateObject());
+    ASSERT_NE(dynamic_cast<CMediaPlayer2*>(pane.get()), nullptr);
+    EXPECT_EQ(pane->GetRuntimeClass(), runtimeClass);
+    EXPECT_EQ(CRuntimeClass::FromName("CNoSuchClass"), nullptr);
+}
+
+} // namespace
