@@ -17,8 +17,10 @@ colour_pixels() {
 
 start_vierro "${DESKTOP_ENV[@]}"
 window_geometry
+windows=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | wc -l)
 xdotool mousemove $((WX + 40)) $((WY + 330)) click 3
-sleep 0.7
+wait_more_windows "$windows"
+sleep 0.3
 screenshot window-menu >/dev/null
 xdotool key Up Return # the About entry is the menu's last
 ABOUT=$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')

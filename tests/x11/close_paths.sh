@@ -15,8 +15,10 @@ expect_closed_by() {
     wm-close) wmctrl -i -c "$WINDOW" ;;
     menu-close)
       window_geometry
+      windows=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | wc -l)
       xdotool mousemove $((WX + 40)) $((WY + 330)) click 3
-      sleep 0.7
+      wait_more_windows "$windows"
+      sleep 0.3
       screenshot window-menu >/dev/null
       # Close by its mnemonic: 閉じる(&C).
       xdotool key c ;;

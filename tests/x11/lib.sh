@@ -56,7 +56,24 @@ start_vierro() {
   VIERRO_PID=$!
   WINDOW=$(wait_window '^Vierro$')
   [[ -n "$WINDOW" ]] || fail "no window captioned Vierro appeared"
+  # Under a window manager, requests such as closing reach only a window it manages.
+  if [[ -n "$WM_PID" ]]; then
+    for _ in $(seq 100); do
+      xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+      sleep 0.1
+    done
+  fi
   sleep 0.5 # the first paint
+}
+
+# Waits until the program shows more visible windows than the given count (a popup
+# menu, a message box); fails after 10 s.
+wait_more_windows() {
+  for _ in $(seq 100); do
+    (($(xdotool search --onlyvisible --pid "$VIERRO_PID" 2>/dev/null | wc -l) > $1)) && return 0
+    sleep 0.1
+  done
+  fail "no new window appeared"
 }
 
 # Waits for the program to end; sets EXIT_STATUS.
