@@ -225,7 +225,7 @@ TEST(AboutBox, PicturesShowTheIconTheTextsAndTheLinkInItsThreeColours)
 
             ClickAt(link, {2, 2});
             MovePointerAway();
-            ASSERT_TRUE(WaitUntil([&] { return !IsUnderlined(link); }));
+            ASSERT_TRUE(WaitFor([&] { return !IsUnderlined(link); }));
             QImage seen = Shoot(about, "about_visited");
             EXPECT_GT(ink(seen, linkArea, visited), 50);
             EXPECT_EQ(ink(seen, linkArea, linkColour), 0);

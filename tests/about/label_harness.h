@@ -3,6 +3,7 @@
 // the layer sees it (its colour answer, its font, its timers); real Qt input to drive it.
 #pragma once
 
+#include "event_wait.h"
 #include "about/linklabel.h"
 #include "win32/dlgtemplate.h"
 #include "win32/host.h"
@@ -75,7 +76,3 @@ void ClickAt(HWND label, QPoint client);
 // Moves the pointer far from the label (no event: the label is not told).
 void MovePointerAway();
 
-// Runs the event loop until the condition holds or a generous limit passes.
-bool WaitUntil(const std::function<bool()>& condition);
-// Runs the event loop for a short while.
-void Pump(int ms);

@@ -39,7 +39,7 @@ ClickResult ClickLink(const std::string& address)
     // The colour once the pointer has gone (a message box closing tells the label the
     // pointer is over it again).
     MovePointerAway();
-    EXPECT_TRUE(WaitUntil([&] { return !label.m_pointerInside; }));
+    EXPECT_TRUE(WaitFor([&] { return !label.m_pointerInside; }));
     return {visited, AskColour(dialog.item(0)).text, label.m_visitedColor, label.m_linkColor};
 }
 

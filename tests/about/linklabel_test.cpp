@@ -151,7 +151,7 @@ TEST(LinkLabel, ColourAnswerIsTheNullBrushTransparentInTheStateColour)
     label.MarkVisited(TRUE);
     EXPECT_EQ(AskColour(control).text, label.m_hoverColor); // hover wins
     MovePointerAway();
-    ASSERT_TRUE(WaitUntil([&] { return !label.m_pointerInside; }));
+    ASSERT_TRUE(WaitFor([&] { return !label.m_pointerInside; }));
     EXPECT_EQ(AskColour(control).text, label.m_visitedColor);
     label.MarkVisited(FALSE);
     EXPECT_EQ(AskColour(control).text, label.m_linkColor);
@@ -196,7 +196,7 @@ TEST(LinkLabel, HoverUnderlinesOnceAndTheTimerNoticesThePointerLeaving)
     EXPECT_EQ(control->timers.at(100), qtTimer);
 
     MovePointerAway();
-    ASSERT_TRUE(WaitUntil([&] { return !label.m_pointerInside; }));
+    ASSERT_TRUE(WaitFor([&] { return !label.m_pointerInside; }));
     EXPECT_EQ(changes.count, 2);
     EXPECT_EQ(FontOf(control), static_cast<HFONT>(label.m_plainFont));
     EXPECT_FALSE(IsUnderlined(control));
@@ -215,7 +215,7 @@ TEST(LinkLabel, TheRightAndBottomEdgesAreOutside)
     Pump(250);
     EXPECT_TRUE(label.m_pointerInside);
     QCursor::setPos(control->widget->mapToGlobal(QPoint(size.width(), 0)));
-    EXPECT_TRUE(WaitUntil([&] { return !label.m_pointerInside; }));
+    EXPECT_TRUE(WaitFor([&] { return !label.m_pointerInside; }));
 }
 
 struct ModeCase {
@@ -249,7 +249,7 @@ TEST_P(UnderlineModeCase, DecidesTheFontOnHoverAndLeave)
     MoveMouseTo(control, {2, 2});
     EXPECT_EQ(IsUnderlined(control), c.underlinedWhileHovering);
     MovePointerAway();
-    ASSERT_TRUE(WaitUntil([&] { return !label.m_pointerInside; }));
+    ASSERT_TRUE(WaitFor([&] { return !label.m_pointerInside; }));
     EXPECT_EQ(IsUnderlined(control), c.underlinedAfterLeaving);
 }
 
@@ -298,12 +298,12 @@ TEST(LinkLabel, TooltipShowsTheAddressWhenThePointerRests)
     LabelProbe& label = dialog.Bind(0);
     EXPECT_EQ(label.m_tooltip.GetToolCount(), 1);
     MoveMouseTo(dialog.item(0), {4, 4});
-    EXPECT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }));
     EXPECT_EQ(QToolTip::text().toStdString(), kUrl);
     // A click puts the tip away.
     MSG press{dialog.item(0), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4), 0, {0, 0}};
     label.m_tooltip.RelayEvent(&press);
-    EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
+    EXPECT_TRUE(WaitFor([] { return !QToolTip::isVisible(); }));
 }
 
 } // namespace

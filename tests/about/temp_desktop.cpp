@@ -1,5 +1,7 @@
 #include "temp_desktop.h"
 
+#include "event_wait.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -107,12 +109,7 @@ void ClearRecord()
 
 std::vector<std::string> WaitForRecord()
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!fs::exists(RecordFile()) && waited.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(5);
-    }
+    WaitFor([] { return fs::exists(RecordFile()); });
     std::vector<std::string> args;
     std::ifstream in(RecordFile());
     for (std::string line; std::getline(in, line);)
@@ -122,10 +119,7 @@ std::vector<std::string> WaitForRecord()
 
 bool NoRecordAfterPause()
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Pump(300);
     return !fs::exists(RecordFile());
 }
 

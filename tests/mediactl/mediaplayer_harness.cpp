@@ -1,5 +1,7 @@
 #include "mediaplayer_harness.h"
 
+#include "event_wait.h"
+
 #include "mediactl/mediaplayerctrl.h"
 
 #include <QCoreApplication>
@@ -79,23 +81,10 @@ QImage MediaPlayerHarness::Screenshot() { return widget()->grab().toImage(); }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeout.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return WaitFor(condition, static_cast<int>(timeout.count()));
 }
 
-void ProcessEventsFor(std::chrono::milliseconds duration)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < duration.count())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+void ProcessEventsFor(std::chrono::milliseconds duration) { Pump(static_cast<int>(duration.count())); }
 
 std::string ClipPath(const std::string& name) { return std::string(VIERRO_CLIPS_DIR) + "/" + name; }
 

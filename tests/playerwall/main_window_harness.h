@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/quadplayer.h"
+#include "event_wait.h"
 #include "framework/afxdisp.h"
 #include "playerwall/quadplayerdlg.h"
 #include "win32/host.h"
@@ -54,28 +55,6 @@ inline INT_PTR RunMainWindow(const std::function<void(TestableMainWindow&)>& bod
     });
     start.start(0);
     return dlg.DoModal();
-}
-
-// Lets queued work (posted messages, engine events, repaints) run for a while.
-inline void Pump(int ms = 50)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// Lets queued work run until the condition holds; false if it did not within the time.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 // A generated clip of the test suite.

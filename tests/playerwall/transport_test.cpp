@@ -270,7 +270,7 @@ int RestartsWithin(CMediaPlayer2& pane, int wanted, int timeoutMs)
     QElapsedTimer timer;
     timer.start();
     while (restarts < wanted && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        Pump(5);
         double now = Position(pane);
         if (now < last - 0.2)
             ++restarts;
