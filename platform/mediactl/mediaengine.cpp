@@ -107,8 +107,10 @@ MediaEngineEvent Translate(const mpv_event& event)
         out.kind = MediaEngineEvent::Kind::EndFile;
         out.entryId = end->playlist_entry_id;
         out.endReason = EndReasonOf(end->reason);
+        // mpv's words for an error it has no name for ("something happened") say
+        // nothing to a user; the error it logged says more.
         if (end->reason == MPV_END_FILE_REASON_ERROR)
-            out.text = mpv_error_string(end->error);
+            out.text = end->error == MPV_ERROR_GENERIC ? "it cannot be played" : mpv_error_string(end->error);
         return out;
     }
     case MPV_EVENT_PLAYBACK_RESTART:
@@ -302,18 +304,6 @@ std::optional<VideoDisplaySize> MediaEngine::DisplaySize() const
     return size;
 }
 
-std::string MediaEngine::FileBeingOpened() const
-{
-    char* name = mpv_get_property_string(m_handle, "stream-open-filename");
-    std::string result = name ? name : "";
-    mpv_free(name);
-    return result;
-}
-
-void MediaEngine::AllowLoad(std::uint64_t hookId) { mpv_hook_continue(m_handle, hookId); }
-
-void MediaEngine::ContinueHook(std::uint64_t hookId) { mpv_hook_continue(m_handle, hookId); }
-
 namespace {
 // A rotation tag as mpv reads it: clockwise degrees, 0 to 359.
 int Rotation(mpv_handle* handle, const std::string& track)
@@ -332,6 +322,36 @@ std::string TrackType(mpv_handle* handle, const std::string& track)
     return result;
 }
 } // namespace
+
+MediaEngine::LoadedFile MediaEngine::CheckLoadedFile() const
+{
+    std::int64_t count = 0;
+    if (mpv_get_property(m_handle, "track-list/count", MPV_FORMAT_INT64, &count) < 0 || count == 0)
+        return LoadedFile::Closed;
+    std::int64_t selected = 0;
+    if (mpv_get_property(m_handle, "current-tracks/video/id", MPV_FORMAT_INT64, &selected) >= 0)
+        return LoadedFile::Playable;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::string track = "track-list/" + std::to_string(i);
+        int albumArt = 0;
+        mpv_get_property(m_handle, (track + "/albumart").c_str(), MPV_FORMAT_FLAG, &albumArt);
+        if (TrackType(m_handle, track) == "video" && !albumArt)
+            return LoadedFile::PictureUndecodable;
+    }
+    return LoadedFile::Playable;
+}
+
+std::string MediaEngine::FileBeingOpened() const
+{
+    char* name = mpv_get_property_string(m_handle, "stream-open-filename");
+    std::string result = name ? name : "";
+    mpv_free(name);
+    return result;
+}
+
+void MediaEngine::AllowLoad(std::uint64_t hookId) { mpv_hook_continue(m_handle, hookId); }
+
+void MediaEngine::ContinueHook(std::uint64_t hookId) { mpv_hook_continue(m_handle, hookId); }
 
 void MediaEngine::TurnPictureUpright()
 {

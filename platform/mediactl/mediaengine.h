@@ -70,6 +70,11 @@ public:
     bool EofReached() const;
     // The loaded file's picture size as shown; nothing when it has no video track.
     std::optional<VideoDisplaySize> DisplaySize() const;
+    // What is left of the file once mpv reports it loaded: mpv may have closed it again
+    // already (its EndFile follows), or dropped a picture that no decoder opened (not
+    // mere cover art) and would go on with the sound alone, or nothing.
+    enum class LoadedFile { Playable, Closed, PictureUndecodable };
+    LoadedFile CheckLoadedFile() const;
     // The file mpv is about to open when it asks through a LoadHook event.
     std::string FileBeingOpened() const;
     void AllowLoad(std::uint64_t hookId);

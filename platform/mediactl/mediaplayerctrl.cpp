@@ -5,8 +5,11 @@
 #include "mediactl/enginereaper.h"
 #include "mediactl/mediafilecheck.h"
 #include "mediactl/mediaplayerdispids.h"
+#include "mediactl/picturesize.h"
 #include "mediactl/softwarevideorenderer.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QMetaObject>
 
 #include <cmath>
@@ -326,10 +329,8 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
             m_load->started = true;
         break;
     case Kind::FileLoaded:
-        if (loading && m_load->started) {
-            m_load->outcome = Load::Outcome::Loaded;
-            m_displaySize = m_engine->DisplaySize();
-        }
+        if (loading && m_load->started)
+            HandleFileLoaded();
         break;
     case Kind::EndFile:
         HandleEndFile(event);
@@ -342,14 +343,15 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
         m_engine->ContinueHook(event.hookId);
         break;
     case Kind::ErrorLog:
-        if (loading)
+        if (m_load)
             m_load->lastErrorLog = event.text;
         break;
     case Kind::PlaybackRestart:
         m_pendingSeek.reset();
         break;
     case Kind::EofReached:
-        if (event.flag && !m_eofReached) {
+        // A file that has just broken off may still report its end; the pane is empty.
+        if (event.flag && !m_eofReached && IsLoaded()) {
             m_eofReached = true;
             ShowPlayState(PlayState::Stopped);
             FireEvent(kEventEndOfStream, {COleVariant::FromI4(0)});
@@ -365,6 +367,23 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
     case Kind::None:
     case Kind::Other:
         break;
+    }
+}
+
+void CMediaPlayerCtrl::HandleFileLoaded()
+{
+    switch (m_engine->CheckLoadedFile()) {
+    case MediaEngine::LoadedFile::Closed:
+        // Its EndFile, which says why, is on its way.
+        return;
+    case MediaEngine::LoadedFile::PictureUndecodable:
+        m_load->outcome = Load::Outcome::Failed;
+        m_load->reason = WithErrorLog("its picture cannot be decoded");
+        return;
+    case MediaEngine::LoadedFile::Playable:
+        m_load->outcome = Load::Outcome::Loaded;
+        m_displaySize = m_engine->DisplaySize();
+        return;
     }
 }
 
@@ -385,8 +404,13 @@ void CMediaPlayerCtrl::HandleEndFile(const MediaEngineEvent& event)
     if (!m_load || event.entryId != m_load->entryId)
         return;
     if (m_load->outcome == Load::Outcome::Loaded) {
-        // The playing file broke off; the pane is empty now.
+        // The file broke off after it had loaded: no call is failing to tell the user,
+        // so the control says it itself, as the original control does.
+        const std::string path = m_load->path;
+        const std::string reason = event.endReason == Reason::Error ? WithErrorLog(event.text) : std::string();
         ShowEmpty();
+        if (!reason.empty())
+            ReportBrokenOff(path, reason);
         return;
     }
     if (m_load->outcome != Load::Outcome::Pending)
@@ -394,9 +418,7 @@ void CMediaPlayerCtrl::HandleEndFile(const MediaEngineEvent& event)
     m_load->outcome = Load::Outcome::Failed;
     switch (event.endReason) {
     case Reason::Error:
-        m_load->reason = event.text;
-        if (!m_load->lastErrorLog.empty())
-            m_load->reason += " (" + m_load->lastErrorLog + ")";
+        m_load->reason = WithErrorLog(event.text);
         break;
     case Reason::Redirect:
         m_load->reason = "it is a playlist or refers to other files; only single media files are played";
@@ -404,6 +426,26 @@ void CMediaPlayerCtrl::HandleEndFile(const MediaEngineEvent& event)
     default:
         m_load->reason = "the media engine stopped loading it";
     }
+}
+
+std::string CMediaPlayerCtrl::WithErrorLog(const std::string& reason) const
+{
+    if (!m_load || m_load->lastErrorLog.empty())
+        return reason;
+    return reason + " (" + m_load->lastErrorLog + ")";
+}
+
+void CMediaPlayerCtrl::ReportBrokenOff(const std::string& path, const std::string& reason)
+{
+    if (!m_view)
+        return;
+    // Window-modal and not waited for: the other panes and the window's own work go on
+    // meanwhile, and nothing runs nested inside the engine's event handling.
+    auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationName(),
+                                QString::fromUtf8("Cannot play \"" + path + "\": " + reason), QMessageBox::Ok,
+                                m_view->window());
+    QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
+    box->open();
 }
 
 void CMediaPlayerCtrl::ShowEmpty()
@@ -439,7 +481,7 @@ void CMediaPlayerCtrl::ApplyLayout()
     if (m_properties.autoSize) {
         QSize size(ExtentToPixels(m_properties.extentCx), ExtentToPixels(m_properties.extentCy));
         if (IsLoaded() && m_displaySize)
-            size = QSize(m_displaySize->width, m_displaySize->height + m_view->StripsHeight());
+            size = ShownPictureSize(*m_displaySize) + QSize(0, m_view->StripsHeight());
         m_view->resize(size);
     }
     if (m_renderer)

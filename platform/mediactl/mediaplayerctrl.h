@@ -23,8 +23,10 @@ class VideoRenderer;
 
 inline constexpr char kMediaPlayerClsid[] = "{22D6F312-B0F6-11D0-94AB-0080C74C7E95}";
 
-// How long setting FileName may take before the load counts as failed.
-inline constexpr std::chrono::milliseconds kMediaLoadTimeout{2000};
+// How long setting FileName may take before the load counts as failed. The window does
+// not answer meanwhile, so this stays well under a second; local files open in tens of
+// milliseconds.
+inline constexpr std::chrono::milliseconds kMediaLoadTimeout{750};
 
 class CMediaPlayerCtrl final : public COleControl {
 public:
@@ -67,8 +69,12 @@ private:
     void PostDrain();
     void DrainEvents();
     void HandleEvent(const MediaEngineEvent& event);
+    void HandleFileLoaded();
     void HandleLoadHook(std::uint64_t hookId);
     void HandleEndFile(const MediaEngineEvent& event);
+    // The reason, and what mpv last logged as an error for the file, if anything.
+    std::string WithErrorLog(const std::string& reason) const;
+    void ReportBrokenOff(const std::string& path, const std::string& reason);
     void ShowEmpty();
     void ShowPlayState(PlayState state);
     void ApplyLayout();

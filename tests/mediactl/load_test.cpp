@@ -31,6 +31,9 @@ TEST(MediaPlayerLoad, WidgetHasTheDisplaySizeWhenFileNameReturns)
         {"anamorphic_352x288.mp4", {512, 288}},
         {"rotated_90.mp4", {240, 320}},
         {"tone.m4a", {224, 170}}, // no picture: the saved extent
+        // Scaled down to fit 4096 a side, kept wide enough to take a drop.
+        {"tall_2x5000.y4m", {32, 4096}},
+        {"wide_6000x100.y4m", {4096, 68}},
     };
     MediaPlayerHarness player;
     ShowPictureOnly(player);
@@ -100,6 +103,7 @@ TEST(MediaPlayerLoad, RefusesWhatIsNotOnePlayableFile)
         {"FIFO", fifo, "is not a regular file"},
         {"device", "/dev/null", "is not a regular file"},
         {"playlist", ClipPath("playlist.m3u"), "playlist"},
+        {"picture no decoder opens", ClipPath("undecodable.mp4"), "Failed to initialize a decoder"},
     };
     MediaPlayerHarness player;
     ShowPictureOnly(player);

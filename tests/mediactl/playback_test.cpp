@@ -119,6 +119,18 @@ TEST(MediaPlayerPlayback, LoadingWhilePlayingReplacesTheFile)
     EXPECT_LT(pane.player.Position(), 0.3) << "the new file starts at its beginning";
 }
 
+// Headers intact, every frame and sound damaged: the file opens, shows nothing, ends at
+// once, and the pane takes the next file as ever.
+TEST(MediaPlayerPlayback, FileWithNothingDecodablePlaysToAnEndAndThePaneGoesOn)
+{
+    PlayingPane pane("scrambled_frames.mp4");
+    ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
+    EXPECT_TRUE(WaitUntil([&] { return pane.player.EndOfStreamCount() == 1; }));
+    const InvokeOutcome next = pane.player.Load(ClipPath("red_320x240.mp4"));
+    ASSERT_EQ(next.hr, S_OK) << next.info.description;
+    EXPECT_TRUE(WaitUntil([&] { return BackgroundColour(pane.player.Screenshot()).red() > 200; }));
+}
+
 TEST(MediaPlayerPlayback, AudioOnlyFilePlaysToTheEnd)
 {
     PlayingPane pane("tone.m4a");

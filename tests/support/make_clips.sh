@@ -53,3 +53,26 @@ printf 'This is a text file, not a movie.\n' > "$out/text_named.mp4"
 # The index (moov) is written last, so the first 4 KiB hold no usable movie.
 head -c 4096 "$out/red_320x240.mp4" > "$out/truncated.mp4"
 printf '#EXTM3U\nred_320x240.mp4\nblue_640x360.mp4\n' > "$out/playlist.m3u"
+
+# Byte offset of the first or last place a four-letter box type occurs in a file.
+box_at() { grep -obUa "$2" "$1" | "$3" -n1 | cut -d: -f1; }
+
+# The sample description claims a 65535x65535 picture: the stream still demuxes (and
+# says 320x240), but no decoder will open it.
+cp "$out/red_320x240.mp4" "$out/undecodable.mp4"
+avc1=$(box_at "$out/undecodable.mp4" avc1 tail)
+printf '\377\377\377\377' | dd of="$out/undecodable.mp4" bs=1 seek=$((avc1 + 28)) conv=notrunc status=none
+
+# Intact headers over scrambled media data: the file opens, then not one frame or
+# sound decodes and the engine ends it with an error.
+red=$out/red_320x240.mp4
+start=$(($(box_at "$red" mdat head) + 4)) end=$(($(box_at "$red" moov tail) - 4))
+{
+    head -c "$start" "$red"
+    tail -c +$((start + 1)) "$red" | head -c $((end - start)) | LC_ALL=C tr '\000-\377' '\200-\377\000-\177'
+    tail -c +$((end + 1)) "$red"
+} > "$out/scrambled_frames.mp4"
+
+# Pictures of extreme shapes, as raw frames.
+ff -f lavfi -i "color=c=red:s=2x5000:r=25:d=0.2" -pix_fmt yuv420p "$out/tall_2x5000.y4m"
+ff -f lavfi -i "color=c=blue:s=6000x100:r=25:d=0.04" -frames:v 1 -pix_fmt yuv420p "$out/wide_6000x100.y4m"
