@@ -5,7 +5,10 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <malloc.h>
+
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -55,6 +58,16 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
     // Frames are rendered as soon as they are due instead of waiting in the render call.
     {"video-timing-offset", "0"},
 };
+
+// Every file mpv opens starts decoder threads of its own, and glibc gives new threads
+// new arenas (up to eight per core), each keeping resident what the frames it held leave
+// behind: over a long session of loads, hundreds of MB that nothing uses. Two arenas keep
+// the process to what is in use, at no cost in playing.
+void LimitMallocArenas()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_ARENA_MAX, 2); });
+}
 
 MediaEngineEvent::EndReason EndReasonOf(mpv_end_file_reason reason)
 {
@@ -142,6 +155,7 @@ MediaEngineEvent Translate(const mpv_event& event)
 
 std::unique_ptr<MediaEngine> MediaEngine::Create(std::string* error)
 {
+    LimitMallocArenas();
     std::unique_ptr<MediaEngine> engine(new MediaEngine);
     engine->m_handle = mpv_create();
     if (!engine->m_handle) {
