@@ -61,12 +61,17 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
 
 // Every file mpv opens starts decoder threads of its own, and glibc gives new threads
 // new arenas (up to eight per core), each keeping resident what the frames it held leave
-// behind: over a long session of loads, hundreds of MB that nothing uses. Two arenas keep
-// the process to what is in use, at no cost in playing.
+// behind: over a long session of loads, hundreds of MB that nothing uses. Two arenas,
+// and big blocks (pictures, frame pools) always mapped apart so that freeing them gives
+// them back, keep the process to what is in use. Nothing big is allocated per frame: the
+// decoders and the renderer keep their buffers.
 void LimitMallocArenas()
 {
     static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_ARENA_MAX, 2); });
+    std::call_once(once, [] {
+        mallopt(M_ARENA_MAX, 2);
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    });
 }
 
 MediaEngineEvent::EndReason EndReasonOf(mpv_end_file_reason reason)

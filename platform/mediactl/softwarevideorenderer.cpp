@@ -4,18 +4,28 @@
 
 #include "mediactl/mediaengine.h"
 
-#include <cstdlib>
-
 namespace {
 // mpv's software scaler takes its fast path only on 64-byte aligned rows.
-constexpr std::size_t kRowAlignment = 64;
+constexpr std::size_t kRowAlignment = FrameBufferPool::kAlignment;
 constexpr int kBytesPerPixel = 4;
 
-void FreePixels(void* pixels) { std::free(pixels); }
+// What a frame's QImage gives back when the last copy of it goes.
+struct PooledPixels {
+    std::shared_ptr<FrameBufferPool> pool;
+    void* pixels;
+    std::size_t bytes;
+};
+
+void ReturnPixels(void* info)
+{
+    auto* pooled = static_cast<PooledPixels*>(info);
+    pooled->pool->Give(pooled->pixels, pooled->bytes);
+    delete pooled;
+}
 } // namespace
 
 SoftwareVideoRenderer::SoftwareVideoRenderer(MediaEngine& engine, FrameSink sink)
-    : m_engine(engine), m_sink(std::move(sink)), m_thread([this] { Run(); })
+    : m_engine(engine), m_sink(std::move(sink)), m_pool(FrameBufferPool::Create()), m_thread([this] { Run(); })
 {
 }
 
@@ -77,11 +87,13 @@ QImage SoftwareVideoRenderer::Draw(QSize size)
 {
     const std::size_t rowBytes = static_cast<std::size_t>(size.width()) * kBytesPerPixel;
     const std::size_t stride = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    void* pixels = std::aligned_alloc(kRowAlignment, stride * size.height());
+    const std::size_t bytes = stride * size.height();
+    void* pixels = m_pool->Take(bytes);
     if (!pixels)
         return {};
     m_engine.RenderSoftware(size.width(), size.height(), stride, pixels);
     // bgr0 in memory is what Format_RGB32 is on a little-endian machine.
     return QImage(static_cast<uchar*>(pixels), size.width(), size.height(),
-                  static_cast<qsizetype>(stride), QImage::Format_RGB32, &FreePixels, pixels);
+                  static_cast<qsizetype>(stride), QImage::Format_RGB32, &ReturnPixels,
+                  new PooledPixels{m_pool, pixels, bytes});
 }

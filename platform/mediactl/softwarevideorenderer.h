@@ -4,6 +4,7 @@
 // QImage::Format_RGB32 without conversion. Uses std::thread and QImage.
 #pragma once
 
+#include "mediactl/framebufferpool.h"
 #include "mediactl/videorenderer.h"
 
 #include <condition_variable>
@@ -27,6 +28,7 @@ private:
 
     MediaEngine& m_engine;
     FrameSink m_sink;
+    std::shared_ptr<FrameBufferPool> m_pool;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_updatePending = false;
