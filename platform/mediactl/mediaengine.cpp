@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 // Reply ids of the observed properties.
@@ -155,6 +156,36 @@ MediaEngineEvent Translate(const mpv_event& event)
         out.kind = MediaEngineEvent::Kind::Other;
         return out;
     }
+}
+std::string StringProperty(mpv_handle* handle, const std::string& name)
+{
+    char* value = mpv_get_property_string(handle, name.c_str());
+    std::string result = value ? value : "";
+    mpv_free(value);
+    return result;
+}
+
+// The property paths ("track-list/N") of the file's video tracks, cover art included.
+std::vector<std::string> VideoTracks(mpv_handle* handle)
+{
+    std::int64_t count = 0;
+    mpv_get_property(handle, "track-list/count", MPV_FORMAT_INT64, &count);
+    std::vector<std::string> tracks;
+    for (std::int64_t i = 0; i < count; ++i) {
+        std::string track = "track-list/" + std::to_string(i);
+        if (StringProperty(handle, track + "/type") == "video")
+            tracks.push_back(std::move(track));
+    }
+    return tracks;
+}
+
+// A rotation tag as mpv reads it: clockwise degrees, 0 to 359.
+int Rotation(mpv_handle* handle, const std::string& track)
+{
+    std::int64_t rotation = 0;
+    if (mpv_get_property(handle, (track + "/demux-rotation").c_str(), MPV_FORMAT_INT64, &rotation) < 0)
+        return 0;
+    return static_cast<int>((rotation % 360 + 360) % 360);
 }
 } // namespace
 
@@ -323,25 +354,6 @@ std::optional<VideoDisplaySize> MediaEngine::DisplaySize() const
     return size;
 }
 
-namespace {
-// A rotation tag as mpv reads it: clockwise degrees, 0 to 359.
-int Rotation(mpv_handle* handle, const std::string& track)
-{
-    std::int64_t rotation = 0;
-    if (mpv_get_property(handle, (track + "/demux-rotation").c_str(), MPV_FORMAT_INT64, &rotation) < 0)
-        return 0;
-    return static_cast<int>((rotation % 360 + 360) % 360);
-}
-
-std::string TrackType(mpv_handle* handle, const std::string& track)
-{
-    char* type = mpv_get_property_string(handle, (track + "/type").c_str());
-    std::string result = type ? type : "";
-    mpv_free(type);
-    return result;
-}
-} // namespace
-
 MediaEngine::LoadedFile MediaEngine::CheckLoadedFile() const
 {
     std::int64_t count = 0;
@@ -350,23 +362,16 @@ MediaEngine::LoadedFile MediaEngine::CheckLoadedFile() const
     std::int64_t selected = 0;
     if (mpv_get_property(m_handle, "current-tracks/video/id", MPV_FORMAT_INT64, &selected) >= 0)
         return LoadedFile::Playable;
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::string track = "track-list/" + std::to_string(i);
+    for (const std::string& track : VideoTracks(m_handle)) {
         int albumArt = 0;
         mpv_get_property(m_handle, (track + "/albumart").c_str(), MPV_FORMAT_FLAG, &albumArt);
-        if (TrackType(m_handle, track) == "video" && !albumArt)
+        if (!albumArt)
             return LoadedFile::PictureUndecodable;
     }
     return LoadedFile::Playable;
 }
 
-std::string MediaEngine::FileBeingOpened() const
-{
-    char* name = mpv_get_property_string(m_handle, "stream-open-filename");
-    std::string result = name ? name : "";
-    mpv_free(name);
-    return result;
-}
+std::string MediaEngine::FileBeingOpened() const { return StringProperty(m_handle, "stream-open-filename"); }
 
 void MediaEngine::AllowLoad(std::uint64_t hookId) { mpv_hook_continue(m_handle, hookId); }
 
@@ -377,15 +382,10 @@ void MediaEngine::TurnPictureUpright()
     // Called before mpv picks the tracks. Files almost always have one video track;
     // when their tracks are turned differently, the first is the one shown, so that
     // the turn fits it (for this file only).
-    std::int64_t count = 0;
-    mpv_get_property(m_handle, "track-list/count", MPV_FORMAT_INT64, &count);
     std::optional<int> rotation;
     std::int64_t firstId = 0;
     bool differ = false;
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::string track = "track-list/" + std::to_string(i);
-        if (TrackType(m_handle, track) != "video")
-            continue;
+    for (const std::string& track : VideoTracks(m_handle)) {
         const int trackRotation = Rotation(m_handle, track);
         if (!rotation) {
             rotation = trackRotation;
