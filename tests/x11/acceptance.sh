@@ -168,7 +168,7 @@ region="${PANE_W[0]}x${PANE_H[0]}+$((WX + PX))+$((WY + PY))"
 # grab NAME: the pane alone, quickly, with the time it was taken.
 grab() {
   import -window root -crop "$region" +repage "$ARTIFACTS/$TEST_NAME-$1.png"
-  date +%s.%N
+  now_ms
 }
 same() { [[ $(compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 || true) -eq 0 ]]; }
 click_client 87 143 # 再生
@@ -176,9 +176,9 @@ click_client 87 143 # 再生
 # for longer than the clip lasts (it would, held at its end, if it were not replayed).
 rm -f "$ARTIFACTS/$TEST_NAME-04-loop-"*.png
 times=()
-t0=$(date +%s.%N)
+t0=$(now_ms)
 n=0
-while (($(echo "$(date +%s.%N) - $t0 < 3" | bc))); do
+while (($(now_ms) - t0 < 3000)); do
   n=$((n + 1))
   times+=("$(grab "04-loop-$(printf %02d $n)")")
   sleep 0.1
@@ -188,14 +188,14 @@ for i in $(seq 1 $((n - 1))); do
   prev=$(printf %02d "$i") next=$(printf %02d $((i + 1)))
   if same "$ARTIFACTS/$TEST_NAME-04-loop-$prev.png" "$ARTIFACTS/$TEST_NAME-04-loop-$next.png"; then
     [[ $frozen_since == 0 ]] && frozen_since=${times[$((i - 1))]}
-    held=$(echo "${times[$i]} - $frozen_since" | bc)
-    (($(echo "$held > $longest" | bc))) && longest=$held
+    held=$((times[i] - frozen_since))
+    ((held > longest)) && longest=$held
   else
     frozen_since=0
   fi
 done
-echo "continuous: $n samples, longest hold ${longest}s"
-(($(echo "$longest <= 0.5" | bc))) || fail "continuous: pane 0 held one picture for ${longest}s (see 04-loop-*)"
+echo "continuous: $n samples, longest hold ${longest} ms"
+((longest <= 500)) || fail "continuous: pane 0 held one picture for ${longest} ms (see 04-loop-*)"
 [[ $(colour_name $(convert "$ARTIFACTS/$TEST_NAME-04-loop-$(printf %02d $n).png" -format '%[fx:int(255*p{160,200}.r)] %[fx:int(255*p{160,200}.g)] %[fx:int(255*p{160,200}.b)]' info:)) == green ]] ||
   fail "continuous: pane 0 no longer shows the green clip"
 alive "continuous"

@@ -100,6 +100,12 @@ window_geometry() {
   WH=$(sed -n 's/.*Height: *//p' <<<"$info")
 }
 
+# Milliseconds of the wall clock, from bash alone (EPOCHREALTIME holds microseconds).
+now_ms() {
+  local us=${EPOCHREALTIME//[!0-9]/}
+  echo $((10#$us / 1000))
+}
+
 screenshot() {
   local name=$1
   import -window root "$ARTIFACTS/$TEST_NAME-$name.png"
