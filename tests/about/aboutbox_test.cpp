@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,27 +32,8 @@ HWND OpenAboutBox()
 }
 
 // Runs the body once the About box is up, from inside its modal loop.
-class WhenAboutBoxUp {
-public:
-    explicit WhenAboutBoxUp(std::function<void(HWND)> body)
-        : m_body(std::move(body))
-    {
-        m_poll.setInterval(5);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            if (HWND about = OpenAboutBox()) {
-                m_poll.stop();
-                m_ran = true;
-                m_body(about);
-            }
-        });
-        m_poll.start();
-    }
-    bool ran() const { return m_ran; }
-
-private:
-    QTimer m_poll;
-    std::function<void(HWND)> m_body;
-    bool m_ran = false;
+struct WhenAboutBoxUp : WhenUp<HWND> {
+    explicit WhenAboutBoxUp(std::function<void(HWND)> body) : WhenUp<HWND>(OpenAboutBox, std::move(body)) {}
 };
 
 void SendKey(HWND window, int key)

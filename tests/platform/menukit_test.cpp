@@ -1,11 +1,11 @@
 // The menu kit: its six drawing styles from static set-up, style 2 current, and its
 // drawing of the window menu as the popup opens.
+#include "event_wait.h"
 #include "menukit/newmenu.h"
 #include "win32/host.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,15 +29,14 @@ TEST(MenuKit, DrawsTheWindowMenuInTheCurrentStyle)
     window.show();
     QString styleSheet;
     QStringList entries;
-    QTimer::singleShot(20, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
+    WhenUp<QMenu*> up([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, [&](QMenu* menu) {
         styleSheet = menu->styleSheet();
         for (QAction* action : menu->actions())
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
         menu->close();
     });
     TrackSystemMenu(hwnd, POINT{0, 0});
+    EXPECT_TRUE(up.ran());
     const CNewMenu::DrawStyle* style = CNewMenu::Style(CNewMenu::GetMenuDrawMode());
     ASSERT_NE(style, nullptr);
     EXPECT_TRUE(styleSheet.contains(QStringLiteral("background: #fcfcf9")));

@@ -136,9 +136,7 @@ const CloseCase kCloseCases[] = {
     {"Alt+F4", [](HWND hwnd) { SendKey(GetFocus() ? GetFocus() : hwnd, Qt::Key_F4, Qt::AltModifier); }},
     {"window menu Close",
      [](HWND hwnd) {
-         QTimer::singleShot(50, [] {
-             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-             ASSERT_NE(menu, nullptr);
+         WhenUp<QMenu*> up([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, [](QMenu* menu) {
              for (QAction* action : menu->actions())
                  if (action->text().startsWith(QStringLiteral("閉じる")))
                      menu->setActiveAction(action);
