@@ -16,12 +16,7 @@ colour_pixels() {
 }
 
 start_vierro "${DESKTOP_ENV[@]}"
-window_geometry
-windows=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | wc -l)
-xdotool mousemove $((WX + 40)) $((WY + 330)) click 3
-wait_more_windows "$windows"
-sleep 0.3
-screenshot window-menu >/dev/null
+open_window_menu window-menu
 xdotool key Up Return # the About entry is the menu's last
 ABOUT=$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')
 [[ -n "$ABOUT" ]] || fail "the About box did not open"

@@ -243,10 +243,7 @@ step 6
 click_client 55 172 # 停止
 sleep 0.5
 still=$(screenshot 06-stopped)
-window_geometry
-xdotool mousemove $((WX + 40)) $((WY + 330)) click 3
-sleep 0.7
-screenshot 06-window-menu >/dev/null
+open_window_menu 06-window-menu
 xdotool key Up Return # the About entry is the menu's last
 ABOUT=$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')
 [[ -n "$ABOUT" && "$ABOUT" != "$WINDOW" ]] || fail "About: no box of its own opened"

@@ -14,12 +14,7 @@ expect_closed_by() {
     alt-f4) xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true; xdotool key alt+F4 ;;
     wm-close) wmctrl -i -c "$WINDOW" ;;
     menu-close)
-      window_geometry
-      windows=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | wc -l)
-      xdotool mousemove $((WX + 40)) $((WY + 330)) click 3
-      wait_more_windows "$windows"
-      sleep 0.3
-      screenshot window-menu >/dev/null
+      open_window_menu window-menu
       # Close by its mnemonic: 閉じる(&C).
       xdotool key c ;;
   esac

@@ -76,6 +76,18 @@ wait_more_windows() {
   fail "no new window appeared"
 }
 
+# Opens the main window's window menu with a right click on the panel below its buttons
+# (the menu a click there brings up) and waits until it is up; keeps a screenshot of it.
+open_window_menu() {
+  window_geometry
+  local windows
+  windows=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | wc -l)
+  xdotool mousemove $((WX + 40)) $((WY + 330)) click 3
+  wait_more_windows "$windows"
+  sleep 0.3
+  screenshot "$1" >/dev/null
+}
+
 # Waits for the program to end; sets EXIT_STATUS.
 wait_exit() {
   EXIT_STATUS=0
