@@ -2,11 +2,11 @@
 // installed, and InitInstance runs; a false result ends the program at once.
 #include "framework/afxwin.h"
 #include "win32/host.h"
+#include "win32/textbuffer.h"
 
 #include <QApplication>
 
 #include <clocale>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -96,9 +96,7 @@ BOOL CException::GetErrorMessage(LPTSTR buffer, UINT size, UINT* helpContext) co
     CString text = Describe();
     if (!buffer || size == 0 || text.IsEmpty())
         return FALSE;
-    size_t n = std::min(static_cast<size_t>(text.GetLength()), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, static_cast<LPCTSTR>(text), n);
-    buffer[n] = '\0';
+    win32host::CopyToBuffer({static_cast<LPCTSTR>(text), static_cast<size_t>(text.GetLength())}, buffer, size);
     return TRUE;
 }
 

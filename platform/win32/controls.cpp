@@ -56,10 +56,6 @@ void PaintStatic(HWND hwnd)
     EndPaint(hwnd, &ps);
 }
 
-} // namespace
-
-namespace win32host {
-
 LRESULT ButtonClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -106,6 +102,10 @@ LRESULT StaticClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+} // namespace
+
+namespace win32host {
+
 LRESULT HostedControlClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // The control draws itself in its own font and colours.
@@ -142,7 +142,7 @@ HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const REC
     } else {
         return nullptr;
     }
-    widget->setGeometry(pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top);
+    widget->setGeometry(QRectOf(pixels));
     widget->setMouseTracking(true);
     widget->setFocusPolicy((item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
     HWND hwnd = CreateHostWindow(widget, className, proc, dialog, item.id, item.style, item.exStyle);

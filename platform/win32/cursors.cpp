@@ -23,6 +23,15 @@ QCursor QtCursorOf(HCURSOR cursor)
     return QCursor(QPixmap::fromImage(cursor->image));
 }
 
+// A handler sets its cursor on every pointer move, and each setCursor reaches the
+// display. A shaped cursor the widget already has is left as it is; the widget's own
+// state is asked rather than a remembered one, so a cursor set or unset elsewhere
+// meanwhile is never missed. Image cursors cannot be compared cheaply and are set.
+bool AlreadyShows(const QWidget* widget, HCURSOR cursor)
+{
+    return cursor->isCursor && widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == cursor->shape;
+}
+
 } // namespace
 
 // A copy is the program's own, as icons it loads are, until DestroyCursor.
@@ -43,7 +52,8 @@ HCURSOR SetCursor(HCURSOR cursor)
     CurrentCursor() = cursor;
     for (QWidget* w = QApplication::widgetAt(QCursor::pos()); w; w = w->parentWidget())
         if (FromWidget(w)) {
-            w->setCursor(QtCursorOf(cursor));
+            if (!AlreadyShows(w, cursor))
+                w->setCursor(QtCursorOf(cursor));
             break;
         }
     return previous;

@@ -2,16 +2,15 @@
 // platform for the messages the program sends or receives. Messages that came from a
 // Qt event go back to Qt here.
 #include "win32/host.h"
+#include "win32/textbuffer.h"
 
 #include <QWindow>
-
-#include <cstring>
 
 using namespace win32host;
 
 namespace {
 
-LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam)
+LRESULT SystemCommand(HWND hwnd, WPARAM command)
 {
     QWidget* widget = hwnd->widget;
     switch (command & 0xFFF0) {
@@ -38,7 +37,6 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam)
     default:
         break;
     }
-    (void)lParam;
     return 0;
 }
 
@@ -117,12 +115,13 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // The parent may set the cursor for its children; otherwise the class cursor.
         if (child && hwnd->parent && SendMessageA(hwnd->parent, WM_SETCURSOR, wParam, lParam))
             return TRUE;
-        if (hwnd->widget && reinterpret_cast<HWND>(wParam) == hwnd)
+        // Only a cursor of the widget's own needs undoing; this runs on every move.
+        if (hwnd->widget && reinterpret_cast<HWND>(wParam) == hwnd && hwnd->widget->testAttribute(Qt::WA_SetCursor))
             hwnd->widget->unsetCursor();
         return FALSE;
 
     case WM_SYSCOMMAND:
-        return SystemCommand(hwnd, wParam, lParam);
+        return SystemCommand(hwnd, wParam);
 
     case WM_CLOSE:
         DestroyWindow(hwnd);
@@ -155,10 +154,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         size_t size = static_cast<size_t>(wParam);
         if (!buffer || size == 0)
             return 0;
-        size_t n = std::min(hwnd->text.size(), size - 1);
-        std::memcpy(buffer, hwnd->text.data(), n);
-        buffer[n] = '\0';
-        return static_cast<LRESULT>(n);
+        return static_cast<LRESULT>(CopyToBuffer(hwnd->text, buffer, size));
     }
 
     case WM_GETTEXTLENGTH:

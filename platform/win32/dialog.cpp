@@ -68,10 +68,6 @@ Qt::WindowFlags TopLevelFlags(DWORD style, bool owned)
     return flags;
 }
 
-} // namespace
-
-namespace win32host {
-
 QFont DialogFont(const DialogTemplate& tmpl)
 {
     const char* substitute = SubstituteFace(tmpl.typeface);
@@ -84,6 +80,10 @@ QFont DialogFont(const DialogTemplate& tmpl)
     font.setItalic(tmpl.italic != 0);
     return font;
 }
+
+} // namespace
+
+namespace win32host {
 
 HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const DialogItemFactory& factory,
                               LPARAM initParam)

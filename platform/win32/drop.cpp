@@ -1,6 +1,7 @@
 #include "win32/drop.h"
 
 #include "win32/shellapi.h"
+#include "win32/textbuffer.h"
 
 #include <QList>
 
@@ -114,10 +115,7 @@ UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size)
         return static_cast<UINT>(name.size());
     if (size == 0)
         return 0;
-    UINT copied = std::min<UINT>(static_cast<UINT>(name.size()), size - 1);
-    std::memcpy(buffer, name.data(), copied);
-    buffer[copied] = '\0';
-    return copied;
+    return static_cast<UINT>(win32host::CopyToBuffer(name, buffer, size));
 }
 
 BOOL DragQueryPoint(HDROP drop, POINT* point)

@@ -10,10 +10,9 @@
 
 using namespace win32host;
 
-namespace win32host {
+namespace {
 
-QColor ColorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
-
+// The device context of the paint event in progress, or one that shows nothing.
 HDC CreatePaintDC(HWND hwnd)
 {
     auto* dc = new HDC__;
@@ -22,8 +21,9 @@ HDC CreatePaintDC(HWND hwnd)
     if (InPaintEvent(hwnd)) {
         dc->painter = new QPainter(hwnd->widget);
     } else {
-        dc->scratch = QImage(std::max(1, hwnd->widget->width()), std::max(1, hwnd->widget->height()),
-                             QImage::Format_RGB32);
+        // Nothing reads what is drawn here (text is measured from the font alone), so
+        // one pixel serves whatever the window's size.
+        dc->scratch = QImage(1, 1, QImage::Format_RGB32);
         dc->painter = new QPainter(&dc->scratch);
     }
     return dc;
@@ -37,7 +37,9 @@ void ReleasePaintDC(HDC dc)
     delete dc;
 }
 
-} // namespace win32host
+} // namespace
+
+QColor win32host::ColorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
@@ -95,8 +97,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
     if (!dc || !dc->painter || !rect || !brush || brush->null)
         return 0;
-    dc->painter->fillRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)),
-                          brush->color);
+    dc->painter->fillRect(QRectOf(*rect), brush->color);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -35,10 +36,12 @@ struct HFONT__ {
 // the Win32 calls read and write.
 struct HWND__ {
     QPointer<QWidget> widget;
+    // The widget's address as the widget map knows it: still there to find the entry
+    // by when Qt has deleted the widget (an owned dialog goes with its owner's widget).
+    const QWidget* widgetKey = nullptr;
     bool ownsWidget = true;
     std::string className;
-    WNDPROC classProc = nullptr; // the class's own behaviour: the default processing
-    WNDPROC proc = nullptr;      // what messages go to: the class or a subclass
+    WNDPROC proc = nullptr; // what messages go to: the class procedure or a subclass
     void* frameworkWindow = nullptr;
     int id = 0;
     std::string text;
@@ -133,15 +136,10 @@ void SetMessageSpy(MessageSpy spy);
 // What GetMessagePos reports: the pointer position when the current message was made.
 void SetCurrentMessagePos(QPoint globalPos);
 
-// The class procedures of the built-in window classes.
+// Class procedures that windows made elsewhere are given: the framework's hosted
+// controls, and bare dialog windows in tests.
 LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT ButtonClassProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT StaticClassProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT HostedControlClassProc(HWND, UINT, WPARAM, LPARAM);
-
-// Painting: the device context of the paint event in progress.
-HDC CreatePaintDC(HWND hwnd);
-void ReleasePaintDC(HDC dc);
 
 // Builds a dialog from its template: the window, then its controls in order. Controls of
 // classes the layer does not know (ActiveX class ids) come from the factory; if it
@@ -158,11 +156,14 @@ HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const REC
 // The menu kit's hand in drawing the window menu: it sees each popup before it shows.
 void SetMenuPopupHook(std::function<void(QMenu*)> hook);
 
-QFont DialogFont(const DialogTemplate& tmpl);
-
 // Makes an icon the program owns until DestroyIcon, or until it ends.
 HICON AdoptIcon(HICON__ icon);
 QColor ColorOf(COLORREF color);
+// The pixels a rectangle covers: its right and bottom edges are outside it.
+inline QRect QRectOf(const RECT& rect)
+{
+    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+}
 
 // Creates a tooltip window (the tooltips_class32 class) owned by the window.
 HWND CreateToolTipWindow(HWND owner, DWORD style);

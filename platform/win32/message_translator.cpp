@@ -85,19 +85,24 @@ WPARAM VirtualKey(int qtKey)
 }
 
 // Delivers one message made from the event; true when Qt should not see the event.
-bool Deliver(HWND hwnd, QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam, bool queuedKind)
+bool Deliver(HWND hwnd, QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (queuedKind) {
-        QPoint cursor = QCursor::pos();
-        MSG message{hwnd, msg, wParam, lParam, 0, {cursor.x(), cursor.y()}};
-        if (win32host::PreTranslate(&message))
-            return true;
-    }
     Delivery delivery{hwnd, event->type()};
     Deliveries().push_back(&delivery);
     SendMessageA(hwnd, msg, wParam, lParam);
     Deliveries().pop_back();
     return !delivery.deferredToQt;
+}
+
+// A queued kind of message (input, timers) is offered to the pre-translation first.
+// madeAt is the event's pointer position, found once by the caller: asking the display
+// again would cost a round trip on every message.
+bool DeliverQueued(HWND hwnd, QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam, QPoint madeAt)
+{
+    MSG message{hwnd, msg, wParam, lParam, 0, {madeAt.x(), madeAt.y()}};
+    if (win32host::PreTranslate(&message))
+        return true;
+    return Deliver(hwnd, event, msg, wParam, lParam);
 }
 
 bool InputBlocked(HWND hwnd)
@@ -180,18 +185,19 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
 
     switch (event->type()) {
     case QEvent::Paint:
-        return Deliver(hwnd, event, WM_PAINT, 0, 0, false);
+        return Deliver(hwnd, event, WM_PAINT, 0, 0);
 
     case QEvent::MouseMove: {
         if (InputBlocked(hwnd))
             return true;
         auto* mouse = static_cast<QMouseEvent*>(event);
-        win32host::SetCurrentMessagePos(mouse->globalPosition().toPoint());
+        QPoint madeAt = mouse->globalPosition().toPoint();
+        win32host::SetCurrentMessagePos(madeAt);
         SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         if (!win32host::IsLive(hwnd))
             return true;
-        return Deliver(hwnd, event, WM_MOUSEMOVE, MouseKeys(mouse->buttons(), mouse->modifiers()),
-                       PointParam(mouse->position().toPoint()), true);
+        return DeliverQueued(hwnd, event, WM_MOUSEMOVE, MouseKeys(mouse->buttons(), mouse->modifiers()),
+                             PointParam(mouse->position().toPoint()), madeAt);
     }
 
     case QEvent::MouseButtonPress:
@@ -208,9 +214,10 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
             msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
         else
             return false;
-        win32host::SetCurrentMessagePos(mouse->globalPosition().toPoint());
-        return Deliver(hwnd, event, msg, MouseKeys(mouse->buttons(), mouse->modifiers()),
-                       PointParam(mouse->position().toPoint()), true);
+        QPoint madeAt = mouse->globalPosition().toPoint();
+        win32host::SetCurrentMessagePos(madeAt);
+        return DeliverQueued(hwnd, event, msg, MouseKeys(mouse->buttons(), mouse->modifiers()),
+                             PointParam(mouse->position().toPoint()), madeAt);
     }
 
     case QEvent::ContextMenu: {
@@ -220,7 +227,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         // From the keyboard the point is (-1, -1), as the original platform reports it.
         QPoint at = menu->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : menu->globalPos();
         win32host::SetCurrentMessagePos(QCursor::pos());
-        return Deliver(hwnd, event, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), PointParam(at), false);
+        return Deliver(hwnd, event, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), PointParam(at));
     }
 
     case QEvent::KeyPress:
@@ -235,8 +242,9 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         bool down = event->type() == QEvent::KeyPress;
         UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
         LPARAM flags = (key->modifiers() & Qt::ShiftModifier) ? 0x1 : 0; // the layer's own: Shift held
-        win32host::SetCurrentMessagePos(QCursor::pos());
-        return Deliver(hwnd, event, msg, vk, flags, true);
+        QPoint madeAt = QCursor::pos();
+        win32host::SetCurrentMessagePos(madeAt);
+        return DeliverQueued(hwnd, event, msg, vk, flags, madeAt);
     }
 
     case QEvent::Close:
@@ -253,8 +261,9 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         int qtId = static_cast<QTimerEvent*>(event)->timerId();
         for (auto& [id, timer] : hwnd->timers)
             if (timer == qtId) {
-                win32host::SetCurrentMessagePos(QCursor::pos());
-                Deliver(hwnd, event, WM_TIMER, id, 0, true);
+                QPoint madeAt = QCursor::pos();
+                win32host::SetCurrentMessagePos(madeAt);
+                DeliverQueued(hwnd, event, WM_TIMER, id, 0, madeAt);
                 return true;
             }
         return false;

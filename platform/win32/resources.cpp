@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <cstring>
 #include <map>
 #include <memory>
 
@@ -115,22 +114,6 @@ const std::vector<DialogInitEntry>* FindDialogInit(HINSTANCE instance, WORD id)
         return nullptr;
     auto it = module->dialogInit.find(id);
     return it == module->dialogInit.end() ? nullptr : &it->second;
-}
-
-int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size)
-{
-    const ResourceModule* module = ResourcesOf(instance);
-    if (!module || !buffer || size <= 0)
-        return 0;
-    auto it = module->strings.find(id);
-    if (it == module->strings.end()) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    size_t n = std::min(it->second.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, it->second.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
 }
 
 HICON LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags)

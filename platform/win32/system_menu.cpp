@@ -1,10 +1,9 @@
 // The window menu: the layer's own menu for each window with WS_SYSMENU, shown as a
 // QMenu; the chosen entry arrives as WM_SYSCOMMAND, as on the original platform.
 #include "win32/host.h"
+#include "win32/textbuffer.h"
 
 #include <QMenu>
-
-#include <cstring>
 
 using namespace win32host;
 
@@ -15,8 +14,6 @@ std::function<void(QMenu*)>& PopupHook()
     static std::function<void(QMenu*)> hook;
     return hook;
 }
-
-constexpr UINT MF_BYPOSITION = 0x400;
 
 HMENU StandardSystemMenu()
 {
@@ -92,30 +89,26 @@ UINT GetMenuItemID(HMENU menu, int position)
 }
 
 namespace {
-const MenuItem* FindItem(HMENU menu, UINT position, UINT flags)
+const MenuItem* FindItemById(HMENU menu, UINT_PTR id)
 {
     if (!menu)
         return nullptr;
-    if (flags & MF_BYPOSITION)
-        return position < menu->items.size() ? &menu->items[position] : nullptr;
     for (const MenuItem& item : menu->items)
-        if (!(item.flags & MF_SEPARATOR) && item.id == position)
+        if (!(item.flags & MF_SEPARATOR) && item.id == id)
             return &item;
     return nullptr;
 }
 } // namespace
 
-int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT flags)
+// Items are found by command id (MF_BYCOMMAND), the only way the program asks.
+int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT)
 {
-    const MenuItem* item = FindItem(menu, position, flags);
+    const MenuItem* item = FindItemById(menu, position);
     if (!item)
         return 0;
     if (!buffer || size <= 0)
         return static_cast<int>(item->text.size());
-    size_t n = std::min(item->text.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, item->text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return static_cast<int>(CopyToBuffer(item->text, buffer, static_cast<size_t>(size)));
 }
 
 void TrackSystemMenu(HWND hwnd, POINT screenPoint)

@@ -88,9 +88,7 @@ void Show(HWND hwnd, ToolTipState& state)
     const Tool& tool = state.tools[static_cast<size_t>(state.resting)];
     if (!IsLive(tool.hwnd) || !tool.hwnd->widget || tool.text.empty())
         return;
-    const RECT& r = tool.rect;
-    QToolTip::showText(QCursor::pos(), QString::fromUtf8(tool.text.c_str()), tool.hwnd->widget,
-                       QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
+    QToolTip::showText(QCursor::pos(), QString::fromUtf8(tool.text.c_str()), tool.hwnd->widget, QRectOf(tool.rect));
     state.showing = true;
 }
 

@@ -53,6 +53,14 @@ QPoint& CurrentMessagePos()
     return pos;
 }
 
+// Removes the window's widget from the map, unless a newer window has its address.
+void ForgetWidget(HWND hwnd)
+{
+    auto it = WidgetMap().find(hwnd->widgetKey);
+    if (it != WidgetMap().end() && it->second == hwnd)
+        WidgetMap().erase(it);
+}
+
 bool IsTopLevel(HWND hwnd) { return !(hwnd->style & WS_CHILD); }
 
 // What the window manager adds around a top-level window's client area; nothing until
@@ -76,9 +84,9 @@ HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC cla
 {
     auto* hwnd = new HWND__;
     hwnd->widget = widget;
+    hwnd->widgetKey = widget;
     hwnd->ownsWidget = ownsWidget;
     hwnd->className = className;
-    hwnd->classProc = classProc;
     hwnd->proc = classProc;
     hwnd->parent = parent;
     hwnd->id = id;
@@ -87,6 +95,10 @@ HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC cla
     hwnd->translator = std::make_unique<MessageTranslator>(hwnd);
     LiveWindows().insert(hwnd);
     WidgetMap()[widget] = hwnd;
+    // A widget Qt deletes before the window is destroyed must not leave its address
+    // mapped: a later widget there would be taken for this window. The translator is
+    // the context, so the connection goes when the window does.
+    QObject::connect(widget, &QObject::destroyed, hwnd->translator.get(), [hwnd] { ForgetWidget(hwnd); });
     widget->installEventFilter(hwnd->translator.get());
     if (!CreateHooks().empty()) {
         auto hook = std::move(CreateHooks().back());
@@ -235,7 +247,7 @@ BOOL DestroyWindow(HWND hwnd)
     for (auto& observer : DestroyObservers())
         observer(hwnd);
     LiveWindows().erase(hwnd);
-    WidgetMap().erase(hwnd->widget.data());
+    ForgetWidget(hwnd);
     if (hwnd->widget)
         hwnd->widget->removeEventFilter(hwnd->translator.get());
     if (hwnd->onDestroy)
@@ -453,7 +465,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL)
     if (!IsLive(hwnd) || !hwnd->widget)
         return FALSE;
     if (rect)
-        hwnd->widget->update(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)));
+        hwnd->widget->update(QRectOf(*rect));
     else
         hwnd->widget->update();
     return TRUE;

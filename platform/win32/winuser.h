@@ -143,6 +143,9 @@ enum : int {
 
 enum : int { COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_BTNFACE = 15, COLOR_BTNTEXT = 18 };
 
+// The control type a WM_CTLCOLOR request names.
+enum : UINT { CTLCOLOR_STATIC = 6 };
+
 enum : WPARAM { ICON_SMALL = 0, ICON_BIG = 1 };
 enum : UINT { IMAGE_ICON = 1 };
 enum : UINT { LR_DEFAULTCOLOR = 0x0, LR_DEFAULTSIZE = 0x40, LR_SHARED = 0x8000 };
@@ -242,9 +245,8 @@ int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT flags
 // Shows the window menu at a screen point and sends WM_SYSCOMMAND for the chosen entry.
 void TrackSystemMenu(HWND hwnd, POINT screenPoint);
 
-// Icons and strings from the program's resources.
+// Icons from the program's resources.
 HICON LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
-int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 BOOL DestroyIcon(HICON icon);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 
