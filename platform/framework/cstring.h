@@ -27,16 +27,6 @@ public:
     operator LPCTSTR() const { return m_text.c_str(); }
     const std::string& str() const { return m_text; }
 
-    CString& operator+=(LPCTSTR text)
-    {
-        m_text += text ? text : "";
-        return *this;
-    }
-    CString& operator+=(const CString& other)
-    {
-        m_text += other.m_text;
-        return *this;
-    }
     friend CString operator+(const CString& a, const CString& b) { return CString(a.m_text + b.m_text); }
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
 

@@ -73,9 +73,7 @@ public:
 
     static CWnd* FromHandle(HWND hwnd);
     static CWnd* FromHandlePermanent(HWND hwnd);
-    HWND GetSafeHwnd() const { return m_hWnd; }
     BOOL Attach(HWND hwnd);
-    HWND Detach();
     BOOL SubclassWindow(HWND hwnd);
 
     virtual void PreSubclassWindow();
@@ -103,7 +101,6 @@ public:
         return ::PostMessageA(m_hWnd, message, wParam, lParam);
     }
     CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
-    int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
     UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
     void GetWindowRect(RECT* rect) const { ::GetWindowRect(m_hWnd, rect); }
@@ -118,8 +115,6 @@ public:
     }
     BOOL ShowWindow(int cmdShow) { return ::ShowWindow(m_hWnd, cmdShow); }
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
-    BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-    BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
     HICON SetIcon(HICON icon, BOOL bigIcon)
     {
         return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL,

@@ -1,34 +1,7 @@
 // The GDI object classes, and a device context's font selection that hands back the
 // old font as a temporary CFont.
 #include "framework/afxwin.h"
-
-#include <QCoreApplication>
-
-#include <map>
-#include <memory>
-
-namespace {
-
-// Temporary wrappers never own their handles: they are detached before they go, once
-// the queue is idle again.
-struct TemporaryFonts {
-    std::map<HFONT, std::unique_ptr<CFont>> wrappers;
-    ~TemporaryFonts() { Clear(); }
-    void Clear()
-    {
-        for (auto& [font, wrapper] : wrappers)
-            wrapper->Detach();
-        wrappers.clear();
-    }
-};
-
-TemporaryFonts& Temporaries()
-{
-    static TemporaryFonts temporaries;
-    return temporaries;
-}
-
-} // namespace
+#include "framework/temporarymap.h"
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
@@ -56,16 +29,10 @@ BOOL CGdiObject::DeleteObject()
 
 CFont* CFont::FromHandle(HFONT font)
 {
-    if (!font)
-        return nullptr;
-    std::unique_ptr<CFont>& wrapper = Temporaries().wrappers[font];
-    if (!wrapper) {
-        if (Temporaries().wrappers.size() == 1)
-            QMetaObject::invokeMethod(qApp, [] { Temporaries().Clear(); }, Qt::QueuedConnection);
-        wrapper = std::make_unique<CFont>();
-        wrapper->Attach(font);
-    }
-    return wrapper.get();
+    // Temporary wrappers never own their handles: each is detached before it goes.
+    static CTemporaryMap<HFONT, CFont> wrappers([](CFont& wrapper, HFONT handle) { wrapper.Attach(handle); },
+                                                [](CFont& wrapper) { wrapper.Detach(); });
+    return wrappers.FromHandle(font);
 }
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* logFont)

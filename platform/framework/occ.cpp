@@ -140,8 +140,6 @@ CString DescribeFailure(HRESULT hr, const EXCEPINFO& info)
 
 void AfxEnableControlContainer() { g_containerEnabled = true; }
 
-bool AfxControlContainerEnabled() { return g_containerEnabled; }
-
 win32host::DialogItemFactory AfxDialogControlFactory(const std::vector<DialogInitEntry>* dialogInit)
 {
     return [dialogInit](HWND dialog, const DialogItemTemplate& item, const RECT& pixels) -> HWND {

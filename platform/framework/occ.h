@@ -5,7 +5,6 @@
 #include "framework/olecontrol.h"
 #include "win32/host.h"
 
-bool AfxControlContainerEnabled();
 // The dialog builder's factory for ActiveX items, with the template's saved states.
 win32host::DialogItemFactory AfxDialogControlFactory(const std::vector<DialogInitEntry>* dialogInit);
 COleControl* AfxControlOf(HWND hwnd);

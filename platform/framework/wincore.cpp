@@ -2,9 +2,8 @@
 // the window objects' attachment to handles, the one window procedure of framework
 // windows and its guard, and data exchange.
 #include "framework/afxwin.h"
+#include "framework/temporarymap.h"
 #include "win32/host.h"
-
-#include <QApplication>
 
 #include <cstring>
 #include <exception>
@@ -181,15 +180,6 @@ BOOL CWnd::Attach(HWND hwnd)
     return TRUE;
 }
 
-HWND CWnd::Detach()
-{
-    HWND hwnd = m_hWnd;
-    if (win32host::IsLive(hwnd))
-        hwnd->frameworkWindow = nullptr;
-    m_hWnd = nullptr;
-    return hwnd;
-}
-
 BOOL CWnd::SubclassWindow(HWND hwnd)
 {
     if (!Attach(hwnd))
@@ -268,7 +258,7 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
     if (!entry)
         return FALSE;
     // A colour request carries the control-type code for the handler.
-    LPARAM param = message == WM_CTLCOLORSTATIC ? 6 /* CTLCOLOR_STATIC */ : lParam;
+    LPARAM param = message == WM_CTLCOLORSTATIC ? static_cast<LPARAM>(CTLCOLOR_STATIC) : lParam;
     AFX_MSGCALL call{this, reflected, wParam, param, 0};
     entry->pfn(call);
     if (pResult)
@@ -387,18 +377,8 @@ CMenu* CMenu::FromHandle(HMENU menu)
 
 CDC* CDC::FromHandle(HDC dc)
 {
-    // A wrapper for the length of the message: released once the queue is idle again.
-    static std::map<HDC, std::unique_ptr<CDC>> wrappers;
-    if (!dc)
-        return nullptr;
-    std::unique_ptr<CDC>& wrapper = wrappers[dc];
-    if (!wrapper) {
-        if (wrappers.size() == 1)
-            QMetaObject::invokeMethod(qApp, [] { wrappers.clear(); }, Qt::QueuedConnection);
-        wrapper = std::make_unique<CDC>();
-        wrapper->m_hDC = dc;
-    }
-    return wrapper.get();
+    static CTemporaryMap<HDC, CDC> wrappers([](CDC& wrapper, HDC handle) { wrapper.m_hDC = handle; });
+    return wrappers.FromHandle(dc);
 }
 
 CPaintDC::CPaintDC(CWnd* wnd)

@@ -48,13 +48,14 @@ void DrawPopup(QMenu* menu)
 struct KitSetup {
     KitSetup()
     {
+        // In the order of the style numbers.
         Kit().styles = {
-            {"Classic", RGB(240, 240, 240), RGB(0, 120, 215), RGB(0, 0, 0), TRUE},
-            {"Classic flat", RGB(240, 240, 240), RGB(0, 120, 215), RGB(0, 0, 0), FALSE},
-            {"Office", RGB(252, 252, 249), RGB(182, 189, 210), RGB(0, 0, 0), TRUE},
-            {"Office flat", RGB(252, 252, 249), RGB(182, 189, 210), RGB(0, 0, 0), FALSE},
-            {"Gradient", RGB(235, 238, 245), RGB(255, 222, 140), RGB(0, 0, 0), TRUE},
-            {"Icy", RGB(236, 246, 252), RGB(160, 210, 240), RGB(20, 40, 70), TRUE},
+            {RGB(240, 240, 240), RGB(0, 120, 215), RGB(0, 0, 0), TRUE},      // classic
+            {RGB(240, 240, 240), RGB(0, 120, 215), RGB(0, 0, 0), FALSE},     // classic flat
+            {RGB(252, 252, 249), RGB(182, 189, 210), RGB(0, 0, 0), TRUE},    // office
+            {RGB(252, 252, 249), RGB(182, 189, 210), RGB(0, 0, 0), FALSE},   // office flat
+            {RGB(235, 238, 245), RGB(255, 222, 140), RGB(0, 0, 0), TRUE},    // gradient
+            {RGB(236, 246, 252), RGB(160, 210, 240), RGB(20, 40, 70), TRUE}, // icy
         };
         Kit().current = CNewMenu::STYLE_OFFICE;
         win32host::SetMenuPopupHook(DrawPopup);

@@ -6,8 +6,6 @@
 
 #include "framework/afxwin.h"
 
-#include <string>
-
 class CNewMenu {
 public:
     // The drawing styles, by number.
@@ -21,7 +19,6 @@ public:
     };
 
     struct DrawStyle {
-        std::string name;
         COLORREF background;
         COLORREF highlight;
         COLORREF text;
