@@ -140,10 +140,6 @@ TEST(ControlContainer, WithoutTheContainerTheDialogIsNotCreated)
     EXPECT_EQ(win32host::CreateDialogFromTemplate(tmpl, nullptr, AfxDialogControlFactory(nullptr), 0), nullptr);
 }
 
-} // namespace
-
-namespace {
-
 TEST(RunTimeClasses, TheMediaPaneIsCreatableByItsName)
 {
     const CRuntimeClass* runtimeClass = CRuntimeClass::FromName("CMediaPlayer2");

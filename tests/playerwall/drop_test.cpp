@@ -13,7 +13,6 @@
 #include <QCursor>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 

@@ -100,13 +100,12 @@ TEST(Layout, TheRightColumnFollowsWhicheverLeftPaneReachesFurther)
         doubles.contentSize[2] = QSize(500, 100); // wider than pane 0
         doubles.contentSize[1] = QSize(100, 400); // taller than pane 0
         dlg.LayoutPanes();
-        Rect p0 = PaneRect(dlg, 0), p1 = PaneRect(dlg, 1), p2 = PaneRect(dlg, 2), p3 = PaneRect(dlg, 3);
+        Rect p1 = PaneRect(dlg, 1), p2 = PaneRect(dlg, 2), p3 = PaneRect(dlg, 3);
         EXPECT_EQ(p1.left, p2.right + 10);
         EXPECT_EQ(p3.left, p2.right + 10);
         EXPECT_EQ(p2.top, p1.bottom + 10);
         EXPECT_EQ(p3.top, p1.bottom + 10);
         EXPECT_EQ(OuterSize(dlg), QSize(std::max(p1.right, p3.right) + 20, std::max(p2.bottom, p3.bottom) + 40));
-        (void)p0;
     });
 }
 

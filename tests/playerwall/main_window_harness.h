@@ -9,7 +9,6 @@
 #include "win32/host.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>

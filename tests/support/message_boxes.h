@@ -1,5 +1,5 @@
 // Answers the message boxes a test makes the program show: each is recorded and closed
-// with OK as soon as it is up (a zero-delay poll, as a user would press Enter).
+// with OK as soon as it is up (polled every 5 ms, as a user would press Enter).
 #pragma once
 
 #include <QTimer>
