@@ -19,7 +19,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -65,21 +64,8 @@ private:
     std::string m_path;
 };
 
-// A clip long enough to be still playing whatever a test does meanwhile: made once.
-const std::string& LongClip()
-{
-    static TempFolder folder;
-    static std::string path = [] {
-        std::string out = folder.Path("long_white.mp4");
-        std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=160x120:r=25:d=60 "
-                              "-f lavfi -i sine=frequency=330:sample_rate=48000:d=60 -c:v libx264 -preset ultrafast "
-                              "-g 25 -c:a aac -shortest '" + out + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return out;
-    }();
-    return path;
-}
-
+// A clip long enough to be still playing whatever a test does meanwhile.
+std::string LongClip() { return Clip("long_white_160x120.mp4"); }
 
 RECT PaneRect(TestableMainWindow& dlg, int pane) { return ClientRectOf(dlg, dlg.Pane(pane).m_hWnd); }
 
@@ -478,7 +464,7 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
 {
     TempFolder folder;
     MessageBoxAnswerer answerer;
-    const std::string& longClip = LongClip();
+    const std::string longClip = LongClip();
     RunMainWindow([&](TestableMainWindow& dlg) {
         DropOn(dlg, 0, longClip);
         ASSERT_EQ(FileName(dlg.Pane(0)), longClip);

@@ -236,9 +236,7 @@ void Corpus::Build()
     m_settle = {red, blue, Clip("green_short.mp4"), Clip("anamorphic_352x288.mp4")};
 
     // A clip long enough to be playing whatever the run does meanwhile.
-    m_longSource = Path("long_160x120.mp4");
-    Ffmpeg("-f lavfi -i testsrc2=s=160x120:r=25:d=30 -f lavfi -i sine=frequency=330:sample_rate=48000:d=30 "
-           "-c:v libx264 -preset ultrafast -threads 2 -g 25 -c:a aac -shortest '" + m_longSource + "'");
+    m_longSource = Clip("long_white_160x120.mp4");
     m_long = Path("probe/long.mp4");
     fs::copy_file(m_longSource, m_long);
     Add(m_long, "good long clip", Expect::Loads);

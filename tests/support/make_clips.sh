@@ -34,6 +34,12 @@ rm "$out/unrotated.mp4"
 
 ff -f lavfi -i "sine=frequency=660:sample_rate=48000:d=2" -c:a aac -b:a 64k "$out/tone.m4a"
 
+# Clips long enough to be still playing whatever a test does meanwhile.
+picture_clip long_red_320x240.mp4 320x240 red 20
+picture_clip long_blue_320x240.mp4 320x240 blue 20
+ff -f lavfi -i "testsrc2=s=160x120:r=25:d=60" -f lavfi -i "sine=frequency=330:sample_rate=48000:d=60" \
+   -c:v libx264 -preset ultrafast -threads 1 -g 25 -c:a aac -shortest "$out/long_white_160x120.mp4"
+
 # The picture changes size twice mid-stream, as a spliced or damaged broadcast may:
 # three H.264 parts (cyan 320x240, white 640x360, orange 176x144) joined unchanged
 # into one MPEG-TS file.

@@ -135,12 +135,3 @@ differing_pixels() {
   echo
 }
 
-# A clip of COLOUR, W x H and SECONDS long with the moving pattern, made into WORK.
-make_clip() {
-  local name=$1 colour=$2 size=$3 seconds=$4
-  ffmpeg -hide_banner -loglevel error -y -f lavfi -i "color=c=$colour:s=$size:r=25:d=$seconds" \
-    -f lavfi -i "testsrc2=s=80x60:r=25:d=$seconds" \
-    -filter_complex "[0:v][1:v]overlay=x=16:y=16,format=yuv420p[v]" -map "[v]" \
-    -c:v libx264 -preset ultrafast -g 25 "$WORK/$name"
-  echo "$WORK/$name"
-}

@@ -53,7 +53,7 @@ expect_window_size "the non-UTF-8 name on pane 3"
 [[ -f "$odd" ]] || fail "the dropped file is gone"
 
 # Auto play unticked: the dropped clip waits on its first picture.
-moving=$(make_clip moving_red.mp4 red 320x240 20)
+moving=$CLIPS/long_red_320x240.mp4
 drop_on_pane 0 "$moving" 320 240 red
 pane_origin 0
 window_geometry

@@ -5,8 +5,8 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drop_lib.sh"
 
 start_vierro
-red=$(make_clip long_red.mp4 red 320x240 20)
-blue=$(make_clip long_blue.mp4 blue 320x240 20)
+red=$CLIPS/long_red_320x240.mp4
+blue=$CLIPS/long_blue_320x240.mp4
 drop_on_pane 0 "$red" 320 240 red
 drop_on_pane 1 "$blue" 320 240 blue
 sleep 0.5
