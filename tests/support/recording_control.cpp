@@ -1,10 +1,10 @@
 #include "recording_control.h"
 
+#include "res/resource.h"
+
 #include <QWidget>
 
 #include <sstream>
-
-constexpr const char* kMediaPlayerClsid = "{22D6F312-B0F6-11D0-94AB-0080C74C7E95}";
 
 class RecordingControl : public COleControl {
 public:
@@ -54,14 +54,14 @@ private:
 
 RecordingControls::RecordingControls()
 {
-    m_previous = AfxReplaceControlClass(kMediaPlayerClsid, [this](QWidget* parent) {
+    m_previous = AfxReplaceControlClass(CLSID_MEDIAPLAYER, [this](QWidget* parent) {
         auto control = std::make_unique<RecordingControl>(*this, static_cast<int>(controls.size()), parent);
         controls.push_back(control.get());
         return control;
     });
 }
 
-RecordingControls::~RecordingControls() { AfxReplaceControlClass(kMediaPlayerClsid, std::move(m_previous)); }
+RecordingControls::~RecordingControls() { AfxReplaceControlClass(CLSID_MEDIAPLAYER, std::move(m_previous)); }
 
 void RecordingControls::FireEndOfStream(int pane)
 {

@@ -6,14 +6,16 @@ add_library(test_support STATIC
 target_include_directories(test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(test_support PUBLIC framework qt_test_main)
 
+# Under the sanitizers, the leaks of the engine's libraries are not ours to report.
+set(VIERRO_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
+
 # Registers a gtest executable with CTest, offscreen and labelled "unit"; under the
 # sanitizers the engine's libraries' own leaks are suppressed.
 function(vierro_add_unit_tests target prefix)
   # A hang fails the test within two minutes instead of holding up the suite.
   set(properties LABELS unit TIMEOUT 120)
   if(VIERRO_SANITIZE)
-    list(APPEND properties ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
+    list(APPEND properties ENVIRONMENT "${VIERRO_LSAN_OPTIONS}")
   endif()
   target_compile_definitions(${target} PRIVATE VIERRO_CLIPS_DIR="${VIERRO_CLIPS_DIR}")
   add_dependencies(${target} test_clips)

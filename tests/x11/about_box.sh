@@ -3,6 +3,7 @@
 # icon, its texts and the link, in the link colour, the hover colour, and after a click
 # (opened by a temporary desktop's handler, which records the address) the visited one.
 source "$(dirname "$0")/lib.sh"
+: "${HOMEPAGE:?the address the About box links to}"
 
 make_recording_desktop
 
@@ -38,7 +39,7 @@ shot=$(screenshot hover)
 
 xdotool click 1
 for _ in $(seq 50); do [[ -s "$RECORD" ]] && break; sleep 0.1; done
-[[ "$(cat "$RECORD" 2>/dev/null)" == "https://vierro.example.org/" ]] || fail "the handler got '$(cat "$RECORD" 2>/dev/null)'"
+[[ "$(cat "$RECORD" 2>/dev/null)" == "$HOMEPAGE" ]] || fail "the handler got '$(cat "$RECORD" 2>/dev/null)'"
 xdotool mousemove $((AX + 400)) $((AY + 200))
 sleep 0.5
 shot=$(screenshot visited)

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drop_lib.sh"
 
-: "${HOMEPAGE:=https://vierro.example.org/}"
+: "${HOMEPAGE:?the address the About box links to}"
 
 make_recording_desktop
 
