@@ -36,14 +36,6 @@ struct WhenAboutBoxUp : WhenUp<HWND> {
     explicit WhenAboutBoxUp(std::function<void(HWND)> body) : WhenUp<HWND>(OpenAboutBox, std::move(body)) {}
 };
 
-void SendKey(HWND window, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(window->widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(window->widget, &release);
-}
-
 enum class Ending { OkButton, EnterKey, EscapeKey, CloseCommand, CloseBox };
 
 void End(HWND about, Ending how)

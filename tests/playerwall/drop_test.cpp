@@ -95,18 +95,6 @@ void DropOn(TestableMainWindow& dlg, int pane, const std::string& file)
     DropAt(dlg, PaneCentre(dlg, pane), {file});
 }
 
-void Click(TestableMainWindow& dlg, int id)
-{
-    auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(dlg.m_hWnd, id)->widget);
-    ASSERT_NE(button, nullptr);
-    button->click();
-}
-
-std::vector<ControlCall> CallsSince(const RecordingControls& doubles, size_t from)
-{
-    return {doubles.calls.begin() + static_cast<std::ptrdiff_t>(from), doubles.calls.end()};
-}
-
 // What a drop on the pane makes of the file: the load, then the whole layout.
 std::vector<ControlCall> LoadAndLayout(int pane, const std::string& file)
 {
@@ -165,7 +153,7 @@ TEST(DropHitTest, LoadsThePaneStrictlyUnderThePointerOnly)
             const std::string file = "/clips/" + std::string(hit.name) + ".mp4";
             size_t from = doubles.calls.size();
             DropAt(dlg, hit.point(dlg), {file});
-            std::vector<ControlCall> calls = CallsSince(doubles, from);
+            std::vector<ControlCall> calls = doubles.CallsSince(from);
             if (hit.pane < 0)
                 EXPECT_EQ(calls, std::vector<ControlCall>{});
             else
@@ -181,7 +169,7 @@ TEST(DropHitTest, ThePointerWhenTheMessageIsHandledCountsNotThePointStoredInTheD
         // The drop says pane 0; the pointer is on pane 2.
         size_t from = doubles.calls.size();
         DropAt(dlg, PaneCentre(dlg, 2), {"/clips/a.mp4"}, PaneCentre(dlg, 0));
-        EXPECT_EQ(CallsSince(doubles, from), LoadAndLayout(2, "/clips/a.mp4"));
+        EXPECT_EQ(doubles.CallsSince(from), LoadAndLayout(2, "/clips/a.mp4"));
 
         // Posted with the pointer on pane 0, handled after it moved on to pane 3.
         from = doubles.calls.size();
@@ -190,7 +178,7 @@ TEST(DropHitTest, ThePointerWhenTheMessageIsHandledCountsNotThePointStoredInTheD
         dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         PointerAt(dlg, PaneCentre(dlg, 3));
         EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop); }));
-        EXPECT_EQ(CallsSince(doubles, from), LoadAndLayout(3, "/clips/b.mp4"));
+        EXPECT_EQ(doubles.CallsSince(from), LoadAndLayout(3, "/clips/b.mp4"));
     });
 }
 
@@ -204,7 +192,7 @@ TEST(Drop, OnlyTheFirstOfSeveralFilesLoads)
         std::vector<ControlCall> expected = LoadAndLayout(1, "/clips/first.mp4");
         for (const ControlCall& call : LoadAndLayout(3, "/clips/one.mp4"))
             expected.push_back(call);
-        EXPECT_EQ(CallsSince(doubles, from), expected);
+        EXPECT_EQ(doubles.CallsSince(from), expected);
     });
 }
 
@@ -228,7 +216,7 @@ TEST(Drop, AutoPlayFollowsTheLayoutAndTheBoxCountsFromTheNextDrop)
             std::vector<ControlCall> expected = LoadAndLayout(step.pane, "/clips/x.mp4");
             if (step.plays)
                 expected.push_back({step.pane, 2001, ""});
-            EXPECT_EQ(CallsSince(doubles, from), expected);
+            EXPECT_EQ(doubles.CallsSince(from), expected);
         }
     });
 }
@@ -245,7 +233,7 @@ TEST(Drop, ANewFileOnALoadedPaneLoadsAgainAndTheGridFollowsItsSize)
         doubles.contentSize[0] = QSize(160, 120);
         size_t from = doubles.calls.size();
         DropOn(dlg, 0, "/clips/small.mp4");
-        EXPECT_EQ(CallsSince(doubles, from), LoadAndLayout(0, "/clips/small.mp4"));
+        EXPECT_EQ(doubles.CallsSince(from), LoadAndLayout(0, "/clips/small.mp4"));
         // The other column keeps its width of 224: the gap follows that one now.
         EXPECT_EQ(PaneRect(dlg, 1).left, PaneRect(dlg, 2).right + 10);
         EXPECT_EQ(PaneRect(dlg, 2).top, PaneRect(dlg, 1).bottom + 10);
@@ -298,12 +286,12 @@ TEST(DropFromQt, IsTakenAsACopyAndLoadsFromTheQueue)
                 EXPECT_EQ(drop.dropAction(), offer.taken);
             }
             // Answered at once; loaded from the queue.
-            EXPECT_EQ(CallsSince(doubles, from), std::vector<ControlCall>{});
+            EXPECT_EQ(doubles.CallsSince(from), std::vector<ControlCall>{});
             Pump(50);
             std::vector<ControlCall> expected;
             if (taken)
                 expected = LoadAndLayout(1, "/clips/a \xff.mp4");
-            EXPECT_EQ(CallsSince(doubles, from), expected);
+            EXPECT_EQ(doubles.CallsSince(from), expected);
         }
     });
 }

@@ -8,8 +8,12 @@
 #include "playerwall/quadplayerdlg.h"
 #include "win32/host.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -54,6 +58,27 @@ inline INT_PTR RunMainWindow(const std::function<void(TestableMainWindow&)>& bod
     });
     start.start(0);
     return dlg.DoModal();
+}
+
+// A click of one of the window's buttons or boxes, as a user makes it.
+inline void Click(CWnd& dlg, int id)
+{
+    HWND control = GetDlgItem(dlg.m_hWnd, id);
+    auto* button = control ? qobject_cast<QAbstractButton*>(control->widget.data()) : nullptr;
+    if (!button) {
+        ADD_FAILURE() << "no button with id " << id;
+        return;
+    }
+    button->click();
+}
+
+// A key pressed and let go over the window.
+inline void SendKey(HWND hwnd, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(hwnd->widget, &press);
+    QApplication::sendEvent(hwnd->widget, &release);
 }
 
 // A generated clip of the test suite.

@@ -99,14 +99,6 @@ TEST(MainWindow, PaneFailingASettingSkipsTheRestAndTheLayoutButTheWindowOpens)
     EXPECT_EQ(answerer.texts()[0], "pane 2 fails dispid 1108");
 }
 
-void SendKey(HWND hwnd, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(hwnd->widget, &press);
-    QApplication::sendEvent(hwnd->widget, &release);
-}
-
 TEST(MainWindow, EnterAndEscapeLeaveItOpen)
 {
     RecordingControls doubles;

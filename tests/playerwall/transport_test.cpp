@@ -20,13 +20,6 @@ namespace {
 
 
 
-void Click(TestableMainWindow& dlg, int id)
-{
-    auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(dlg.m_hWnd, id)->widget);
-    ASSERT_NE(button, nullptr);
-    button->click();
-}
-
 bool Muted(CMediaPlayer2& pane)
 {
     BOOL muted = FALSE;
@@ -54,11 +47,6 @@ std::vector<double> SettledPositions(TestableMainWindow& dlg)
         return same;
     });
     return last;
-}
-
-std::vector<ControlCall> CallsSince(const RecordingControls& doubles, size_t from)
-{
-    return {doubles.calls.begin() + static_cast<std::ptrdiff_t>(from), doubles.calls.end()};
 }
 
 void LoadFourClips(TestableMainWindow& dlg)
@@ -166,7 +154,7 @@ TEST_P(GuardedCommandTest, FailingPanesArePassedOverSilently)
             std::vector<ControlCall> expected;
             for (int pane = 0; pane < 4; ++pane)
                 expected.push_back({pane, command.dispid, command.argument});
-            EXPECT_EQ(CallsSince(doubles, from), expected) << failingPanes.size() << " failing";
+            EXPECT_EQ(doubles.CallsSince(from), expected) << failingPanes.size() << " failing";
         });
         EXPECT_EQ(answerer.texts(), std::vector<std::string>{});
     }
@@ -204,7 +192,7 @@ TEST_P(StopFailureTest, EndsTheSequenceAndIsReportedOnce)
         size_t from = doubles.calls.size();
         Click(dlg, IDC_STOP);
         Pump(50);
-        EXPECT_EQ(CallsSince(doubles, from), GetParam().calls);
+        EXPECT_EQ(doubles.CallsSince(from), GetParam().calls);
         EXPECT_TRUE(IsWindowVisible(dlg.m_hWnd));
     });
     const std::string expected = "pane " + std::to_string(GetParam().failing.first) + " fails dispid "
@@ -226,20 +214,20 @@ TEST(ContinuousPlay, OnlyThePaneThatEndedRestartsAndOnlyWhileTheBoxIsTicked)
             size_t from = doubles.calls.size();
             doubles.FireEndOfStream(pane);
             Pump(20);
-            EXPECT_EQ(CallsSince(doubles, from), std::vector<ControlCall>{});
+            EXPECT_EQ(doubles.CallsSince(from), std::vector<ControlCall>{});
         }
         // Ticking it afterwards restarts nothing that has already ended.
         size_t from = doubles.calls.size();
         Click(dlg, IDC_CONTINUOUS);
         Pump(50);
-        EXPECT_EQ(CallsSince(doubles, from), std::vector<ControlCall>{});
+        EXPECT_EQ(doubles.CallsSince(from), std::vector<ControlCall>{});
 
         for (int pane : {2, 0, 3, 1, 2}) {
             SCOPED_TRACE("ticked, pane " + std::to_string(pane));
             from = doubles.calls.size();
             doubles.FireEndOfStream(pane);
             Pump(20);
-            EXPECT_EQ(CallsSince(doubles, from), (std::vector<ControlCall>{{pane, 2001, ""}}));
+            EXPECT_EQ(doubles.CallsSince(from), (std::vector<ControlCall>{{pane, 2001, ""}}));
         }
 
         // A pane that fails its replay is reported; the next pane's end still replays it.
@@ -250,7 +238,7 @@ TEST(ContinuousPlay, OnlyThePaneThatEndedRestartsAndOnlyWhileTheBoxIsTicked)
             doubles.FireEndOfStream(2);
             doubles.FireEndOfStream(0);
             Pump(50);
-            EXPECT_EQ(CallsSince(doubles, from), (std::vector<ControlCall>{{2, 2001, ""}, {0, 2001, ""}}));
+            EXPECT_EQ(doubles.CallsSince(from), (std::vector<ControlCall>{{2, 2001, ""}, {0, 2001, ""}}));
             EXPECT_EQ(answerer.texts(), std::vector<std::string>{"pane 2 fails dispid 2001"});
         }
 
@@ -258,7 +246,7 @@ TEST(ContinuousPlay, OnlyThePaneThatEndedRestartsAndOnlyWhileTheBoxIsTicked)
         from = doubles.calls.size();
         doubles.FireEndOfStream(1);
         Pump(20);
-        EXPECT_EQ(CallsSince(doubles, from), std::vector<ControlCall>{});
+        EXPECT_EQ(doubles.CallsSince(from), std::vector<ControlCall>{});
     });
 }
 
@@ -337,7 +325,7 @@ TEST(AlwaysOnTop, TheBoxSetsAndClearsTheStateWithoutMovingOrRecreatingTheWindow)
             EXPECT_EQ(window->geometry(), geometry);
         }
         // Nothing of the panes was touched.
-        EXPECT_EQ(CallsSince(doubles, from), std::vector<ControlCall>{});
+        EXPECT_EQ(doubles.CallsSince(from), std::vector<ControlCall>{});
     });
 }
 

@@ -422,13 +422,6 @@ const char* ControlName(int id)
     }
 }
 
-void Click(TestableMainWindow& dlg, int id)
-{
-    auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(dlg.m_hWnd, id)->widget);
-    ASSERT_NE(button, nullptr) << ControlName(id);
-    button->click();
-}
-
 class Soak {
 public:
     Soak(TestableMainWindow& dlg, Corpus& corpus, MessageBoxAnswerer& answerer, std::uint64_t seed)

@@ -32,6 +32,11 @@ public:
     std::vector<class RecordingControl*> controls;
 
     void FireEndOfStream(int pane);
+    // The calls made since the first `from` were recorded.
+    std::vector<ControlCall> CallsSince(size_t from) const
+    {
+        return {calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end()};
+    }
 
 private:
     OleControlFactory m_previous;
