@@ -7,7 +7,6 @@
 #include "res/resource.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -255,15 +254,15 @@ int RestartsWithin(CMediaPlayer2& pane, int wanted, int timeoutMs)
 {
     int restarts = 0;
     double last = Position(pane);
-    QElapsedTimer timer;
-    timer.start();
-    while (restarts < wanted && timer.elapsed() < timeoutMs) {
-        Pump(5);
-        double now = Position(pane);
-        if (now < last - 0.2)
-            ++restarts;
-        last = now;
-    }
+    WaitFor(
+        [&] {
+            const double now = Position(pane);
+            if (now < last - 0.2)
+                ++restarts;
+            last = now;
+            return restarts >= wanted;
+        },
+        timeoutMs);
     return restarts;
 }
 
