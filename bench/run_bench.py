@@ -89,7 +89,11 @@ def standalone(clips, env):
 def vierro(clips, env):
     cpu, rss, out = run_processes([[os.path.join(BUILD, 'vierro_bench'), '1'] + clips], env)
     fields = dict(kv.split('=') for kv in out[0].split())
-    return cpu, rss, float(fields['skew_ms']), float(fields['drop_ms']), float(fields['cpu_s'])
+    # A run in which not all four reached their end (the driver gives up after a while)
+    # measures nothing.
+    if fields.get('ended') != '4':
+        sys.exit(f'vierro_bench: not all four clips played to their end: {out[0].strip()!r}')
+    return cpu, rss, float(fields['skew_ms']), float(fields['drop_ms'])
 
 
 def startup(env):
@@ -127,20 +131,19 @@ def main():
         rows = []
         for size in ['640x360', '1280x720']:
             clips = make_clips(clip_dir, size)
-            floor, mpv_cpu, mpv_rss, v_cpu, v_rss, skew, drop, v_play = ([] for _ in range(8))
+            floor, mpv_cpu, mpv_rss, v_cpu, v_rss, skew, drop = ([] for _ in range(7))
             for _ in range(args.runs):
                 floor.append(decode_floor(clips, env))
                 c, r = standalone(clips, env)
                 mpv_cpu.append(c)
                 mpv_rss.append(r)
-                c, r, s, d, p = vierro(clips, env)
+                c, r, s, d = vierro(clips, env)
                 v_cpu.append(c)
                 v_rss.append(r)
                 skew.append(s)
                 drop.append(d)
-                v_play.append(p)
             m = statistics.median
-            rows.append((size, m(floor), m(mpv_cpu), m(v_cpu), m(v_play), m(mpv_rss), m(v_rss), m(skew), m(drop)))
+            rows.append((size, m(floor), m(mpv_cpu), m(v_cpu), m(mpv_rss), m(v_rss), m(skew), m(drop)))
         starts = [s for s in (startup(env) for _ in range(max(5, args.runs))) if s is not None]
     finally:
         xvfb.kill()
@@ -149,7 +152,7 @@ def main():
     print('| clips | decode floor CPU s | 4 x mpv CPU s | Vierro CPU s | Vierro / mpv | Vierro / floor '
           '| 4 x mpv peak RSS MB | Vierro peak RSS MB | RSS ratio | start skew ms | drop-to-laid-out ms |')
     print('|---|---|---|---|---|---|---|---|---|---|---|')
-    for size, floor, mc, vc, vp, mr, vr, skew, drop in rows:
+    for size, floor, mc, vc, mr, vr, skew, drop in rows:
         print(f'| 4 x {size} | {floor:.2f} | {mc:.2f} | {vc:.2f} | {vc / mc:.2f} | {vc / floor:.2f} '
               f'| {mr / 1024:.0f} | {vr / 1024:.0f} | {vr / mr:.2f} | {skew:.2f} | {drop:.1f} |')
     if starts:
