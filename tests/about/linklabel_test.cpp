@@ -122,7 +122,7 @@ TEST(LinkLabel, WithoutAFontTakesTheStockGuiFont)
     EXPECT_EQ(std::memcmp(&stock, &plain, sizeof plain), 0);
 }
 
-TEST(LinkLabel, FieldsStartAsDocumented)
+TEST(LinkLabel, FieldsStartAtTheirDefaults)
 {
     LabelProbe label;
     EXPECT_EQ(label.m_linkColor, 0x00EE0000u);

@@ -1,5 +1,6 @@
-// The two-by-two layout: the worked example, stability, shrinking, and the edges it
-// never moves; on the test double, whose panes take the sizes a test gives them.
+// The two-by-two layout: four panes of mixed sizes worked out by hand, stability,
+// shrinking, and the edges it never moves; on the test double, whose panes take the
+// sizes a test gives them.
 #include "main_window_harness.h"
 #include "recording_control.h"
 #include "res/resource.h"
@@ -31,7 +32,7 @@ QSize OuterSize(TestableMainWindow& dlg)
     return {r.right - r.left, r.bottom - r.top};
 }
 
-// Puts the panes where the example has them before the call, at their own sizes.
+// Puts the panes where a case has them before the call, at their own sizes.
 void PlacePanes(TestableMainWindow& dlg, RecordingControls& doubles, const Rect (&before)[4])
 {
     for (int i = 0; i < 4; ++i) {
@@ -42,7 +43,7 @@ void PlacePanes(TestableMainWindow& dlg, RecordingControls& doubles, const Rect 
     }
 }
 
-TEST(Layout, ReproducesTheWorkedExample)
+TEST(Layout, FourPanesOfMixedSizesLandWhereWorkedOutByHand)
 {
     RecordingControls doubles;
     RunMainWindow([&](TestableMainWindow& dlg) {
