@@ -255,10 +255,12 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     WaitUntil([this] { return m_load->outcome != Load::Outcome::Pending; }, deadline);
 
     if (m_load->outcome != Load::Outcome::Loaded) {
-        const std::string reason = m_load->outcome == Load::Outcome::Pending
-                                       ? "the media engine did not open it in time"
-                                       : m_load->reason;
-        return failure(reason);
+        if (m_load->outcome == Load::Outcome::Pending)
+            return failure("the media engine did not open it in time");
+        // mpv hands over its log lines apart from its events: those it logged before
+        // giving up may still be waiting, and they say most.
+        HandleQueuedEvents();
+        return failure(m_load->reasonTakesLog ? WithErrorLog(m_load->reason) : m_load->reason);
     }
     if (m_view)
         m_view->SetFileName(QString::fromUtf8(FileNamePart(m_load->path)));
@@ -311,6 +313,11 @@ void CMediaPlayerCtrl::PostDrain()
 void CMediaPlayerCtrl::DrainEvents()
 {
     m_drainPosted = false;
+    HandleQueuedEvents();
+}
+
+void CMediaPlayerCtrl::HandleQueuedEvents()
+{
     for (;;) {
         const MediaEngineEvent event = m_engine->WaitEvent(0.0);
         if (event.kind == MediaEngineEvent::Kind::None)
@@ -378,7 +385,8 @@ void CMediaPlayerCtrl::HandleFileLoaded()
         return;
     case MediaEngine::LoadedFile::PictureUndecodable:
         m_load->outcome = Load::Outcome::Failed;
-        m_load->reason = WithErrorLog("its picture cannot be decoded");
+        m_load->reason = "its picture cannot be decoded";
+        m_load->reasonTakesLog = true;
         return;
     case MediaEngine::LoadedFile::Playable:
         m_load->outcome = Load::Outcome::Loaded;
@@ -418,7 +426,8 @@ void CMediaPlayerCtrl::HandleEndFile(const MediaEngineEvent& event)
     m_load->outcome = Load::Outcome::Failed;
     switch (event.endReason) {
     case Reason::Error:
-        m_load->reason = WithErrorLog(event.text);
+        m_load->reason = event.text;
+        m_load->reasonTakesLog = true;
         break;
     case Reason::Redirect:
         m_load->reason = "it is a playlist or refers to other files; only single media files are played";

@@ -48,6 +48,7 @@ private:
         bool started = false;
         Outcome outcome = Outcome::Pending;
         std::string reason;
+        bool reasonTakesLog = false; // followed by what mpv last logged as an error
         std::string lastErrorLog;
     };
 
@@ -68,6 +69,7 @@ private:
 
     void PostDrain();
     void DrainEvents();
+    void HandleQueuedEvents();
     void HandleEvent(const MediaEngineEvent& event);
     void HandleFileLoaded();
     void HandleLoadHook(std::uint64_t hookId);
