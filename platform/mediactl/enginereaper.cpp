@@ -1,20 +1,30 @@
-// Background destruction of media engines (std::thread; MediaEngine's destructor does
-// the libmpv part).
+// Background destruction of media engines (std::thread, glibc's on_exit; MediaEngine's
+// destructor does the libmpv part).
 #include "mediactl/enginereaper.h"
 
 #include "mediactl/mediaengine.h"
 
-#include <atomic>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <list>
 #include <mutex>
 #include <thread>
 
 namespace {
+// How long the process waits at its end for engines still being destroyed: a few tens
+// of milliseconds normally, but an engine stuck in a library's teardown must not keep
+// a closed program alive.
+constexpr std::chrono::seconds kExitWait{3};
+
 class EngineReaper {
 public:
-    // At exit: wait for every engine still being destroyed.
     ~EngineReaper()
     {
+        // At exit the engines have gone already (WaitAtExit), or the process ended in it.
         std::lock_guard lock(m_mutex);
         for (Reaping& reaping : m_reapings)
             reaping.thread.join();
@@ -24,18 +34,41 @@ public:
     {
         std::lock_guard lock(m_mutex);
         JoinFinished();
+        if (!m_exitWaitRegistered) {
+            // Registered after every static object is made, so it runs before any goes.
+            on_exit(&EngineReaper::WaitAtExit, this);
+            m_exitWaitRegistered = true;
+        }
         Reaping& reaping = m_reapings.emplace_back();
-        reaping.thread = std::thread([engine = std::move(engine), &done = reaping.done]() mutable {
+        reaping.thread = std::thread([this, engine = std::move(engine), &reaping]() mutable {
             engine.reset();
-            done = true;
+            std::lock_guard lock(m_mutex);
+            reaping.done = true;
+            m_finished.notify_all();
         });
     }
 
 private:
     struct Reaping {
         std::thread thread;
-        std::atomic<bool> done{false};
+        bool done = false;
     };
+
+    static void WaitAtExit(int status, void* self)
+    {
+        auto* reaper = static_cast<EngineReaper*>(self);
+        std::unique_lock lock(reaper->m_mutex);
+        const bool allDone = reaper->m_finished.wait_for(lock, kExitWait, [reaper] {
+            for (const Reaping& reaping : reaper->m_reapings)
+                if (!reaping.done)
+                    return false;
+            return true;
+        });
+        if (!allDone) {
+            std::fputs("vierro: a media engine did not shut down in time; ending without it\n", stderr);
+            _exit(status);
+        }
+    }
 
     void JoinFinished()
     {
@@ -48,7 +81,9 @@ private:
     }
 
     std::mutex m_mutex;
+    std::condition_variable m_finished;
     std::list<Reaping> m_reapings; // a list: each thread refers to its own element
+    bool m_exitWaitRegistered = false;
 };
 
 EngineReaper g_reaper;

@@ -2,6 +2,8 @@
 // no Qt). Everything the control asks of mpv goes through here.
 #include "mediactl/mediaengine.h"
 
+#include "mediactl/audiooutputs.h"
+
 #include <mpv/client.h>
 #include <mpv/render.h>
 
@@ -205,6 +207,12 @@ std::unique_ptr<MediaEngine> MediaEngine::Create(std::string* error)
                      " (" + mpv_error_string(rc) + ")";
             return nullptr;
         }
+    }
+    const std::string audioOutputs = AudioOutputList();
+    if (int rc = mpv_set_option_string(engine->m_handle, "ao", audioOutputs.c_str()); rc < 0) {
+        *error = "the media engine refused audio outputs " + audioOutputs + " (" +
+                 mpv_error_string(rc) + ")";
+        return nullptr;
     }
     if (int rc = mpv_initialize(engine->m_handle); rc < 0) {
         *error = std::string("the media engine could not start (") + mpv_error_string(rc) + ")";

@@ -1,6 +1,7 @@
 // The control in its surroundings: it writes nothing to HOME, reaches for no network
 // address a playlist names, copes with the user's locale, and closes cleanly mid-play.
 #include "mediaplayer_harness.h"
+#include "scoped_environment.h"
 
 #include <QWidget>
 
@@ -18,27 +19,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* previous = std::getenv(name))
-            m_previous = previous;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_previous)
-            setenv(m_name, m_previous->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_previous;
-};
-
 TEST(MediaPlayerEnvironment, WritesNothingToHome)
 {
     TempFolder home;
