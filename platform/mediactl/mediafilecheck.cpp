@@ -10,6 +10,9 @@
 #include <climits>
 
 namespace {
+// Of a name too long to be a path, a message shows this much at each end.
+constexpr std::size_t kShownEnd = 60;
+
 std::string Absolute(const std::string& name)
 {
     if (!name.empty() && name.front() == '/')
@@ -22,34 +25,48 @@ std::string Absolute(const std::string& name)
         path += '/';
     return path + name;
 }
+
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 } // namespace
 
-MediaFileCheck CheckMediaFile(const std::string& name)
+MediaFileCheck CheckMediaFileName(const std::string& name)
 {
     MediaFileCheck check{Absolute(name), {}};
-    if (name.empty()) {
+    if (name.empty())
         check.problem = "no file name given";
-        return check;
-    }
-    struct stat info;
-    if (stat(check.absolutePath.c_str(), &info) != 0) {
-        check.problem = std::strerror(errno);
-        return check;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        check.problem = "is a folder";
-        return check;
-    }
-    // FIFOs, devices and sockets: never opened, so a FIFO cannot block us.
-    if (!S_ISREG(info.st_mode)) {
-        check.problem = "is not a regular file";
-        return check;
-    }
-    const int fd = open(check.absolutePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        check.problem = std::strerror(errno);
-        return check;
-    }
-    close(fd);
+    else if (check.absolutePath.size() >= PATH_MAX)
+        check.problem = "its name is " + std::to_string(check.absolutePath.size()) +
+                        " bytes long; no file name here is longer than " + std::to_string(PATH_MAX - 1);
     return check;
+}
+
+std::string CheckMediaFileOnDisk(const std::string& absolutePath)
+{
+    struct stat info;
+    if (stat(absolutePath.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return "is a folder";
+    // FIFOs, devices and sockets: never opened, so a FIFO cannot block us.
+    if (!S_ISREG(info.st_mode))
+        return "is not a regular file";
+    const int fd = open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    close(fd);
+    return {};
+}
+
+std::string MediaFileNameForMessage(const std::string& path)
+{
+    if (path.size() < PATH_MAX)
+        return path;
+    // Cut between characters, so that the ends stay readable text.
+    std::size_t head = kShownEnd;
+    while (head > 0 && IsUtf8Continuation(path[head]))
+        --head;
+    std::size_t tail = path.size() - kShownEnd;
+    while (tail < path.size() && IsUtf8Continuation(path[tail]))
+        ++tail;
+    return path.substr(0, head) + "…" + path.substr(tail);
 }

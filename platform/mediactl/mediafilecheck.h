@@ -10,5 +10,13 @@ struct MediaFileCheck {
     std::string problem;      // empty when the file may be played
 };
 
-// The name is 8-bit text, not necessarily valid UTF-8; it is never reinterpreted.
-MediaFileCheck CheckMediaFile(const std::string& name);
+// The checks of the name alone, at once. The name is 8-bit text, not necessarily valid
+// UTF-8; it is never reinterpreted.
+MediaFileCheck CheckMediaFileName(const std::string& name);
+// The checks that look at the file: empty when it may be played. Slow storage (a disk
+// spinning up, a network mount) can keep it waiting for seconds.
+std::string CheckMediaFileOnDisk(const std::string& absolutePath);
+
+// The name as a message shows it: whole when it could be a path here, else its start and
+// end around an ellipsis.
+std::string MediaFileNameForMessage(const std::string& path);

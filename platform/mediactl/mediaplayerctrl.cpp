@@ -7,12 +7,15 @@
 #include "mediactl/mediaplayerdispids.h"
 #include "mediactl/picturesize.h"
 #include "mediactl/softwarevideorenderer.h"
+#include "win32/message_hold.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 namespace {
 struct Member {
@@ -60,6 +63,36 @@ int ExtentToPixels(std::int32_t hundredthsOfMm)
 
 std::string FileNamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+// Looks at the file off the UI thread, the rest of the program's messages waiting
+// meanwhile: what is wrong with it, or nothing when its storage did not answer in time.
+// The thread may outlive the wait when the storage never answers; it wakes the UI
+// thread only while the wait still runs.
+std::optional<std::string> CheckOnDiskWhileWaiting(const std::string& path,
+                                                   std::chrono::steady_clock::time_point deadline)
+{
+    struct Check {
+        std::mutex mutex;
+        std::optional<std::string> problem;
+        bool waiting = true;
+    };
+    auto shared = std::make_shared<Check>();
+    std::thread([shared, path] {
+        std::string problem = CheckMediaFileOnDisk(path);
+        std::lock_guard lock(shared->mutex);
+        shared->problem = std::move(problem);
+        if (shared->waiting)
+            QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
+    }).detach();
+    const auto answered = [&] {
+        std::lock_guard lock(shared->mutex);
+        return shared->problem.has_value();
+    };
+    win32host::WaitWithMessagesHeld(answered, deadline);
+    std::lock_guard lock(shared->mutex);
+    shared->waiting = false;
+    return shared->problem;
+}
+
 struct MediaPlayerRegistration {
     MediaPlayerRegistration()
     {
@@ -76,13 +109,8 @@ CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent) : m_view(new MediaPlayerView
     m_engine = MediaEngine::Create(&m_engineError);
     if (m_engine) {
         m_renderer = std::make_unique<SoftwareVideoRenderer>(*m_engine, [this](QImage frame) {
-            QMetaObject::invokeMethod(
-                &m_uiNotices,
-                [this, frame = std::move(frame)]() mutable {
-                    if (m_view && IsLoaded())
-                        m_view->SetFrame(std::move(frame));
-                },
-                Qt::QueuedConnection);
+            if (m_latestFrame.Put(std::move(frame)))
+                QMetaObject::invokeMethod(&m_uiNotices, [this] { ShowLatestFrame(); }, Qt::QueuedConnection);
         });
         m_engine->SetWakeupCallback([this] { PostDrain(); });
         m_view->SetPictureSizeListener([this](QSize size) { m_renderer->SetTargetSize(size); });
@@ -231,17 +259,22 @@ void CMediaPlayerCtrl::Stop()
 
 HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo)
 {
-    const MediaFileCheck check = CheckMediaFile(name);
+    const auto deadline = std::chrono::steady_clock::now() + kMediaLoadTimeout;
+    const MediaFileCheck check = CheckMediaFileName(name);
     const auto failure = [&](const std::string& reason) {
         ShowEmpty();
-        return Fail(excepInfo, "Cannot open \"" + check.absolutePath + "\": " + reason);
+        return Fail(excepInfo, "Cannot open \"" + MediaFileNameForMessage(check.absolutePath) + "\": " + reason);
     };
     if (!check.problem.empty())
         return failure(check.problem);
     if (!m_engine)
         return failure(m_engineError);
+    const std::optional<std::string> problem = CheckOnDiskWhileWaiting(check.absolutePath, deadline);
+    if (!problem)
+        return failure("its storage did not answer in time");
+    if (!problem->empty())
+        return failure(*problem);
 
-    const auto deadline = std::chrono::steady_clock::now() + kMediaLoadTimeout;
     m_engine->SetPause(true);
     std::string error;
     const std::optional<std::int64_t> entryId = m_engine->LoadFile(check.absolutePath, &error);
@@ -252,7 +285,7 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     m_load->entryId = *entryId;
     m_displaySize.reset();
     m_pendingSeek.reset();
-    WaitUntil([this] { return m_load->outcome != Load::Outcome::Pending; }, deadline);
+    WaitForLoad(deadline);
 
     if (m_load->outcome != Load::Outcome::Loaded) {
         if (m_load->outcome == Load::Outcome::Pending)
@@ -269,16 +302,20 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     return S_OK;
 }
 
-void CMediaPlayerCtrl::WaitUntil(const std::function<bool()>& done,
-                                 std::chrono::steady_clock::time_point deadline)
+void CMediaPlayerCtrl::WaitForLoad(std::chrono::steady_clock::time_point deadline)
 {
-    // The same event handling as ever, only waited for here: nothing else runs meanwhile.
-    while (!done()) {
-        const std::chrono::duration<double> remaining = deadline - std::chrono::steady_clock::now();
-        if (remaining.count() <= 0.0)
-            return;
-        HandleEvent(m_engine->WaitEvent(remaining.count()));
-    }
+    // The same event handling as ever, only waited for here. A notice of this engine's
+    // that is held behind other messages would not come in time: its events are taken
+    // as they come instead.
+    m_waitingForLoad = true;
+    m_drainPosted = false;
+    win32host::WaitWithMessagesHeld(
+        [this] {
+            HandleQueuedEvents();
+            return m_load->outcome != Load::Outcome::Pending;
+        },
+        deadline);
+    m_waitingForLoad = false;
 }
 
 void CMediaPlayerCtrl::Seek(double seconds)
@@ -302,12 +339,29 @@ bool CMediaPlayerCtrl::IsLoaded() const
     return m_load && m_load->outcome == Load::Outcome::Loaded;
 }
 
+void CMediaPlayerCtrl::ShowLatestFrame()
+{
+    QImage frame = m_latestFrame.Take();
+    if (m_view && IsLoaded() && !frame.isNull())
+        m_view->SetFrame(std::move(frame));
+}
+
 void CMediaPlayerCtrl::PostDrain()
 {
     // On mpv's thread: only hand over to the UI thread, once until it has drained.
     if (m_drainPosted.exchange(true))
         return;
-    QMetaObject::invokeMethod(&m_uiNotices, [this] { DrainEvents(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &m_uiNotices,
+        [this] {
+            // Another pane's load keeps the program's handlers waiting, the end-of-stream
+            // events this may fire among them.
+            if (m_waitingForLoad)
+                DrainEvents();
+            else
+                win32host::DeliverInTurn(&m_uiNotices, [this] { DrainEvents(); });
+        },
+        Qt::QueuedConnection);
 }
 
 void CMediaPlayerCtrl::DrainEvents()
@@ -459,7 +513,9 @@ void CMediaPlayerCtrl::ReportBrokenOff(const std::string& path, const std::strin
 
 void CMediaPlayerCtrl::ShowEmpty()
 {
-    // Events still to come for the file are ignored from now on.
+    // Events still to come for the file are ignored from now on. The pane keeps its size
+    // until its container lays it out again: shrinking on its own would leave a hole in
+    // the container's layout, which a failed call does not redo.
     m_load.reset();
     if (m_engine)
         m_engine->Unload();
@@ -471,7 +527,6 @@ void CMediaPlayerCtrl::ShowEmpty()
         m_view->SetPosition(0.0, 0.0);
     }
     ShowPlayState(PlayState::NoFile);
-    ApplyLayout();
 }
 
 void CMediaPlayerCtrl::ShowPlayState(PlayState state)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/olecontrol.h"
+#include "mediactl/latestframe.h"
 #include "mediactl/mediaengine.h"
 #include "mediactl/mediaplayerstate.h"
 #include "mediactl/mediaplayerview.h"
@@ -14,7 +15,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,10 +23,10 @@ class VideoRenderer;
 
 inline constexpr char kMediaPlayerClsid[] = "{22D6F312-B0F6-11D0-94AB-0080C74C7E95}";
 
-// How long setting FileName may take before the load counts as failed. The window does
-// not answer meanwhile, so this stays well under a second; local files open in tens of
-// milliseconds.
-inline constexpr std::chrono::milliseconds kMediaLoadTimeout{750};
+// How long setting FileName may take before the load counts as failed. Local files open
+// in tens of milliseconds, but a disk spinning up or a network mount takes seconds; the
+// other panes play and the window paints meanwhile.
+inline constexpr std::chrono::milliseconds kMediaLoadTimeout{10000};
 
 class CMediaPlayerCtrl final : public COleControl {
 public:
@@ -61,12 +61,15 @@ private:
     HRESULT Pause(EXCEPINFO* excepInfo);
     void Stop();
     HRESULT OpenFile(const std::string& name, EXCEPINFO* excepInfo);
-    // Handles engine events until done() holds or the deadline passes.
-    void WaitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
+    // Handles this control's engine events until the load has an outcome or the deadline
+    // passes; the rest of the program's messages wait meanwhile.
+    void WaitForLoad(std::chrono::steady_clock::time_point deadline);
     void Seek(double seconds);
     double Position() const;
     bool IsLoaded() const;
 
+    // Frames and engine events reach the UI thread as one queued notice each at a time.
+    void ShowLatestFrame();
     void PostDrain();
     void DrainEvents();
     void HandleQueuedEvents();
@@ -82,12 +85,14 @@ private:
     void ApplyLayout();
 
     MediaPlayerState m_properties;
+    LatestFrame m_latestFrame;
     QObject m_uiNotices; // receives queued calls from mpv's and the render thread
     QPointer<MediaPlayerView> m_view;
     std::string m_engineError;
     std::unique_ptr<MediaEngine> m_engine;
     std::unique_ptr<VideoRenderer> m_renderer;
     std::atomic<bool> m_drainPosted{false};
+    bool m_waitingForLoad = false;
     std::optional<Load> m_load;
     std::optional<VideoDisplaySize> m_displaySize;
     std::optional<double> m_pendingSeek;

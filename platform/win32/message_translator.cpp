@@ -7,6 +7,7 @@
 
 #include "win32/drop.h"
 #include "win32/host.h"
+#include "win32/message_hold.h"
 #include "win32/shellapi.h"
 
 #include <QApplication>
@@ -142,10 +143,12 @@ void PostDrop(HWND hwnd, QDropEvent* drop)
     QMetaObject::invokeMethod(
         qApp,
         [hwnd, handle] {
-            if (win32host::IsLive(hwnd))
-                SendMessageA(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0);
-            // Whatever the handler did, the handle does not outlive the message.
-            DragFinish(handle);
+            win32host::DeliverInTurn(qApp, [hwnd, handle] {
+                if (win32host::IsLive(hwnd))
+                    SendMessageA(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0);
+                // Whatever the handler did, the handle does not outlive the message.
+                DragFinish(handle);
+            });
         },
         Qt::QueuedConnection);
 }

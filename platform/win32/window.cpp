@@ -2,6 +2,7 @@
 // window procedure chain, geometry, visibility, styles, text and timers. Each window
 // owns one QWidget; geometry and visibility are the widget's.
 #include "win32/host.h"
+#include "win32/message_hold.h"
 #include "win32/message_translator.h"
 
 #include <QApplication>
@@ -174,6 +175,7 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     if (Spy())
         Spy()(hwnd, msg, wParam, lParam);
+    ScopedDelivery delivery;
     return hwnd->proc(hwnd, msg, wParam, lParam);
 }
 
@@ -185,12 +187,14 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     QMetaObject::invokeMethod(
         qApp,
         [=] {
-            if (!IsLive(hwnd))
-                return;
-            SetCurrentMessagePos(madeAt);
-            MSG message{hwnd, msg, wParam, lParam, 0, {madeAt.x(), madeAt.y()}};
-            if (!PreTranslate(&message))
-                SendMessageA(hwnd, msg, wParam, lParam);
+            DeliverInTurn(qApp, [=] {
+                if (!IsLive(hwnd))
+                    return;
+                SetCurrentMessagePos(madeAt);
+                MSG message{hwnd, msg, wParam, lParam, 0, {madeAt.x(), madeAt.y()}};
+                if (!PreTranslate(&message))
+                    SendMessageA(hwnd, msg, wParam, lParam);
+            });
         },
         Qt::QueuedConnection);
     return TRUE;

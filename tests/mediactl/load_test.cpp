@@ -109,12 +109,14 @@ TEST(MediaPlayerLoad, RefusesWhatIsNotOnePlayableFile)
     ShowPictureOnly(player);
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.what);
+        const QSize sizeBefore = player.widget()->size();
         const InvokeOutcome outcome = player.Load(c.path);
         EXPECT_EQ(outcome.hr, DISP_E_EXCEPTION);
         EXPECT_NE(outcome.info.description.find("\"" + c.path + "\""), std::string::npos)
             << outcome.info.description;
         EXPECT_NE(outcome.info.description.find(c.reason), std::string::npos) << outcome.info.description;
-        EXPECT_EQ(player.widget()->size(), QSize(224, 170)) << "the pane is empty again";
+        EXPECT_EQ(player.widget()->size(), sizeBefore) << "the pane keeps its size, shown empty";
+        EXPECT_EQ(player.Screenshot().pixelColor(10, 10), QColor(Qt::black)) << "shown empty";
         EXPECT_EQ(player.Call(kDispidPlay).hr, DISP_E_EXCEPTION);
 
         const InvokeOutcome good = player.Load(ClipPath("red_320x240.mp4"));

@@ -5,6 +5,7 @@
 #include "main_window_harness.h"
 #include "message_boxes.h"
 #include "recording_control.h"
+#include "slow_storage.h"
 #include "res/resource.h"
 #include "win32/drop.h"
 
@@ -13,6 +14,7 @@
 #include <QCursor>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,8 @@ private:
 std::string LongClip() { return Clip("long_white_160x120.mp4"); }
 
 RECT PaneRect(TestableMainWindow& dlg, int pane) { return ClientRectOf(dlg, dlg.Pane(pane).m_hWnd); }
+
+QRect AsQRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
 
 QPoint Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
@@ -463,6 +467,10 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
             DropOn(dlg, 1, Clip("blue_640x360.mp4"));
             ASSERT_EQ(FileName(dlg.Pane(1)), Clip("blue_640x360.mp4"));
             const size_t boxes = answerer.texts().size();
+            RECT panesBefore[4], windowBefore;
+            for (int i = 0; i < 4; ++i)
+                panesBefore[i] = PaneRect(dlg, i);
+            GetWindowRect(dlg.m_hWnd, &windowBefore);
 
             // As the shell does it: posted, handled from the queue.
             PointerAt(dlg, PaneCentre(dlg, 1));
@@ -475,6 +483,12 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
             const std::string& text = answerer.texts().back();
             EXPECT_NE(text.find("\"" + path + "\""), std::string::npos) << text;
             EXPECT_EQ(FileName(dlg.Pane(1)), "") << "the pane still holds a file";
+            // The pane is shown empty where it was: the grid has no hole.
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(AsQRect(PaneRect(dlg, i)), AsQRect(panesBefore[i])) << "pane " << i << " moved";
+            RECT windowAfter;
+            GetWindowRect(dlg.m_hWnd, &windowAfter);
+            EXPECT_EQ(AsQRect(windowAfter), AsQRect(windowBefore));
 
             // Pane 0 plays on, and the window still takes drops.
             const double position = Position(dlg.Pane(0));
@@ -484,6 +498,85 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
             EXPECT_EQ(answerer.texts().size(), boxes + 1);
         }
     });
+}
+
+// Counts what a widget paints.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        m_count += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
+// A click on a button as the window system delivers it: press and release.
+void ClickAsUser(CWnd& dlg, int id)
+{
+    QWidget* button = GetDlgItem(dlg.m_hWnd, id)->widget;
+    const QPointF at(button->width() / 2.0, button->height() / 2.0);
+    const QPointF global = button->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(button, &release);
+}
+
+TEST(DropRealEngine, ASlowFileLoadsWhileTheOtherPanesPlayAndAClickMeanwhileComesAfterIt)
+{
+    SlowStorage storage(std::chrono::milliseconds(700));
+    const std::string slowClip = storage.CopyOf(Clip("blue_640x360.mp4"), "far away.mp4");
+    MessageBoxAnswerer answerer;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        Click(dlg, IDC_AUTOPLAY);
+        for (int pane = 1; pane < 4; ++pane)
+            DropOn(dlg, pane, LongClip());
+        std::vector<std::unique_ptr<PaintCounter>> painted;
+        for (int pane = 1; pane < 4; ++pane)
+            painted.push_back(std::make_unique<PaintCounter>(dlg.Pane(pane).m_hWnd->widget));
+        ASSERT_TRUE(WaitFor([&] { return Position(dlg.Pane(3)) > 0.1; }));
+
+        // 停止 is clicked as soon as the load has begun; the paints of the other panes are
+        // counted until the click is taken.
+        std::vector<int> paintsAtDrop, paintsAtStop;
+        bool stopTaken = false;
+        win32host::SetMessageSpy([&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+            if (hwnd != dlg.m_hWnd)
+                return;
+            if (msg == WM_DROPFILES) {
+                for (auto& counter : painted)
+                    paintsAtDrop.push_back(counter->count());
+                QTimer::singleShot(0, [&] { ClickAsUser(dlg, IDC_STOP); });
+            } else if (msg == WM_COMMAND && LOWORD(wParam) == IDC_STOP && !stopTaken) {
+                stopTaken = true;
+                EXPECT_EQ(FileName(dlg.Pane(0)), slowClip) << "the click was taken before the load ended";
+                for (auto& counter : painted)
+                    paintsAtStop.push_back(counter->count());
+            }
+        });
+        PointerAt(dlg, PaneCentre(dlg, 0));
+        dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32host::CreateDropHandle({slowClip}, {})), 0);
+        EXPECT_TRUE(WaitFor([&] { return stopTaken; }, 20000));
+        win32host::SetMessageSpy(nullptr);
+
+        EXPECT_EQ(FileName(dlg.Pane(0)), slowClip) << "the slow file did not load";
+        EXPECT_EQ(PaneSize(dlg, 0), QSize(640, 360));
+        ASSERT_EQ(paintsAtStop.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(paintsAtStop[i] - paintsAtDrop[i], 5) << "pane " << i + 1 << " stopped painting during the load";
+        // The click came after the load and its auto play: every pane is stopped, the new one too.
+        Pump(300);
+        for (int pane = 0; pane < 4; ++pane)
+            EXPECT_EQ(Position(dlg.Pane(pane)), 0.0) << "pane " << pane << " still plays";
+    });
+    EXPECT_EQ(answerer.texts(), std::vector<std::string>{});
 }
 
 TEST(DropRealEngine, AClipDamagedInTheMiddleLoadsOrIsRefusedButNothingElseStops)

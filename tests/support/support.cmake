@@ -22,3 +22,9 @@ function(vierro_add_unit_tests target prefix)
   gtest_discover_tests(${target} TEST_PREFIX ${prefix}. DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ${properties})
 endfunction()
+
+# Storage that answers slowly: it stands in for open() in the test process that links it,
+# and the process exports its symbols so that the engine's libraries reach it.
+add_library(slow_storage STATIC ${CMAKE_CURRENT_LIST_DIR}/slow_storage.cpp)
+target_include_directories(slow_storage PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(slow_storage PUBLIC ${CMAKE_DL_LIBS})
