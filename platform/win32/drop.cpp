@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 #include <unordered_set>
 
 struct HDROP__ {
@@ -36,9 +37,10 @@ int HexValue(char c)
     return -1;
 }
 
-std::string PercentDecode(const std::string& text)
+std::string PercentDecode(std::string_view text)
 {
     std::string out;
+    out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
             int hi = HexValue(text[i + 1]);
@@ -52,6 +54,14 @@ std::string PercentDecode(const std::string& text)
         out.push_back(text[i]);
     }
     return out;
+}
+
+bool StartsWithFileScheme(std::string_view line)
+{
+    static constexpr std::string_view scheme = "file://";
+    return line.size() > scheme.size()
+        && std::equal(scheme.begin(), scheme.end(), line.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 bool IsThisHost(const std::string& host)
@@ -68,21 +78,22 @@ namespace win32host {
 
 std::vector<std::string> LocalFilesFromUriList(const QByteArray& uriList)
 {
+    // Read in place: a list may hold a name of megabytes, and copies of it cost.
     std::vector<std::string> files;
-    static constexpr char scheme[] = "file://";
-    for (const QByteArray& rawLine : uriList.split('\n')) {
-        std::string line = rawLine.toStdString();
+    const std::string_view list(uriList.constData(), static_cast<size_t>(uriList.size()));
+    for (size_t start = 0; start < list.size();) {
+        size_t end = list.find('\n', start);
+        if (end == std::string_view::npos)
+            end = list.size();
+        std::string_view line = list.substr(start, end - start);
+        start = end + 1;
         while (!line.empty() && (line.back() == '\r' || line.back() == '\0'))
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
+            line.remove_suffix(1);
+        if (!StartsWithFileScheme(line))
             continue;
-        if (line.size() <= std::strlen(scheme)
-            || !std::equal(scheme, scheme + std::strlen(scheme), line.begin(),
-                           [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
-            continue;
-        std::string rest = line.substr(std::strlen(scheme));
+        const std::string_view rest = line.substr(std::string_view("file://").size());
         size_t slash = rest.find('/');
-        if (slash == std::string::npos || !IsThisHost(rest.substr(0, slash)))
+        if (slash == std::string_view::npos || !IsThisHost(std::string(rest.substr(0, slash))))
             continue;
         std::string path = PercentDecode(rest.substr(slash));
         if (!path.empty() && path.find('\0') == std::string::npos)

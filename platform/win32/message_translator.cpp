@@ -112,10 +112,13 @@ bool InputBlocked(HWND hwnd)
     return top && !IsWindowEnabled(top);
 }
 
-bool AcceptsFiles(HWND hwnd, const QMimeData* mime)
+// The local files a drag brings, if the window takes dropped files. The data comes from
+// the drag source on each call, so it is asked for once an event.
+std::vector<std::string> FilesFor(HWND hwnd, const QMimeData* mime)
 {
-    return (hwnd->exStyle & WS_EX_ACCEPTFILES) && mime && mime->hasFormat("text/uri-list")
-        && !win32host::LocalFilesFromUriList(mime->data("text/uri-list")).empty();
+    if (!(hwnd->exStyle & WS_EX_ACCEPTFILES) || !mime || !mime->hasFormat("text/uri-list"))
+        return {};
+    return win32host::LocalFilesFromUriList(mime->data("text/uri-list"));
 }
 
 // Dropped files are only read, so the drop is taken as a copy (or a link) whatever the
@@ -135,11 +138,9 @@ bool TakeWithoutMoving(QDropEvent* event)
 // The shell posts WM_DROPFILES: the drop is taken now and handled from the queue, so
 // the drag source is answered at once and the handler reads the pointer where it is
 // when the message is handled.
-void PostDrop(HWND hwnd, QDropEvent* drop)
+void PostDrop(HWND hwnd, std::vector<std::string> files, QPoint at)
 {
-    HDROP handle = win32host::CreateDropHandle(
-        win32host::LocalFilesFromUriList(drop->mimeData()->data("text/uri-list")),
-        drop->position().toPoint());
+    HDROP handle = win32host::CreateDropHandle(std::move(files), at);
     QMetaObject::invokeMethod(
         qApp,
         [hwnd, handle] {
@@ -275,18 +276,21 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (InputBlocked(hwnd) || !AcceptsFiles(hwnd, drag->mimeData()) || !TakeWithoutMoving(drag))
+        if (InputBlocked(hwnd) || FilesFor(hwnd, drag->mimeData()).empty() || !TakeWithoutMoving(drag))
             drag->ignore();
         return true;
     }
 
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (InputBlocked(hwnd) || !AcceptsFiles(hwnd, drop->mimeData()) || !TakeWithoutMoving(drop)) {
+        std::vector<std::string> files;
+        if (!InputBlocked(hwnd))
+            files = FilesFor(hwnd, drop->mimeData());
+        if (files.empty() || !TakeWithoutMoving(drop)) {
             drop->ignore();
             return true;
         }
-        PostDrop(hwnd, drop);
+        PostDrop(hwnd, std::move(files), drop->position().toPoint());
         return true;
     }
 

@@ -3,10 +3,11 @@
 // text/uri-list. The names are taken as raw bytes and percent-encoded byte by byte, so
 // names that are not UTF-8 and long names reach the target unchanged.
 //
-//   drag_source [--at X,Y] [--seconds N] [--prefer-move] FILE...
+//   drag_source [--at X,Y] [--seconds N] [--prefer-move] [--name-from PATH] FILE...
 //
 // --prefer-move offers a move as well as a copy and proposes the move, as a file
-// manager does with Shift held.
+// manager does with Shift held. --name-from takes one more name from a file's bytes, for
+// names longer than a command line holds.
 //
 // Prints "ready" once shown and "dropped <action>" when a drag ends; exits after N
 // seconds (default 60) or on SIGTERM. It outlives its drags: the target reads the data
@@ -24,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,11 +109,16 @@ int main(int argc, char** argv)
             seconds = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--prefer-move") == 0)
             preferMove = true;
+        else if (std::strcmp(argv[i], "--name-from") == 0 && i + 1 < argc) {
+            std::ifstream in(argv[++i], std::ios::binary);
+            files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         else
             files.emplace_back(argv[i]);
     }
     if (files.empty()) {
-        std::fprintf(stderr, "usage: drag_source [--at X,Y] [--seconds N] [--prefer-move] FILE...\n");
+        std::fprintf(stderr, "usage: drag_source [--at X,Y] [--seconds N] [--prefer-move] "
+                             "[--name-from PATH] FILE...\n");
         return 2;
     }
     int qtArgc = 1;

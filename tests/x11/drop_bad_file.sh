@@ -33,3 +33,30 @@ pane_colour 0 after-box
 
 drop_on_pane 0 "$CLIPS/red_320x240.mp4" 320 240 red
 kill -0 "$VIERRO_PID" 2>/dev/null || fail "the program ended"
+
+# A name of a megabyte, far longer than any path here: refused at once, in a box no
+# wider than the screen, and the window goes on.
+printf '/tmp/%s.mp4' "$(head -c 1048576 /dev/zero | tr '\0' a)" >"$WORK/long-name"
+pane_centre 1
+started=$(now_ms)
+DRAG_OPTIONS="--name-from $WORK/long-name" drag_onto "$CX" "$CY"
+[[ $DROP_ACTION -eq 1 ]] || fail "the drop of the long name was not taken (action $DROP_ACTION)"
+for _ in $(seq 50); do
+  [[ $(visible_windows) -ge 2 ]] && break
+  sleep 0.1
+done
+[[ $(visible_windows) -ge 2 ]] || fail "no message box appeared for the long name"
+echo "the long name's box was up $(($(now_ms) - started)) ms after the drag began"
+screenshot long-name-box >/dev/null
+box=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | grep -vx "$WINDOW" | head -n1)
+window_geometry "$box"
+screen_width=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x.*/\1/p')
+((WW <= screen_width)) || fail "the message box is $WW px wide, wider than the screen ($screen_width)"
+((WH < 400)) || fail "the message box is $WH px high: the name was not shortened"
+xdotool key Return
+for _ in $(seq 50); do
+  [[ $(visible_windows) -eq 1 ]] && break
+  sleep 0.2
+done
+[[ $(visible_windows) -eq 1 ]] || fail "Return did not close the long name's box"
+drop_on_pane 1 "$CLIPS/blue_640x360.mp4" 640 360 blue
