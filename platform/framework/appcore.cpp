@@ -7,7 +7,10 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -22,6 +25,48 @@ std::string ProgramName(const char* argv0)
     if (size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
         name.erase(dot);
     return name;
+}
+
+// What Qt says while it connects to the display: held, and passed on once it has.
+struct HeldQtMessage {
+    QtMsgType type;
+    const char* category; // Qt's categories are static strings
+    std::string text;
+};
+
+struct DisplayStart {
+    std::string program;
+    std::vector<HeldQtMessage> messages;
+};
+
+DisplayStart& TheDisplayStart()
+{
+    static DisplayStart start;
+    return start;
+}
+
+// Qt ends the process with an abort when it finds no display to show windows on, after
+// a screen of advice; the program says so in one line and exits with status 1 instead.
+void HoldOrReportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    DisplayStart& start = TheDisplayStart();
+    if (type != QtFatalMsg) {
+        start.messages.push_back({type, context.category, message.toStdString()});
+        return;
+    }
+    std::string why = start.messages.empty() ? message.toStdString() : start.messages.front().text;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        why = "DISPLAY is not set";
+    std::fprintf(stderr, "%s: no display to show the window on (%s)\n", start.program.c_str(), why.c_str());
+    std::_Exit(1);
+}
+
+void PassOnHeldQtMessages()
+{
+    for (const HeldQtMessage& message : TheDisplayStart().messages)
+        qt_message_output(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category),
+                          QString::fromStdString(message.text));
+    TheDisplayStart().messages.clear();
 }
 
 } // namespace
@@ -112,7 +157,11 @@ int AfxWinMain(int argc, char** argv)
     static char name[] = "vierro";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
+    TheDisplayStart().program = ProgramName(qtArgv[0]);
+    const QtMessageHandler qtHandler = qInstallMessageHandler(&HoldOrReportNoDisplay);
     QApplication application(qtArgc, qtArgv);
+    qInstallMessageHandler(qtHandler);
+    PassOnHeldQtMessages();
     // libmpv refuses to start under a locale whose decimal point is not '.'.
     std::setlocale(LC_NUMERIC, "C");
 
