@@ -579,6 +579,38 @@ TEST(DropRealEngine, ASlowFileLoadsWhileTheOtherPanesPlayAndAClickMeanwhileComes
     EXPECT_EQ(answerer.texts(), std::vector<std::string>{});
 }
 
+// The window manager's close during a load that fails: on the original platform it
+// waits in the queue behind the load's message box, and so it does here; it is not lost
+// to the box.
+TEST(DropRealEngine, ACloseDuringALoadThatFailsEndsTheWindowAfterTheLoadsMessage)
+{
+    SlowStorage storage(std::chrono::milliseconds(500));
+    const std::string slowBadFile = storage.CopyOf(Clip("text_named.mp4"), "not a clip.mp4");
+    MessageBoxAnswerer answerer;
+    size_t boxesAtClose = 0;
+    bool closeTaken = false;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        win32host::SetMessageSpy([&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+            if (hwnd != dlg.m_hWnd)
+                return;
+            if (msg == WM_DROPFILES) {
+                QTimer::singleShot(0, [&] { dlg.m_hWnd->widget->close(); });
+            } else if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE && !closeTaken) {
+                closeTaken = true;
+                boxesAtClose = answerer.texts().size();
+            }
+        });
+        PointerAt(dlg, PaneCentre(dlg, 0));
+        dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32host::CreateDropHandle({slowBadFile}, {})), 0);
+        EXPECT_TRUE(WaitFor([&] { return closeTaken; }, 20000)) << "the close was lost";
+        win32host::SetMessageSpy(nullptr);
+        EXPECT_TRUE(dlg.m_hWnd->endDialogCalled);
+    });
+    EXPECT_EQ(boxesAtClose, 1u) << "the close was taken before the load's message";
+    ASSERT_EQ(answerer.texts().size(), 1u);
+    EXPECT_NE(answerer.texts()[0].find(slowBadFile), std::string::npos) << answerer.texts()[0];
+}
+
 TEST(DropRealEngine, AClipDamagedInTheMiddleLoadsOrIsRefusedButNothingElseStops)
 {
     TempFolder folder;
