@@ -4,6 +4,7 @@
 #include "framework/occ.h"
 
 #include "framework/afxwin.h"
+#include "win32/message_hold.h"
 
 #include <map>
 #include <memory>
@@ -31,6 +32,8 @@ public:
         if (!parent)
             return;
         UINT id = static_cast<UINT>(GetDlgCtrlID(m_hWnd));
+        // Held messages wait until the handler has returned, as for a window message.
+        win32host::ScopedDelivery delivery;
         AfxGuard([&] { parent->OnEvent(id, dispid, params); });
     }
 
