@@ -34,6 +34,24 @@ TEST(MediaPlayerLoad, WidgetHasTheDisplaySizeWhenFileNameReturns)
         // Scaled down to fit 4096 a side, kept wide enough to take a drop.
         {"tall_2x5000.y4m", {32, 4096}},
         {"wide_6000x100.y4m", {4096, 68}},
+        // One of each other kind of file the panes play.
+        {"kind.mkv", {176, 144}},
+        {"kind.webm", {176, 144}},
+        {"kind.mov", {176, 144}},
+        {"kind.avi", {176, 144}},
+        {"kind.wmv", {176, 144}},
+        {"kind.mpg", {176, 144}},
+        {"kind.flv", {176, 144}},
+        {"kind.ogv", {176, 144}},
+        {"size_change.ts", {320, 240}},
+        {"kind.mp3", {224, 170}},
+        {"kind.wav", {224, 170}},
+        {"kind.flac", {224, 170}},
+        {"kind.opus", {224, 170}},
+        {"kind.png", {176, 144}},
+        {"kind.jpg", {176, 144}},
+        {"kind.gif", {176, 144}},
+        {"kind.bmp", {176, 144}},
     };
     MediaPlayerHarness player;
     ShowPictureOnly(player);

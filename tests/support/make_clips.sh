@@ -54,6 +54,29 @@ done
 ff -f concat -safe 0 -i "$parts/list.txt" -c copy "$out/size_change.ts"
 rm -r "$parts"
 
+# One short file of each kind the panes play besides those above: containers, sound
+# alone and still pictures, all 176x144.
+kind() {
+    name=$1
+    shift
+    ff -f lavfi -i "testsrc2=s=176x144:r=25:d=1" -f lavfi -i "sine=frequency=550:sample_rate=44100:d=1" \
+       -threads 1 "$@" -shortest "$out/$name"
+}
+kind kind.mkv -c:v libx264 -preset ultrafast -c:a aac
+kind kind.webm -c:v libvpx -deadline realtime -c:a libvorbis
+kind kind.mov -c:v libx264 -preset ultrafast -c:a aac
+kind kind.avi -c:v mpeg4 -c:a libmp3lame
+kind kind.wmv -c:v wmv2 -c:a wmav2
+kind kind.mpg -c:v mpeg2video -c:a mp2
+kind kind.flv -c:v flv -c:a libmp3lame
+kind kind.ogv -c:v libtheora -c:a libvorbis
+for sound in kind.mp3 kind.wav kind.flac kind.opus; do
+    ff -f lavfi -i "sine=frequency=550:sample_rate=48000:d=1" "$out/$sound"
+done
+for picture in kind.png kind.jpg kind.gif kind.bmp; do
+    ff -f lavfi -i "testsrc2=s=176x144" -frames:v 1 "$out/$picture"
+done
+
 printf 'This is a text file, not a movie.\n' > "$out/text_named.mp4"
 : > "$out/empty.mp4"
 # The index (moov) is written last, so the first 4 KiB hold no usable movie.
