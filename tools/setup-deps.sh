@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libmpv-dev libglib2.0-dev
           fonts-ipafont-gothic)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(googletest libgtest-dev ffmpeg xvfb xdotool x11-utils openbox imagemagick locales wmctrl
+  packages+=(googletest libgtest-dev ffmpeg mkvtoolnix xvfb xdotool x11-utils openbox imagemagick locales wmctrl
              xauth)
 fi
 

@@ -21,6 +21,22 @@ enum : std::uint64_t { kObserveEof = 1, kObserveTimePos, kObserveDuration };
 constexpr char kLoadHook[] = "on_load";
 constexpr char kPreloadedHook[] = "on_preloaded";
 
+// FFmpeg's side of playing one file. Only container formats that hold their own
+// pictures and sound: not the lists and manifests (HLS, DASH, concat, image sequences,
+// SDP, VobSub's index) whose demuxers open what they name without asking mpv. mov's
+// external tracks are asked for instead of skipped unsaid, so that mpv refuses them and
+// the control learns of it (see MediaEngineEvent::Kind::OtherFileRefused); only ever
+// with access-references off, as mpv 0.35 crashes opening them. Underneath, the file
+// protocol alone.
+constexpr char kLavfOptions[] =
+    "protocol_whitelist=file,enable_drefs=1,format_whitelist=["
+    "mov,matroska,avi,asf,mpeg,mpegts,flv,ogg,mxf,dv,yuv4mpegpipe,h264,hevc,mpegvideo,m4v,"
+    "mp3,aac,ac3,eac3,dts,flac,wav,w64,aiff,caf,au,wv,tta,ape,mpc,mpc8,tak,amr,"
+    "png_pipe,jpeg_pipe,bmp_pipe,gif,webp_pipe,tiff_pipe,apng]";
+
+// What mpv logs when access-references keeps a demuxer from opening another file.
+constexpr char kRefusedOpenLog[] = "due to --access-references=no";
+
 // Quiet, local and self-contained: no config, scripts, terminal, windows, files
 // written, or companion files pulled in next to the one named.
 constexpr std::pair<const char*, const char*> kOptions[] = {
@@ -53,11 +69,14 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
     {"sub-auto", "no"},
     {"audio-file-auto", "no"},
     {"cover-art-auto", "no"},
+    // The file named is the only one opened. mpv follows none of the references a file
+    // can make (playlists, EDL, CUE sheets, Matroska's ordered chapters, DVD and Blu-ray
+    // folders, archives) and refuses every further file an FFmpeg demuxer asks for.
+    {"access-references", "no"},
+    {"demuxer-lavf-o", kLavfOptions},
     {"vd-lavc-threads", "4"},
     {"demuxer-max-bytes", "4MiB"},
     {"demuxer-max-back-bytes", "2MiB"},
-    // What FFmpeg's demuxers open by themselves (HLS segments, say) must be local too.
-    {"demuxer-lavf-o", "protocol_whitelist=file"},
     // Frames are rendered as soon as they are due instead of waiting in the render call.
     {"video-timing-offset", "0"},
 };
@@ -128,9 +147,11 @@ MediaEngineEvent Translate(const mpv_event& event)
         out.kind = MediaEngineEvent::Kind::EndFile;
         out.entryId = end->playlist_entry_id;
         out.endReason = EndReasonOf(end->reason);
+        if (end->reason == MPV_END_FILE_REASON_ERROR && end->error == MPV_ERROR_UNKNOWN_FORMAT)
+            out.endReason = MediaEngineEvent::EndReason::NotMedia;
         // mpv's words for an error it has no name for ("something happened") say
         // nothing to a user; the error it logged says more.
-        if (end->reason == MPV_END_FILE_REASON_ERROR)
+        else if (end->reason == MPV_END_FILE_REASON_ERROR)
             out.text = end->error == MPV_ERROR_GENERIC ? "it cannot be played" : mpv_error_string(end->error);
         return out;
     }
@@ -148,7 +169,8 @@ MediaEngineEvent Translate(const mpv_event& event)
     }
     case MPV_EVENT_LOG_MESSAGE: {
         const auto* log = static_cast<const mpv_event_log_message*>(event.data);
-        out.kind = MediaEngineEvent::Kind::ErrorLog;
+        out.kind = std::strstr(log->text, kRefusedOpenLog) ? MediaEngineEvent::Kind::OtherFileRefused
+                                                            : MediaEngineEvent::Kind::ErrorLog;
         out.text = log->text;
         while (!out.text.empty() && out.text.back() == '\n')
             out.text.pop_back();

@@ -27,9 +27,11 @@ struct MediaEngineEvent {
         LoadHook,        // hookId: mpv is about to open a file and waits for our answer
         PreloadHook,     // hookId: the file is open, no frame decoded yet; mpv waits for us
         ErrorLog,        // text
+        OtherFileRefused, // text: mpv kept the file it opens from opening another file
         Other,
     };
-    enum class EndReason { Eof, Stop, Error, Redirect, Other };
+    // NotMedia: in no format the engine plays (or one that only refers to other files).
+    enum class EndReason { Eof, Stop, Error, NotMedia, Redirect, Other };
 
     Kind kind = Kind::None;
     std::int64_t entryId = 0;

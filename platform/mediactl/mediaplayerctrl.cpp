@@ -93,6 +93,8 @@ std::optional<std::string> CheckOnDiskWhileWaiting(const std::string& path,
     return shared->problem;
 }
 
+constexpr char kRefersToOtherFiles[] = "it is a playlist or refers to other files; only single media files are played";
+
 struct MediaPlayerRegistration {
     MediaPlayerRegistration()
     {
@@ -400,12 +402,15 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
         HandleLoadHook(event.hookId);
         break;
     case Kind::PreloadHook:
-        m_engine->TurnPictureUpright();
-        m_engine->ContinueHook(event.hookId);
+        HandlePreloadHook(event.hookId);
         break;
     case Kind::ErrorLog:
         if (m_load)
             m_load->lastErrorLog = event.text;
+        break;
+    case Kind::OtherFileRefused:
+        if (loading)
+            m_load->refusedOtherFile = true;
         break;
     case Kind::PlaybackRestart:
         m_pendingSeek.reset();
@@ -460,6 +465,22 @@ void CMediaPlayerCtrl::HandleLoadHook(std::uint64_t hookId)
         m_engine->RefuseLoad(hookId);
 }
 
+void CMediaPlayerCtrl::HandlePreloadHook(std::uint64_t hookId)
+{
+    // The file is open and nothing of it decoded. Whether it asked for another file on
+    // the way is in mpv's log, whose lines come apart from its events: those still
+    // waiting are taken in first.
+    HandleQueuedEvents();
+    if (m_load && m_load->outcome == Load::Outcome::Pending && m_load->refusedOtherFile) {
+        m_load->outcome = Load::Outcome::Failed;
+        m_load->reason = kRefersToOtherFiles;
+        m_engine->RefuseLoad(hookId);
+        return;
+    }
+    m_engine->TurnPictureUpright();
+    m_engine->ContinueHook(hookId);
+}
+
 void CMediaPlayerCtrl::HandleEndFile(const MediaEngineEvent& event)
 {
     using Reason = MediaEngineEvent::EndReason;
@@ -483,8 +504,11 @@ void CMediaPlayerCtrl::HandleEndFile(const MediaEngineEvent& event)
         m_load->reason = event.text;
         m_load->reasonTakesLog = true;
         break;
+    case Reason::NotMedia:
+        m_load->reason = "it is not in a media format this program plays";
+        break;
     case Reason::Redirect:
-        m_load->reason = "it is a playlist or refers to other files; only single media files are played";
+        m_load->reason = kRefersToOtherFiles;
         break;
     default:
         m_load->reason = "the media engine stopped loading it";

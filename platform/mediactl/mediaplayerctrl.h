@@ -50,6 +50,7 @@ private:
         std::string reason;
         bool reasonTakesLog = false; // followed by what mpv last logged as an error
         std::string lastErrorLog;
+        bool refusedOtherFile = false; // it asked the engine for another file
     };
 
     HRESULT InvokeMethod(DISPID dispid, EXCEPINFO* excepInfo);
@@ -76,6 +77,7 @@ private:
     void HandleEvent(const MediaEngineEvent& event);
     void HandleFileLoaded();
     void HandleLoadHook(std::uint64_t hookId);
+    void HandlePreloadHook(std::uint64_t hookId);
     void HandleEndFile(const MediaEngineEvent& event);
     // The reason, and what mpv last logged as an error for the file, if anything.
     std::string WithErrorLog(const std::string& reason) const;

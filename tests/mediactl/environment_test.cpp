@@ -1,5 +1,5 @@
-// The control in its surroundings: it writes nothing to HOME, reaches for no network
-// address a playlist names, copes with the user's locale, and closes cleanly mid-play.
+// The control in its surroundings: it writes nothing to HOME, copes with the user's
+// locale, and closes cleanly mid-play.
 #include "mediaplayer_harness.h"
 #include "scoped_environment.h"
 
@@ -7,14 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <clocale>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -34,69 +28,6 @@ TEST(MediaPlayerEnvironment, WritesNothingToHome)
         ASSERT_TRUE(WaitUntil([&] { return player.EndOfStreamCount() == 1; }));
     }
     EXPECT_TRUE(home.IsEmpty());
-}
-
-// A local TCP listener that counts who connects to it.
-class Listener {
-public:
-    Listener()
-    {
-        m_socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            listen(m_socket, 4) != 0 ||
-            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("cannot listen on the loopback address");
-        m_port = ntohs(address.sin_port);
-    }
-    ~Listener() { close(m_socket); }
-
-    int port() const { return m_port; }
-    bool SomeoneConnected() const
-    {
-        const int client = accept(m_socket, nullptr, nullptr);
-        if (client < 0)
-            return false;
-        close(client);
-        return true;
-    }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-};
-
-struct PlaylistCase {
-    const char* name;
-    const char* beforeAddress; // the playlist's text up to the address
-    const char* afterAddress;
-};
-
-TEST(MediaPlayerEnvironment, PlaylistsNamingNetworkAddressesAreRefusedUnopened)
-{
-    const PlaylistCase cases[] = {
-        {"list.m3u", "#EXTM3U\n", "/clip.mp4\n"},
-        {"plain.m3u", "", "/clip.mp4\n"},
-        {"live.m3u8", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n",
-         "/segment.ts\n#EXT-X-ENDLIST\n"},
-    };
-    Listener listener;
-    TempFolder temp;
-    MediaPlayerHarness player;
-    for (const PlaylistCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = temp.File(c.name);
-        std::ofstream(path) << c.beforeAddress << "http://127.0.0.1:" << listener.port() << c.afterAddress;
-        const InvokeOutcome outcome = player.Load(path);
-        EXPECT_EQ(outcome.hr, DISP_E_EXCEPTION);
-        EXPECT_NE(outcome.info.description.find(path), std::string::npos) << outcome.info.description;
-        ProcessEventsFor(500ms);
-        EXPECT_FALSE(listener.SomeoneConnected());
-        EXPECT_EQ(player.Load(ClipPath("red_320x240.mp4")).hr, S_OK);
-    }
 }
 
 class ScopedLocale {

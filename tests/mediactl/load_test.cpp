@@ -120,7 +120,7 @@ TEST(MediaPlayerLoad, RefusesWhatIsNotOnePlayableFile)
         {"folder", folder, "is a folder"},
         {"FIFO", fifo, "is not a regular file"},
         {"device", "/dev/null", "is not a regular file"},
-        {"playlist", ClipPath("playlist.m3u"), "playlist"},
+        {"playlist", ClipPath("playlist.m3u"), "not in a media format"},
         {"picture no decoder opens", ClipPath("undecodable.mp4"), "Failed to initialize a decoder"},
     };
     MediaPlayerHarness player;

@@ -77,6 +77,24 @@ for picture in kind.png kind.jpg kind.gif kind.bmp; do
     ff -f lavfi -i "testsrc2=s=176x144" -frames:v 1 "$out/$picture"
 done
 
+# Matroska's ordered chapters: the first chapter of ordered_chapters.mkv is a part of
+# another file, linked_segment.mkv, which a player looks for by its segment UID among the
+# files next to it.
+ff -f lavfi -i "testsrc2=s=160x120:r=25:d=1" -c:v libx264 -preset ultrafast -threads 1 -g 25 "$out/segment.mkv"
+mkvmerge -q -o "$out/linked_segment.mkv" --segment-uid 0x00112233445566778899aabbccddeeff "$out/segment.mkv"
+chapter() {
+    printf '<ChapterAtom><ChapterUID>%s</ChapterUID><ChapterTimeStart>00:00:00.000</ChapterTimeStart>' "$1"
+    printf '<ChapterTimeEnd>00:00:01.000</ChapterTimeEnd>%s</ChapterAtom>' "$2"
+}
+{
+    printf '<?xml version="1.0"?><Chapters><EditionEntry><EditionFlagOrdered>1</EditionFlagOrdered>'
+    chapter 1 '<ChapterSegmentUID format="hex">00112233445566778899aabbccddeeff</ChapterSegmentUID>'
+    chapter 2 ''
+    printf '</EditionEntry></Chapters>\n'
+} > "$out/chapters.xml"
+mkvmerge -q -o "$out/ordered_chapters.mkv" --chapters "$out/chapters.xml" "$out/segment.mkv"
+rm "$out/segment.mkv" "$out/chapters.xml"
+
 printf 'This is a text file, not a movie.\n' > "$out/text_named.mp4"
 : > "$out/empty.mp4"
 # The index (moov) is written last, so the first 4 KiB hold no usable movie.
