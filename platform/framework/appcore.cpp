@@ -1,6 +1,7 @@
 // The application object and the entry point: Qt is set up, the pre-translation hook
 // installed, and InitInstance runs; a false result ends the program at once.
 #include "framework/afxwin.h"
+#include "framework/qtapplication.h"
 #include "win32/host.h"
 #include "win32/textbuffer.h"
 
@@ -159,7 +160,7 @@ int AfxWinMain(int argc, char** argv)
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
     TheDisplayStart().program = ProgramName(qtArgv[0]);
     const QtMessageHandler qtHandler = qInstallMessageHandler(&HoldOrReportNoDisplay);
-    QApplication application(qtArgc, qtArgv);
+    const std::unique_ptr<QApplication> application = CreateQApplication(qtArgc, qtArgv);
     qInstallMessageHandler(qtHandler);
     PassOnHeldQtMessages();
     // libmpv refuses to start under a locale whose decimal point is not '.'.

@@ -4,6 +4,8 @@
 // failure unless the running test has said it expects them.
 #include "qt_test_main.h"
 
+#include "framework/qtapplication.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -48,7 +50,7 @@ int main(int argc, char** argv)
     // The tests need no display; one can still be chosen from outside.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = CreateQApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     qInstallMessageHandler(FailOnQtWarning);
     return RUN_ALL_TESTS();
