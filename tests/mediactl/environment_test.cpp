@@ -1,33 +1,152 @@
-// The control in its surroundings: it writes nothing to HOME, copes with the user's
-// locale, and closes cleanly mid-play.
+// The control in its surroundings: loading and playing writes nothing, whether HOME,
+// XDG_RUNTIME_DIR and TMPDIR are set or not; it copes with the user's locale, and closes
+// cleanly mid-play.
+#include "child_process.h"
 #include "mediaplayer_harness.h"
-#include "scoped_environment.h"
 
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <clocale>
-#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 using namespace std::chrono_literals;
 
 namespace {
-TEST(MediaPlayerEnvironment, WritesNothingToHome)
+namespace fs = std::filesystem;
+
+// What the child loads and plays; run only by the test below, in a child process.
+TEST(MediaPlayerEnvironment, DISABLED_LoadsAndPlaysClipsToTheEnd)
 {
-    TempFolder home;
-    ScopedEnvironment scopedHome("HOME", home.path());
-    // As in a desktop session. Without it the sound libraries keep their runtime
-    // links under HOME, which says nothing about what the control writes.
-    TempFolder runtime;
-    ScopedEnvironment scopedRuntime("XDG_RUNTIME_DIR", runtime.path());
-    {
-        MediaPlayerHarness player;
-        ASSERT_EQ(player.Load(ClipPath("green_short.mp4")).hr, S_OK);
+    MediaPlayerHarness player;
+    for (const char* clip : {"green_short.mp4"}) {
+        SCOPED_TRACE(clip);
+        const int ends = player.EndOfStreamCount();
+        ASSERT_EQ(player.Load(ClipPath(clip)).hr, S_OK);
         ASSERT_EQ(player.Call(kDispidPlay).hr, S_OK);
-        ASSERT_TRUE(WaitUntil([&] { return player.EndOfStreamCount() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return player.EndOfStreamCount() == ends + 1; }));
     }
-    EXPECT_TRUE(home.IsEmpty());
+}
+
+enum class Home { Folder, Unset, ReadOnly, NotAFolder };
+
+struct EnvironmentCase {
+    const char* what;
+    Home home;
+    bool runtimeFolder; // XDG_RUNTIME_DIR names an empty folder of the user's; else unset
+    bool tmpdir;        // TMPDIR names an empty folder; else unset, and /tmp is empty
+};
+
+// The user's entry in /etc/passwd with another home folder, for a library that looks
+// there when HOME is unset.
+std::string PasswdWithHome(const std::string& home)
+{
+    std::ifstream in("/etc/passwd");
+    std::string passwd, line;
+    const std::string uid = ":" + std::to_string(getuid()) + ":";
+    bool found = false;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        for (std::size_t begin = 0, end; begin <= line.size(); begin = end + 1) {
+            end = std::min(line.find(':', begin), line.size());
+            fields.push_back(line.substr(begin, end - begin));
+        }
+        if (fields.size() == 7 && fields[2] == std::to_string(getuid())) {
+            fields[5] = home;
+            found = true;
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            passwd += (i ? ":" : "") + fields[i];
+        passwd += "\n";
+    }
+    if (!found)
+        passwd += "vierro" + uid + std::to_string(getgid()) + "::" + home + ":/bin/sh\n";
+    return passwd;
+}
+
+// Everything under the folder but the entries given at its top.
+std::vector<std::string> EverythingUnderBut(const std::string& folder, const std::vector<std::string>& made)
+{
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        if (std::find(made.begin(), made.end(), path) == made.end())
+            found.push_back(path);
+    }
+    return found;
+}
+
+bool IsUnder(const std::string& path, const std::string& folder)
+{
+    return fs::weakly_canonical(path).string().starts_with(folder + "/");
+}
+
+TEST(MediaPlayerEnvironment, LoadingAndPlayingWritesNothingWhateverTheEnvironment)
+{
+    const EnvironmentCase cases[] = {
+        {"a desktop session", Home::Folder, true, true},
+        {"no runtime folder", Home::Folder, false, true},
+        {"nothing set", Home::Unset, false, false},
+        {"a read-only home", Home::ReadOnly, false, false},
+        {"a home that is a file", Home::NotAFolder, true, true},
+    };
+    // A private /tmp would hide the clips and the program.
+    const bool buildUnderTmp = IsUnder(VIERRO_CLIPS_DIR, "/tmp") || IsUnder("/proc/self/exe", "/tmp");
+    std::vector<std::string> leftOut;
+    for (const EnvironmentCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.tmpdir && buildUnderTmp) {
+            leftOut.push_back(c.what);
+            continue;
+        }
+        // The child's whole writable world: its /tmp when TMPDIR is unset, its home,
+        // runtime and temporary folders, and the home its passwd entry names.
+        TempFolder root;
+        const std::string area = root.File("area");
+        const std::string seen = c.tmpdir ? area : "/tmp"; // the area as the child sees it
+        const std::string home = area + (c.home == Home::NotAFolder ? "/home-file" : "/home");
+        std::vector<std::string> made = {home, area + "/runtime", area + "/tmpdir", area + "/passwd-home"};
+        fs::create_directories(area + "/tmpdir");
+        fs::create_directory(area + "/passwd-home");
+        fs::create_directory(area + "/runtime");
+        fs::permissions(area + "/runtime", fs::perms::owner_all, fs::perm_options::replace);
+        if (c.home == Home::NotAFolder)
+            std::ofstream(home) << "not a folder\n";
+        else
+            fs::create_directory(home);
+        std::ofstream(root.File("passwd")) << PasswdWithHome(seen + "/passwd-home");
+
+        ChildSetup setup;
+        setup.environment = EnvironmentWithout({"HOME", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME",
+                                                "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                                                "PULSE_SERVER", "PULSE_RUNTIME_PATH", "PIPEWIRE_REMOTE",
+                                                "PIPEWIRE_RUNTIME_DIR"});
+        if (c.home != Home::Unset)
+            setup.environment.push_back("HOME=" + seen + home.substr(area.size()));
+        if (c.runtimeFolder)
+            setup.environment.push_back("XDG_RUNTIME_DIR=" + seen + "/runtime");
+        if (c.tmpdir)
+            setup.environment.push_back("TMPDIR=" + seen + "/tmpdir");
+        setup.passwd = root.File("passwd");
+        if (!c.tmpdir)
+            setup.tmp = area;
+        if (c.home == Home::ReadOnly)
+            setup.readOnly = home;
+
+        const int status = RunTestInChild("MediaPlayerEnvironment.DISABLED_LoadsAndPlaysClipsToTheEnd", setup);
+        if (status == kChildNotIsolated)
+            GTEST_SKIP() << "the system makes no mount namespace for a child here";
+        EXPECT_EQ(status, 0) << "the child's test failed";
+        EXPECT_EQ(EverythingUnderBut(area, made), std::vector<std::string>{});
+    }
+    if (!leftOut.empty())
+        GTEST_SKIP() << "the build is under /tmp, which a child with no TMPDIR gets empty: not run for "
+                     << leftOut.size() << " environments";
 }
 
 class ScopedLocale {
