@@ -30,8 +30,9 @@ constexpr char kPreloadedHook[] = "on_preloaded";
 // protocol alone.
 constexpr char kLavfOptions[] =
     "protocol_whitelist=file,enable_drefs=1,format_whitelist=["
-    "mov,matroska,avi,asf,mpeg,mpegts,flv,ogg,mxf,dv,yuv4mpegpipe,h264,hevc,mpegvideo,m4v,"
-    "mp3,aac,ac3,eac3,dts,flac,wav,w64,aiff,caf,au,wv,tta,ape,mpc,mpc8,tak,amr,"
+    "mov,matroska,avi,asf,mpeg,mpegts,flv,ogg,mxf,dv,rm,nut,wtv,yuv4mpegpipe,h264,hevc,mpegvideo,"
+    "m4v,ivf,obu,vc1,mjpeg,mp3,aac,ac3,eac3,dts,flac,wav,w64,aiff,caf,au,wv,tta,ape,mpc,mpc8,tak,"
+    "amr,amrnb,amrwb,dsf,xwma,libopenmpt,"
     "png_pipe,jpeg_pipe,bmp_pipe,gif,webp_pipe,tiff_pipe,apng]";
 
 // What mpv logs when access-references keeps a demuxer from opening another file.

@@ -43,6 +43,8 @@ TEST(MediaPlayerLoad, WidgetHasTheDisplaySizeWhenFileNameReturns)
         {"kind.mpg", {176, 144}},
         {"kind.flv", {176, 144}},
         {"kind.ogv", {176, 144}},
+        {"kind.rm", {176, 144}},
+        {"kind.nut", {176, 144}},
         {"size_change.ts", {320, 240}},
         {"kind.mp3", {224, 170}},
         {"kind.wav", {224, 170}},

@@ -70,6 +70,8 @@ kind kind.wmv -c:v wmv2 -c:a wmav2
 kind kind.mpg -c:v mpeg2video -c:a mp2
 kind kind.flv -c:v flv -c:a libmp3lame
 kind kind.ogv -c:v libtheora -c:a libvorbis
+kind kind.rm -c:v rv20 -c:a ac3
+kind kind.nut -c:v ffv1 -c:a pcm_s16le
 for sound in kind.mp3 kind.wav kind.flac kind.opus; do
     ff -f lavfi -i "sine=frequency=550:sample_rate=48000:d=1" "$out/$sound"
 done
