@@ -3,6 +3,7 @@
 #include "mediactl/mediaengine.h"
 
 #include "mediactl/audiooutputs.h"
+#include "mediactl/soundlibraries.h"
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -16,7 +17,7 @@
 
 namespace {
 // Reply ids of the observed properties.
-enum : std::uint64_t { kObserveEof = 1, kObserveTimePos, kObserveDuration };
+enum : std::uint64_t { kObserveEof = 1, kObserveTimePos, kObserveDuration, kObserveAudioOutput };
 
 constexpr char kLoadHook[] = "on_load";
 constexpr char kPreloadedHook[] = "on_preloaded";
@@ -124,6 +125,11 @@ MediaEngineEvent PropertyEvent(const mpv_event& event)
         if (property->format == MPV_FORMAT_DOUBLE)
             out.number = *static_cast<double*>(property->data);
         break;
+    case kObserveAudioOutput:
+        out.kind = MediaEngineEvent::Kind::AudioOutput;
+        if (property->format == MPV_FORMAT_STRING)
+            out.text = *static_cast<char**>(property->data);
+        break;
     default:
         out.kind = MediaEngineEvent::Kind::Other;
     }
@@ -217,6 +223,7 @@ int Rotation(mpv_handle* handle, const std::string& track)
 std::unique_ptr<MediaEngine> MediaEngine::Create(std::string* error)
 {
     LimitMallocArenas();
+    QuietSoundLibraries();
     std::unique_ptr<MediaEngine> engine(new MediaEngine);
     engine->m_handle = mpv_create();
     if (!engine->m_handle) {
@@ -245,6 +252,7 @@ std::unique_ptr<MediaEngine> MediaEngine::Create(std::string* error)
     mpv_observe_property(engine->m_handle, kObserveEof, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(engine->m_handle, kObserveTimePos, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_observe_property(engine->m_handle, kObserveDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(engine->m_handle, kObserveAudioOutput, "current-ao", MPV_FORMAT_STRING);
     // Lets the control vet every file mpv is about to open, playlist entries included.
     mpv_hook_add(engine->m_handle, 0, kLoadHook, 0);
     // Lets the control set the picture's turn once the file is open, before any frame

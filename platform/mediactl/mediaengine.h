@@ -24,6 +24,7 @@ struct MediaEngineEvent {
         EofReached,      // flag
         TimePos,         // number
         Duration,        // number
+        AudioOutput,     // text: the audio output playing the sound ("null": no device took it)
         LoadHook,        // hookId: mpv is about to open a file and waits for our answer
         PreloadHook,     // hookId: the file is open, no frame decoded yet; mpv waits for us
         ErrorLog,        // text

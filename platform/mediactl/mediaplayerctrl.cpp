@@ -7,6 +7,7 @@
 #include "mediactl/mediaplayerdispids.h"
 #include "mediactl/picturesize.h"
 #include "mediactl/softwarevideorenderer.h"
+#include "mediactl/soundlibraries.h"
 #include "win32/message_hold.h"
 
 #include <QApplication>
@@ -429,6 +430,10 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
         (event.kind == Kind::TimePos ? m_timePos : m_duration) = event.number;
         if (m_view)
             m_view->SetPosition(m_timePos, m_duration);
+        break;
+    case Kind::AudioOutput:
+        if (event.text == "null")
+            ReportNoSoundDevice();
         break;
     case Kind::None:
     case Kind::Other:
