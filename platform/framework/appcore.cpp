@@ -1,6 +1,7 @@
 // The application object and the entry point: Qt is set up, the pre-translation hook
 // installed, and InitInstance runs; a false result ends the program at once.
 #include "framework/afxwin.h"
+#include "framework/displayplatform.h"
 #include "framework/qtapplication.h"
 #include "win32/host.h"
 #include "win32/textbuffer.h"
@@ -154,15 +155,22 @@ int CException::ReportError(UINT type, UINT) const
 
 int AfxWinMain(int argc, char** argv)
 {
-    // The program reads no command line: Qt sees only the program's name.
+    // The program reads no command line: Qt sees only the program's name, and the
+    // platform chosen for the session's displays.
     static char name[] = "vierro";
-    int qtArgc = 1;
-    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
+    static char platformOption[] = "-platform";
+    std::string platform = ChooseDisplayPlatform();
+    std::vector<char*> qtArgv = {argc > 0 && argv[0] ? argv[0] : name};
+    if (!platform.empty())
+        qtArgv.insert(qtArgv.end(), {platformOption, platform.data()});
+    int qtArgc = static_cast<int>(qtArgv.size());
+    qtArgv.push_back(nullptr);
     TheDisplayStart().program = ProgramName(qtArgv[0]);
     const QtMessageHandler qtHandler = qInstallMessageHandler(&HoldOrReportNoDisplay);
-    const std::unique_ptr<QApplication> application = CreateQApplication(qtArgc, qtArgv);
+    const std::unique_ptr<QApplication> application = CreateQApplication(qtArgc, qtArgv.data());
     qInstallMessageHandler(qtHandler);
     PassOnHeldQtMessages();
+    ReportDisplayLimits(TheDisplayStart().program.c_str(), QGuiApplication::platformName().toStdString());
     // libmpv refuses to start under a locale whose decimal point is not '.'.
     std::setlocale(LC_NUMERIC, "C");
 
