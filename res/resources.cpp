@@ -28,8 +28,8 @@ std::vector<DialogInitEntry> MainDialogInit()
 const VersionBlock& ProgramVersion()
 {
     static const VersionBlock version = {
-        .fileVersion = {1, 0, 0, 1},
-        .productVersion = {1, 0, 0, 1},
+        .fileVersion = {VIERRO_VERSION_NUMBERS},
+        .productVersion = {VIERRO_VERSION_NUMBERS},
         .fileFlagsMask = 0x3F,
         .fileFlags = 0,
         .fileOS = 0x4,   // VOS__WINDOWS32
@@ -39,11 +39,11 @@ const VersionBlock& ProgramVersion()
         .strings = {
             {"Comments", "Vierro"},
             {"FileDescription", "Vierro MFC ｱﾌﾟﾘｹｰｼｮﾝ"},
-            {"FileVersion", "1, 0, 0, 1"},
+            {"FileVersion", VIERRO_VERSION_TEXT},
             {"LegalCopyright", VIERRO_MAKER_NOTICE},
             {"OriginalFilename", "vierro"},
             {"ProductName", "Vierro"},
-            {"ProductVersion", "1, 0, 0, 1"},
+            {"ProductVersion", VIERRO_VERSION_TEXT},
         },
         .translationLanguage = 0x0411,
         .translationCodePage = 1200,

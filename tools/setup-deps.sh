@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vierro needs, those that are missing only.
-#   tools/setup-deps.sh          what building and running needs
-#   tools/setup-deps.sh --tests  also what the test suite needs
+#   tools/setup-deps.sh            what building and running needs
+#   tools/setup-deps.sh --package  also what building the Debian package needs
+#   tools/setup-deps.sh --tests    also what the test suite needs (the package included)
 set -euo pipefail
 
+# qt6-wayland: a Wayland desktop without XWayland.
 packages=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libmpv-dev libglib2.0-dev
-          fonts-ipafont-gothic)
+          libasound2-dev libpipewire-0.3-dev fonts-ipafont-gothic qt6-wayland)
+if [[ "${1:-}" == "--package" || "${1:-}" == "--tests" ]]; then
+  packages+=(dpkg-dev file)
+fi
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev ffmpeg mkvtoolnix xvfb xdotool x11-utils openbox imagemagick locales wmctrl
-             xauth)
+             xauth weston xwayland desktop-file-utils appstream)
 fi
 
 missing=()

@@ -126,12 +126,3 @@ click_client() {
   sleep 0.3
 }
 
-# How many pixels differ between two screenshots in a region (x y w h, screen).
-differing_pixels() {
-  local a=$1 b=$2 x=$3 y=$4 w=$5 h=$6
-  convert "$a" -crop "${w}x${h}+${x}+${y}" +repage "$WORK/crop-a.png"
-  convert "$b" -crop "${w}x${h}+${x}+${y}" +repage "$WORK/crop-b.png"
-  compare -metric AE -fuzz 5% "$WORK/crop-a.png" "$WORK/crop-b.png" null: 2>&1 || true
-  echo
-}
-
