@@ -8,11 +8,15 @@ Builds Vierro (Release), generates four different 20 s, 30 fps H.264+AAC clips a
     main window, panes and engine, driven in-process by vierro_bench), four standalone
     `mpv --vo=x11` processes, and the decode floor (`ffmpeg -benchmark ... -f null -`);
   - peak resident memory: Vierro's process against the four players' peaks added up;
-  - the start skew of 再生 and drop-to-laid-out (Vierro only);
-  - start-up of the real binary to its first shown window.
+  - dropped frames: Vierro's frames never painted, the players' own count;
+  - Vierro only: the start skew of 再生, drop-to-laid-out, how late a 1 ms timer on the
+    UI thread fires while the four play, 停止 to a still picture, and the largest gap
+    between the other panes' frames while one pane loads a good and then a bad file;
+and start-up of the real binary to its first shown window.
 Usage: bench/run_bench.py [--runs N]"""
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -23,7 +27,12 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, 'build-bench')
 COLOURS = ['red', 'blue', 'green', 'orange']
-TARGETS = {'cpu_ratio': 1.0, 'rss_ratio': 1.0, 'skew_ms': 5.0, 'drop_ms': 50.0, 'startup_ms': 300.0}
+SECONDS = 20
+FPS = {'640x360': 30, '1280x720': 30}
+# Four panes of the largest clips side by side, with the panel; and four players.
+SCREEN = '8192x8192x24'
+TARGETS = {'cpu_ratio': 1.0, 'rss_ratio': 1.0, 'skew_ms': 5.0, 'drop_ms': 50.0, 'startup_ms': 300.0,
+           'stall_p99_ms': 5.0, 'stall_max_ms': 20.0, 'load_gap_ms': 50.0}
 
 
 def run(cmd, **kw):
@@ -48,8 +57,8 @@ def make_clips(folder, size):
         path = os.path.join(folder, f'{colour}_{size}.mp4')
         if not os.path.exists(path):
             run(['ffmpeg', '-hide_banner', '-loglevel', 'error', '-y',
-                 '-f', 'lavfi', '-i', f'testsrc2=s={size}:r=30:d=20',
-                 '-f', 'lavfi', '-i', f'sine=frequency={330 + 110 * i}:sample_rate=48000:d=20',
+                 '-f', 'lavfi', '-i', f'testsrc2=s={size}:r={FPS[size]}:d={SECONDS}',
+                 '-f', 'lavfi', '-i', f'sine=frequency={330 + 110 * i}:sample_rate=48000:d={SECONDS}',
                  '-vf', f'drawbox=c={colour}@0.5:t=fill,format=yuv420p',
                  '-c:v', 'libx264', '-preset', 'medium', '-g', '60', '-c:a', 'aac', '-b:a', '128k',
                  '-shortest', path])
@@ -57,18 +66,30 @@ def make_clips(folder, size):
     return clips
 
 
+def make_bad_file(folder, clip):
+    """A clip cut off after its first 64 KiB, before the index mpv needs to open it."""
+    path = os.path.join(folder, 'truncated.mp4')
+    with open(clip, 'rb') as whole, open(path, 'wb') as cut:
+        cut.write(whole.read(64 * 1024))
+    return path
+
+
 def cpu_of(rusage):
     return rusage.ru_utime + rusage.ru_stime
 
 
 def run_processes(commands, env):
-    """Runs the commands at once; returns (CPU seconds of all, sum of their peak RSS in kB)."""
-    procs = [subprocess.Popen(c, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL) for c in commands]
+    """Runs the commands at once; returns (CPU seconds of all, sum of their peak RSS in kB,
+    what each printed on stdout and stderr)."""
+    logs = [tempfile.TemporaryFile() for _ in commands]
+    procs = [subprocess.Popen(c, env=env, stdout=log, stderr=subprocess.STDOUT) for c, log in zip(commands, logs)]
     cpu, rss, outputs = 0.0, 0, []
-    for p in procs:
+    for p, log in zip(procs, logs):
         _, status, usage = os.wait4(p.pid, 0)
         p.returncode = os.waitstatus_to_exitcode(status)
-        outputs.append(p.stdout.read().decode())
+        log.seek(0)
+        outputs.append(log.read().decode(errors='replace'))
+        log.close()
         cpu += cpu_of(usage)
         rss += usage.ru_maxrss
     return cpu, rss, outputs
@@ -81,19 +102,34 @@ def decode_floor(clips, env):
 
 
 def standalone(clips, env):
-    commands = [['mpv', '--no-config', '--really-quiet', '--vo=x11', '--ao=null', '--hwdec=no',
+    """Returns (CPU seconds, peak RSS in kB, frames dropped) of four players side by side."""
+    # Only the status line, which at the end holds the players' count of frames they
+    # dropped (late at the output, or skipped by the decoder).
+    commands = [['mpv', '--no-config', '--msg-level=all=no,statusline=status',
+                 '--term-status-msg=dropped=${frame-drop-count}+${decoder-frame-drop-count}',
+                 '--vo=x11', '--ao=null', '--hwdec=no',
                  f'--geometry=+{(i % 2) * 660}+{(i // 2) * 400}', c] for i, c in enumerate(clips)]
-    return run_processes(commands, env)[:2]
+    cpu, rss, outputs = run_processes(commands, env)
+    dropped = 0
+    for out in outputs:
+        counts = re.findall(r'dropped=(\d+)\+(\d+)', out)
+        if not counts:
+            sys.exit(f'mpv printed no count of dropped frames: {out[-200:]!r}')
+        dropped += sum(int(n) for n in counts[-1])
+    return cpu, rss, dropped
 
 
-def vierro(clips, env):
-    cpu, rss, out = run_processes([[os.path.join(BUILD, 'vierro_bench'), '1'] + clips], env)
-    fields = dict(kv.split('=') for kv in out[0].split())
+def vierro(clips, size, bad, env):
+    """Returns the driver's figures (see vierro_bench.cpp) as numbers by name."""
+    frames = SECONDS * FPS[size]
+    _, _, out = run_processes([[os.path.join(BUILD, 'vierro_bench'), '1', str(frames), bad] + clips], env)
+    line = next((l for l in out[0].splitlines() if l.startswith('drop_ms=')), '')
+    fields = {k: float(v) for k, v in (kv.split('=') for kv in line.split())}
     # A run in which not all four reached their end (the driver gives up after a while)
     # measures nothing.
-    if fields.get('ended') != '4':
-        sys.exit(f'vierro_bench: not all four clips played to their end: {out[0].strip()!r}')
-    return cpu, rss, float(fields['skew_ms']), float(fields['drop_ms'])
+    if fields.get('ended') != 4:
+        sys.exit(f'vierro_bench: not all four clips played to their end: {out[0][-500:]!r}')
+    return fields
 
 
 def startup(env):
@@ -115,6 +151,20 @@ def startup(env):
     return shown
 
 
+def measure(size, runs, clip_dir, env):
+    """The medians of the runs' figures for one size of clips, by name."""
+    clips = make_clips(clip_dir, size)
+    bad = make_bad_file(clip_dir, clips[0])
+    figures = {}
+    for _ in range(runs):
+        floor = decode_floor(clips, env)
+        cpu, rss, dropped = standalone(clips, env)
+        taken = dict(floor=floor, mpv_cpu=cpu, mpv_rss=rss, mpv_dropped=dropped, **vierro(clips, size, bad, env))
+        for name, value in taken.items():
+            figures.setdefault(name, []).append(value)
+    return {name: statistics.median(values) for name, values in figures.items()}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--runs', type=int, default=3)
@@ -122,44 +172,39 @@ def main():
     setup()
     clip_dir = os.path.join(BUILD, 'clips')
     os.makedirs(clip_dir, exist_ok=True)
-    xvfb = subprocess.Popen(['Xvfb', ':87', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'],
+    xvfb = subprocess.Popen(['Xvfb', ':87', '-screen', '0', SCREEN, '-nolisten', 'tcp'],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
     env = dict(os.environ, DISPLAY=':87', QT_QPA_PLATFORM='xcb')
     env.pop('XDG_RUNTIME_DIR', None)
     try:
-        rows = []
-        for size in ['640x360', '1280x720']:
-            clips = make_clips(clip_dir, size)
-            floor, mpv_cpu, mpv_rss, v_cpu, v_rss, skew, drop = ([] for _ in range(7))
-            for _ in range(args.runs):
-                floor.append(decode_floor(clips, env))
-                c, r = standalone(clips, env)
-                mpv_cpu.append(c)
-                mpv_rss.append(r)
-                c, r, s, d = vierro(clips, env)
-                v_cpu.append(c)
-                v_rss.append(r)
-                skew.append(s)
-                drop.append(d)
-            m = statistics.median
-            rows.append((size, m(floor), m(mpv_cpu), m(v_cpu), m(mpv_rss), m(v_rss), m(skew), m(drop)))
+        rows = [(size, measure(size, args.runs, clip_dir, env)) for size in FPS]
         starts = [s for s in (startup(env) for _ in range(max(5, args.runs))) if s is not None]
     finally:
         xvfb.kill()
 
-    print(f'\nMedians of {args.runs} runs; four clips of 20 s at 30 fps each size.\n')
+    print(f'\nMedians of {args.runs} runs; four clips of {SECONDS} s each row.\n')
     print('| clips | decode floor CPU s | 4 x mpv CPU s | Vierro CPU s | Vierro / mpv | Vierro / floor '
-          '| 4 x mpv peak RSS MB | Vierro peak RSS MB | RSS ratio | start skew ms | drop-to-laid-out ms |')
-    print('|---|---|---|---|---|---|---|---|---|---|---|')
-    for size, floor, mc, vc, mr, vr, skew, drop in rows:
-        print(f'| 4 x {size} | {floor:.2f} | {mc:.2f} | {vc:.2f} | {vc / mc:.2f} | {vc / floor:.2f} '
-              f'| {mr / 1024:.0f} | {vr / 1024:.0f} | {vr / mr:.2f} | {skew:.2f} | {drop:.1f} |')
+          '| 4 x mpv peak RSS MB | Vierro peak RSS MB | RSS ratio | 4 x mpv dropped frames '
+          '| Vierro dropped frames | start skew ms | drop-to-laid-out ms |')
+    print('|---|---|---|---|---|---|---|---|---|---|---|---|---|')
+    for size, f in rows:
+        vc, mc, vr, mr = f['cpu_s'], f['mpv_cpu'], f['peak_rss_kb'], f['mpv_rss']
+        print(f'| 4 x {size} {FPS[size]} fps | {f["floor"]:.2f} | {mc:.2f} | {vc:.2f} | {vc / mc:.2f} '
+              f'| {vc / f["floor"]:.2f} | {mr / 1024:.0f} | {vr / 1024:.0f} | {vr / mr:.2f} '
+              f'| {f["mpv_dropped"]:.0f} | {f["dropped"]:.0f} | {f["skew_ms"]:.2f} | {f["drop_ms"]:.1f} |')
+    print('\n| clips | UI timer late p99 ms | UI timer late max ms | 停止 to still picture ms '
+          '| largest frame gap during a load ms |')
+    print('|---|---|---|---|---|')
+    for size, f in rows:
+        print(f'| 4 x {size} {FPS[size]} fps | {f["stall_p99_ms"]:.2f} | {f["stall_max_ms"]:.1f} '
+              f'| {f["stop_ms"]:.1f} | {f["load_gap_ms"]:.1f} |')
     if starts:
         print(f'\nStart-up to the first shown window: {statistics.median(starts):.0f} ms (median of {len(starts)})')
     print(f'\nTargets: CPU ratio <= {TARGETS["cpu_ratio"]}, memory ratio <= {TARGETS["rss_ratio"]}, '
           f'skew <= {TARGETS["skew_ms"]} ms, drop-to-laid-out <= {TARGETS["drop_ms"]} ms, '
-          f'start-up <= {TARGETS["startup_ms"]} ms')
+          f'start-up <= {TARGETS["startup_ms"]} ms, UI timer late p99 <= {TARGETS["stall_p99_ms"]} ms '
+          f'and max <= {TARGETS["stall_max_ms"]} ms, frame gap during a load <= {TARGETS["load_gap_ms"]} ms')
 
 
 if __name__ == '__main__':

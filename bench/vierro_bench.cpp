@@ -1,14 +1,24 @@
 // Drives the real main window (dialog, panes, engine) in-process under the display it is
-// given, on four clips, and prints one line of measurements per run:
-//   drop_ms=... (median of the four drops: WM_DROPFILES to the grid and window laid out)
-//   skew_ms=... (the largest difference between the panes' first new frame after 再生)
-//   cpu_s=...   (user + system CPU from 再生 until all four reached their end)
-//   wall_s=...  peak_rss_kb=...
-// Usage: vierro_bench RUNS CLIP0 CLIP1 CLIP2 CLIP3
+// given, on four clips of FRAMES frames each, and prints one line of measurements per run:
+//   drop_ms=...   (median of the four drops: WM_DROPFILES to the grid and window laid out)
+//   skew_ms=...   (the largest difference between the panes' first new frame after 再生)
+//   cpu_s=...     (user + system CPU of the process until all four reached their end)
+//   peak_rss_kb=... (the process's peak resident memory by then)
+//   dropped=...   (frames of the four clips never painted while they played to their end)
+//   stall_p99_ms=... stall_max_ms=... (how late a 1 ms timer on the UI thread fired
+//                 while the four played again: 99th percentile and largest)
+//   stop_ms=...   (停止 while the four play, to the last new frame painted on any pane)
+//   load_gap_ms=... (the largest gap between new frames of panes 1 to 3 while pane 0
+//                 loads a good file and then BAD, whose failure is answered as a user would)
+//   wall_s=... ended=...
+// Pictures are told apart by what was painted (see pane_pictures.h).
+// Usage: vierro_bench RUNS FRAMES BAD CLIP0 CLIP1 CLIP2 CLIP3
+#include "bench/pane_pictures.h"
 #include "framework/afxdisp.h"
 #include "menukit/newmenu.h"
 #include "playerwall/quadplayerdlg.h"
 #include "res/resource.h"
+#include "tests/support/message_boxes.h"
 #include "win32/drop.h"
 #include "win32/host.h"
 
@@ -22,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,7 +41,15 @@
 namespace {
 
 int g_runs = 1;
+int g_frames = 0;
+std::string g_bad;
 std::vector<std::string> g_clips;
+
+// How long 再生 plays before the stalls are taken, and for how long they are.
+constexpr int kStallSettleMs = 500;
+constexpr int kStallMs = 8000;
+// Long enough for every picture 停止 brings to have been painted.
+constexpr int kStopWatchMs = 1500;
 
 double CpuSeconds()
 {
@@ -63,22 +82,49 @@ void PumpUntil(const std::function<bool()>& done, int timeoutMs)
     loop.exec();
 }
 
-// Notes when each pane paints after a moment.
-class FirstPaint : public QObject {
-public:
-    std::array<qint64, 4> at{-1, -1, -1, -1};
-    QElapsedTimer clock;
-    std::array<QWidget*, 4> panes{};
+void Pump(int ms)
+{
+    PumpUntil([] { return false; }, ms);
+}
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            for (int i = 0; i < 4; ++i)
-                if (watched == panes[static_cast<size_t>(i)] && at[static_cast<size_t>(i)] < 0)
-                    at[static_cast<size_t>(i)] = clock.nsecsElapsed();
-        return false;
-    }
-};
+// How late a 1 ms timer on the UI thread fires, each time, over the given time: how long
+// the thread was busy elsewhere when it was due.
+std::vector<double> TimerLateness(int forMs)
+{
+    std::vector<double> late;
+    QElapsedTimer armed;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        late.push_back(std::max(0.0, armed.nsecsElapsed() / 1e6 - 1.0));
+        armed.start();
+        timer.start(1);
+    });
+    armed.start();
+    timer.start(1);
+    Pump(forMs);
+    std::sort(late.begin(), late.end());
+    return late;
+}
+
+double Percentile(const std::vector<double>& sorted, double fraction)
+{
+    if (sorted.empty())
+        return -1;
+    const auto rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// The largest gap between two new pictures that spans any of [from, to].
+double LargestGapAcross(const std::vector<double>& pictures, double from, double to)
+{
+    double largest = 0;
+    for (size_t k = 1; k < pictures.size(); ++k)
+        if (pictures[k - 1] < to && pictures[k] > from)
+            largest = std::max(largest, pictures[k] - pictures[k - 1]);
+    return largest;
+}
 
 class BenchDlg : public CQuadPlayerDlg {
 public:
@@ -96,42 +142,133 @@ public:
     {
         // Four drops, one on each pane, as the shell delivers them.
         std::vector<double> drops;
-        for (int i = 0; i < 4; ++i) {
-            RECT r;
-            ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_PANE0 + i), &r);
-            QCursor::setPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-            HDROP drop = win32host::CreateDropHandle({g_clips[static_cast<size_t>(i)]}, QPoint());
-            QElapsedTimer t;
-            t.start();
-            SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-            drops.push_back(t.nsecsElapsed() / 1e6);
-            DragFinish(drop);
-        }
+        for (int i = 0; i < 4; ++i)
+            drops.push_back(Drop(i, g_clips[static_cast<size_t>(i)]));
         std::sort(drops.begin(), drops.end());
-        PumpUntil([] { return false; }, 300); // let the first frames settle
+        Pump(300); // let the first frames settle
 
-        FirstPaint first;
-        for (int i = 0; i < 4; ++i) {
-            first.panes[static_cast<size_t>(i)] = ::GetDlgItem(m_hWnd, IDC_PANE0 + i)->widget;
-            first.panes[static_cast<size_t>(i)]->installEventFilter(&first);
-        }
+        std::array<QWidget*, 4> panes{};
+        for (int i = 0; i < 4; ++i)
+            panes[static_cast<size_t>(i)] = ::GetDlgItem(m_hWnd, IDC_PANE0 + i)->widget;
+        PanePictures pictures(panes);
+        const Played played = PlayToEnd(pictures);
+        const std::vector<double> late = StallsWhilePlaying();
+        const double stop = StopToStill(pictures);
+        const double loadGap = GapWhileLoading(pictures);
+        std::printf("drop_ms=%.2f skew_ms=%.2f cpu_s=%.3f peak_rss_kb=%ld dropped=%d stall_p99_ms=%.2f "
+                    "stall_max_ms=%.2f stop_ms=%.1f load_gap_ms=%.1f wall_s=%.3f ended=%d\n",
+                    (drops[1] + drops[2]) / 2, played.skew, played.cpu, played.peakRss, played.dropped,
+                    Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap, played.wall,
+                    played.ended);
+        std::fflush(stdout);
+    }
+
+private:
+    struct Played {
+        double skew, cpu, wall;
+        long peakRss;
+        int dropped, ended;
+    };
+
+    // 再生 and all four to their end.
+    Played PlayToEnd(PanePictures& pictures)
+    {
         ended = {};
-        double cpu0 = CpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        first.clock.start();
-        SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAY, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, IDC_PLAY)));
+        pictures.Watch();
+        Click(IDC_PLAY);
         PumpUntil([&] { return std::all_of(ended.begin(), ended.end(), [](bool e) { return e; }); }, 120000);
-        double cpu = CpuSeconds() - cpu0;
-        double wallSeconds = wall.nsecsElapsed() / 1e9;
-        for (QWidget* pane : first.panes)
-            pane->removeEventFilter(&first);
-        auto [lo, hi] = std::minmax_element(first.at.begin(), first.at.end());
-        double skew = (*lo < 0) ? -1 : (*hi - *lo) / 1e6;
-        std::printf("drop_ms=%.2f skew_ms=%.2f cpu_s=%.3f wall_s=%.3f peak_rss_kb=%ld ended=%d\n",
-                    (drops[1] + drops[2]) / 2, skew, cpu, wallSeconds, PeakRssKb(),
-                    static_cast<int>(std::count(ended.begin(), ended.end(), true)));
-        std::fflush(stdout);
+        Played played{};
+        played.cpu = CpuSeconds();
+        played.peakRss = PeakRssKb();
+        played.wall = wall.nsecsElapsed() / 1e9;
+        played.ended = static_cast<int>(std::count(ended.begin(), ended.end(), true));
+        Pump(100); // the last frames may be painted after their end was told
+        std::vector<double> firsts;
+        for (const std::vector<double>& pane : pictures.NewPictures()) {
+            firsts.push_back(pane.empty() ? -1 : pane.front());
+            // The first frame was shown before 再生.
+            played.dropped += std::max(0, g_frames - 1 - static_cast<int>(pane.size()));
+        }
+        auto [first, last] = std::minmax_element(firsts.begin(), firsts.end());
+        played.skew = (*first < 0) ? -1 : *last - *first;
+        return played;
+    }
+
+    // How late the UI thread's timer fires while the four play again from the start.
+    std::vector<double> StallsWhilePlaying()
+    {
+        Click(IDC_PLAY);
+        Pump(kStallSettleMs);
+        return TimerLateness(kStallMs);
+    }
+
+    // 停止 while the four play, to the last new picture on any pane.
+    double StopToStill(PanePictures& pictures)
+    {
+        pictures.Watch();
+        const double stopped = pictures.Now();
+        Click(IDC_STOP);
+        Pump(kStopWatchMs);
+        double still = 0;
+        for (const std::vector<double>& pane : pictures.NewPictures())
+            if (!pane.empty())
+                still = std::max(still, pane.back() - stopped);
+        return still;
+    }
+
+    // Pane 0 loads a good file and then a bad one while the others play: the largest gap
+    // between their new pictures.
+    double GapWhileLoading(PanePictures& pictures)
+    {
+        Click(IDC_PLAY);
+        Pump(500);
+        pictures.Watch();
+        const double goodFrom = pictures.Now();
+        Drop(0, g_clips[0]);
+        const double goodTo = pictures.Now();
+        Pump(300);
+        MessageBoxAnswerer answerer;
+        const double badFrom = pictures.Now();
+        Drop(0, g_bad);
+        const double badTo = pictures.Now();
+        Pump(300);
+        if (answerer.texts().size() != 1) {
+            std::fprintf(stderr, "vierro_bench: loading %s did not fail with one message\n", g_bad.c_str());
+            std::exit(1);
+        }
+        const PanePictures::Times shown = pictures.NewPictures();
+        double gap = 0;
+        for (size_t i = 1; i < 4; ++i)
+            gap = std::max({gap, LargestGapAcross(shown[i], goodFrom, goodTo),
+                            LargestGapAcross(shown[i], badFrom, badTo)});
+        return gap;
+    }
+
+    // Drops the file on the pane's centre; returns how long the drop took, in ms.
+    double Drop(int pane, const std::string& path)
+    {
+        RECT r;
+        ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_PANE0 + pane), &r);
+        const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        QCursor::setPos(centre);
+        if (QCursor::pos() != centre) {
+            std::fprintf(stderr, "vierro_bench: pane %d's centre is off the screen: it needs a larger one\n", pane);
+            std::exit(1);
+        }
+        HDROP drop = win32host::CreateDropHandle({path}, QPoint());
+        QElapsedTimer t;
+        t.start();
+        SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+        const double ms = t.nsecsElapsed() / 1e6;
+        DragFinish(drop);
+        return ms;
+    }
+
+    void Click(int button)
+    {
+        SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, button)));
     }
 };
 
@@ -166,11 +303,13 @@ BenchApp benchApp;
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s RUNS CLIP0 CLIP1 CLIP2 CLIP3\n", argv[0]);
+    if (argc != 8) {
+        std::fprintf(stderr, "usage: %s RUNS FRAMES BAD CLIP0 CLIP1 CLIP2 CLIP3\n", argv[0]);
         return 2;
     }
     g_runs = std::atoi(argv[1]);
-    g_clips.assign(argv + 2, argv + 6);
+    g_frames = std::atoi(argv[2]);
+    g_bad = argv[3];
+    g_clips.assign(argv + 4, argv + 8);
     return AfxWinMain(1, argv);
 }
