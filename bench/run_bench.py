@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Vierro against four standalone mpv players, in the same run, on the same clips.
 
-Builds Vierro (Release), generates four different 20 s, 30 fps H.264+AAC clips at
-640x360 and at 1280x720, starts an Xvfb, and for each size measures, as medians of
---runs runs:
+Builds Vierro (Release), generates four different 20 s H.264+AAC clips for each row
+(640x360, 1280x720 and 3840x2160 at 30 fps, 1920x1080 at 60 fps), starts an Xvfb that
+holds four panes of the largest, and for each row measures, as medians of --runs runs:
   - CPU seconds (user + system) to play all four clips to their end: Vierro (the real
     main window, panes and engine, driven in-process by vierro_bench), four standalone
     `mpv --vo=x11` processes, and the decode floor (`ffmpeg -benchmark ... -f null -`);
@@ -13,7 +13,7 @@ Builds Vierro (Release), generates four different 20 s, 30 fps H.264+AAC clips a
     UI thread fires while the four play, 停止 to a still picture, and the largest gap
     between the other panes' frames while one pane loads a good and then a bad file;
 and start-up of the real binary to its first shown window.
-Usage: bench/run_bench.py [--runs N]"""
+Usage: bench/run_bench.py [--runs N] [--sizes 640x360,1280x720,1920x1080,3840x2160]"""
 import argparse
 import os
 import re
@@ -28,7 +28,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, 'build-bench')
 COLOURS = ['red', 'blue', 'green', 'orange']
 SECONDS = 20
-FPS = {'640x360': 30, '1280x720': 30}
+FPS = {'640x360': 30, '1280x720': 30, '1920x1080': 60, '3840x2160': 30}
 # Four panes of the largest clips side by side, with the panel; and four players.
 SCREEN = '8192x8192x24'
 TARGETS = {'cpu_ratio': 1.0, 'rss_ratio': 1.0, 'skew_ms': 5.0, 'drop_ms': 50.0, 'startup_ms': 300.0,
@@ -54,7 +54,7 @@ def setup():
 def make_clips(folder, size):
     clips = []
     for i, colour in enumerate(COLOURS):
-        path = os.path.join(folder, f'{colour}_{size}.mp4')
+        path = os.path.join(folder, f'{colour}_{size}_{FPS[size]}.mp4')
         if not os.path.exists(path):
             run(['ffmpeg', '-hide_banner', '-loglevel', 'error', '-y',
                  '-f', 'lavfi', '-i', f'testsrc2=s={size}:r={FPS[size]}:d={SECONDS}',
@@ -101,14 +101,15 @@ def decode_floor(clips, env):
     return cpu
 
 
-def standalone(clips, env):
+def standalone(clips, size, env):
     """Returns (CPU seconds, peak RSS in kB, frames dropped) of four players side by side."""
+    width, height = (int(n) for n in size.split('x'))
     # Only the status line, which at the end holds the players' count of frames they
     # dropped (late at the output, or skipped by the decoder).
     commands = [['mpv', '--no-config', '--msg-level=all=no,statusline=status',
                  '--term-status-msg=dropped=${frame-drop-count}+${decoder-frame-drop-count}',
                  '--vo=x11', '--ao=null', '--hwdec=no',
-                 f'--geometry=+{(i % 2) * 660}+{(i // 2) * 400}', c] for i, c in enumerate(clips)]
+                 f'--geometry=+{(i % 2) * (width + 20)}+{(i // 2) * (height + 40)}', c] for i, c in enumerate(clips)]
     cpu, rss, outputs = run_processes(commands, env)
     dropped = 0
     for out in outputs:
@@ -158,7 +159,7 @@ def measure(size, runs, clip_dir, env):
     figures = {}
     for _ in range(runs):
         floor = decode_floor(clips, env)
-        cpu, rss, dropped = standalone(clips, env)
+        cpu, rss, dropped = standalone(clips, size, env)
         taken = dict(floor=floor, mpv_cpu=cpu, mpv_rss=rss, mpv_dropped=dropped, **vierro(clips, size, bad, env))
         for name, value in taken.items():
             figures.setdefault(name, []).append(value)
@@ -168,7 +169,12 @@ def measure(size, runs, clip_dir, env):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--runs', type=int, default=3)
+    parser.add_argument('--sizes', default=','.join(FPS),
+                        help='the rows to measure, by clip size (default: all: %(default)s)')
     args = parser.parse_args()
+    sizes = args.sizes.split(',')
+    if not set(sizes) <= set(FPS):
+        parser.error(f'--sizes: choose from {",".join(FPS)}')
     setup()
     clip_dir = os.path.join(BUILD, 'clips')
     os.makedirs(clip_dir, exist_ok=True)
@@ -178,7 +184,7 @@ def main():
     env = dict(os.environ, DISPLAY=':87', QT_QPA_PLATFORM='xcb')
     env.pop('XDG_RUNTIME_DIR', None)
     try:
-        rows = [(size, measure(size, args.runs, clip_dir, env)) for size in FPS]
+        rows = [(size, measure(size, args.runs, clip_dir, env)) for size in sizes]
         starts = [s for s in (startup(env) for _ in range(max(5, args.runs))) if s is not None]
     finally:
         xvfb.kill()
