@@ -12,6 +12,8 @@ holds four panes of the largest, and for each row measures, as medians of --runs
   - Vierro only: the start skew of 再生, drop-to-laid-out, how late a 1 ms timer on the
     UI thread fires while the four play, 停止 to a still picture, and the largest gap
     between the other panes' frames while one pane loads a good and then a bad file;
+  - close to exit of the real binary under a window manager, four clips dragged onto
+    it and playing (close_time.sh);
 and start-up of the real binary to its first shown window.
 Usage: bench/run_bench.py [--runs N] [--sizes 640x360,1280x720,1920x1080,3840x2160]"""
 import argparse
@@ -32,7 +34,7 @@ FPS = {'640x360': 30, '1280x720': 30, '1920x1080': 60, '3840x2160': 30}
 # Four panes of the largest clips side by side, with the panel; and four players.
 SCREEN = '8192x8192x24'
 TARGETS = {'cpu_ratio': 1.0, 'rss_ratio': 1.0, 'skew_ms': 5.0, 'drop_ms': 50.0, 'startup_ms': 300.0,
-           'stall_p99_ms': 5.0, 'stall_max_ms': 20.0, 'load_gap_ms': 50.0}
+           'stall_p99_ms': 5.0, 'stall_max_ms': 20.0, 'load_gap_ms': 50.0, 'close_ms': 100.0}
 
 
 def run(cmd, **kw):
@@ -47,8 +49,8 @@ def setup():
             stdout=subprocess.DEVNULL)
     run(['cmake', '-S', ROOT, '-B', BUILD, '-DCMAKE_BUILD_TYPE=Release', '-DVIERRO_TESTS=OFF'],
         stdout=subprocess.DEVNULL)
-    run(['cmake', '--build', BUILD, '-j', str(os.cpu_count()), '--target', 'vierro', 'vierro_bench'],
-        stdout=subprocess.DEVNULL)
+    run(['cmake', '--build', BUILD, '-j', str(os.cpu_count()), '--target', 'vierro', 'vierro_bench',
+         'bench_drag_source'], stdout=subprocess.DEVNULL)
 
 
 def make_clips(folder, size):
@@ -133,6 +135,21 @@ def vierro(clips, size, bad, env):
     return fields
 
 
+def close_to_exit(clips, size, runs, env):
+    """Milliseconds from the window manager's close to the end of the real binary, one a run."""
+    width, height = size.split('x')
+    script_env = dict(env, VIERRO=os.path.join(BUILD, 'vierro'), ARTIFACTS=os.path.join(BUILD, 'artifacts'),
+                      DRAG_SOURCE=os.path.join(BUILD, 'bench_drag_source'), CLIPS=os.path.dirname(clips[0]))
+    script_env.pop('DISPLAY')
+    out = subprocess.run(['xvfb-run', '-a', '-s', f'-screen 0 {SCREEN} -nolisten tcp', 'bash',
+                          os.path.join(ROOT, 'bench', 'close_time.sh'), str(runs), width, height] + clips,
+                         env=script_env, capture_output=True, text=True)
+    times = [float(l.split('=')[1]) for l in out.stdout.splitlines() if l.startswith('close_ms=')]
+    if out.returncode != 0 or len(times) != runs:
+        sys.exit(f'close_time.sh: {out.stdout[-300:]}{out.stderr[-300:]}')
+    return times
+
+
 def startup(env):
     home = tempfile.mkdtemp()
     start = time.monotonic()
@@ -163,6 +180,7 @@ def measure(size, runs, clip_dir, env):
         taken = dict(floor=floor, mpv_cpu=cpu, mpv_rss=rss, mpv_dropped=dropped, **vierro(clips, size, bad, env))
         for name, value in taken.items():
             figures.setdefault(name, []).append(value)
+    figures['close_ms'] = close_to_exit(clips, size, runs, env)
     return {name: statistics.median(values) for name, values in figures.items()}
 
 
@@ -200,17 +218,18 @@ def main():
               f'| {vc / f["floor"]:.2f} | {mr / 1024:.0f} | {vr / 1024:.0f} | {vr / mr:.2f} '
               f'| {f["mpv_dropped"]:.0f} | {f["dropped"]:.0f} | {f["skew_ms"]:.2f} | {f["drop_ms"]:.1f} |')
     print('\n| clips | UI timer late p99 ms | UI timer late max ms | 停止 to still picture ms '
-          '| largest frame gap during a load ms |')
-    print('|---|---|---|---|---|')
+          '| largest frame gap during a load ms | close to exit ms |')
+    print('|---|---|---|---|---|---|')
     for size, f in rows:
         print(f'| 4 x {size} {FPS[size]} fps | {f["stall_p99_ms"]:.2f} | {f["stall_max_ms"]:.1f} '
-              f'| {f["stop_ms"]:.1f} | {f["load_gap_ms"]:.1f} |')
+              f'| {f["stop_ms"]:.1f} | {f["load_gap_ms"]:.1f} | {f["close_ms"]:.1f} |')
     if starts:
         print(f'\nStart-up to the first shown window: {statistics.median(starts):.0f} ms (median of {len(starts)})')
     print(f'\nTargets: CPU ratio <= {TARGETS["cpu_ratio"]}, memory ratio <= {TARGETS["rss_ratio"]}, '
           f'skew <= {TARGETS["skew_ms"]} ms, drop-to-laid-out <= {TARGETS["drop_ms"]} ms, '
           f'start-up <= {TARGETS["startup_ms"]} ms, UI timer late p99 <= {TARGETS["stall_p99_ms"]} ms '
-          f'and max <= {TARGETS["stall_max_ms"]} ms, frame gap during a load <= {TARGETS["load_gap_ms"]} ms')
+          f'and max <= {TARGETS["stall_max_ms"]} ms, frame gap during a load <= {TARGETS["load_gap_ms"]} ms, '
+          f'close to exit <= {TARGETS["close_ms"]} ms')
 
 
 if __name__ == '__main__':
