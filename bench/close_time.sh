@@ -2,13 +2,15 @@
 # Close to exit of the real program, as a user meets it: under a window manager, four
 # clips dragged onto the four panes as from a file manager and playing, then the window
 # manager's close (what its close button sends) and the time until the process has
-# ended. Prints close_ms=... for each run.
+# ended. Prints close_ms=... for each run, close_ms=hung for one that had not ended
+# after HANG_SECONDS.
 # Runs under an X server with the X-server tests' environment (VIERRO, ARTIFACTS,
 # DRAG_SOURCE, CLIPS) and their helpers:
 #   close_time.sh RUNS WIDTH HEIGHT CLIP0 CLIP1 CLIP2 CLIP3   (the clips' picture size)
 source "$(dirname "$0")/../tests/x11/lib.sh"
 source "$(dirname "$0")/../tests/x11/drop_lib.sh"
 
+HANG_SECONDS=30
 runs=$1 width=$2 height=$3
 shift 3
 clips=("$@")
@@ -43,13 +45,25 @@ for _ in $(seq "$runs"); do
   click_client 87 143 # 再生
   sleep 1
   expect_four_pictures
+  # A program still there this long after the close hangs; it is killed, since a hung
+  # one may not take SIGTERM.
+  sleep "$HANG_SECONDS" &
+  sleeper=$!
   start=${EPOCHREALTIME//[!0-9]/}
   wmctrl -i -c "$WINDOW"
   status=0
-  wait "$VIERRO_PID" || status=$?
+  wait -n -p ended "$VIERRO_PID" "$sleeper" || status=$?
   end=${EPOCHREALTIME//[!0-9]/}
+  if [[ $ended == "$sleeper" ]]; then
+    kill -KILL "$VIERRO_PID"
+    wait "$VIERRO_PID" || true
+    echo "close_ms=hung"
+  else
+    kill "$sleeper"
+    wait "$sleeper" || true
+    [[ $status -eq 0 ]] || fail "the program ended with status $status"
+    us=$((10#$end - 10#$start))
+    printf 'close_ms=%d.%03d\n' $((us / 1000)) $((us % 1000))
+  fi
   VIERRO_PID=""
-  [[ $status -eq 0 ]] || fail "the program ended with status $status"
-  us=$((10#$end - 10#$start))
-  printf 'close_ms=%d.%03d\n' $((us / 1000)) $((us % 1000))
 done

@@ -33,6 +33,8 @@ SECONDS = 20
 FPS = {'640x360': 30, '1280x720': 30, '1920x1080': 60, '3840x2160': 30}
 # Four panes of the largest clips side by side, with the panel; and four players.
 SCREEN = '8192x8192x24'
+# A run of the driver takes well under a minute; one that goes on this long hangs.
+HANG_SECONDS = 240
 TARGETS = {'cpu_ratio': 1.0, 'rss_ratio': 1.0, 'skew_ms': 5.0, 'drop_ms': 50.0, 'startup_ms': 300.0,
            'stall_p99_ms': 5.0, 'stall_max_ms': 20.0, 'load_gap_ms': 50.0, 'close_ms': 100.0}
 
@@ -80,14 +82,25 @@ def cpu_of(rusage):
     return rusage.ru_utime + rusage.ru_stime
 
 
-def run_processes(commands, env):
+def run_processes(commands, env, timeout=None):
     """Runs the commands at once; returns (CPU seconds of all, sum of their peak RSS in kB,
-    what each printed on stdout and stderr)."""
+    what each printed on stdout and stderr), or None when they had not all ended after
+    the timeout in seconds: they are killed then, since a hung one may not take SIGTERM."""
     logs = [tempfile.TemporaryFile() for _ in commands]
     procs = [subprocess.Popen(c, env=env, stdout=log, stderr=subprocess.STDOUT) for c, log in zip(commands, logs)]
+    deadline = time.monotonic() + (timeout or float('inf'))
     cpu, rss, outputs = 0.0, 0, []
     for p, log in zip(procs, logs):
-        _, status, usage = os.wait4(p.pid, 0)
+        while True:
+            pid, status, usage = os.wait4(p.pid, os.WNOHANG if timeout else 0)
+            if pid:
+                break
+            if time.monotonic() > deadline:
+                for q in procs:
+                    q.kill()
+                    q.wait()
+                return None
+            time.sleep(0.1)
         p.returncode = os.waitstatus_to_exitcode(status)
         log.seek(0)
         outputs.append(log.read().decode(errors='replace'))
@@ -123,9 +136,14 @@ def standalone(clips, size, env):
 
 
 def vierro(clips, size, bad, env):
-    """Returns the driver's figures (see vierro_bench.cpp) as numbers by name."""
+    """Returns the driver's figures (see vierro_bench.cpp) as numbers by name, or None if
+    the program hung."""
     frames = SECONDS * FPS[size]
-    _, _, out = run_processes([[os.path.join(BUILD, 'vierro_bench'), '1', str(frames), bad] + clips], env)
+    ran = run_processes([[os.path.join(BUILD, 'vierro_bench'), '1', str(frames), bad] + clips], env,
+                        timeout=HANG_SECONDS)
+    if ran is None:
+        return None
+    out = ran[2]
     line = next((l for l in out[0].splitlines() if l.startswith('drop_ms=')), '')
     fields = {k: float(v) for k, v in (kv.split('=') for kv in line.split())}
     # A run in which not all four reached their end (the driver gives up after a while)
@@ -136,7 +154,8 @@ def vierro(clips, size, bad, env):
 
 
 def close_to_exit(clips, size, runs, env):
-    """Milliseconds from the window manager's close to the end of the real binary, one a run."""
+    """Milliseconds from the window manager's close to the end of the real binary, one a run
+    that ended, and how many runs hung."""
     width, height = size.split('x')
     script_env = dict(env, VIERRO=os.path.join(BUILD, 'vierro'), ARTIFACTS=os.path.join(BUILD, 'artifacts'),
                       DRAG_SOURCE=os.path.join(BUILD, 'bench_drag_source'), CLIPS=os.path.dirname(clips[0]))
@@ -144,10 +163,10 @@ def close_to_exit(clips, size, runs, env):
     out = subprocess.run(['xvfb-run', '-a', '-s', f'-screen 0 {SCREEN} -nolisten tcp', 'bash',
                           os.path.join(ROOT, 'bench', 'close_time.sh'), str(runs), width, height] + clips,
                          env=script_env, capture_output=True, text=True)
-    times = [float(l.split('=')[1]) for l in out.stdout.splitlines() if l.startswith('close_ms=')]
+    times = [l.split('=')[1] for l in out.stdout.splitlines() if l.startswith('close_ms=')]
     if out.returncode != 0 or len(times) != runs:
         sys.exit(f'close_time.sh: {out.stdout[-300:]}{out.stderr[-300:]}')
-    return times
+    return [float(t) for t in times if t != 'hung'], times.count('hung')
 
 
 def startup(env):
@@ -173,15 +192,31 @@ def measure(size, runs, clip_dir, env):
     """The medians of the runs' figures for one size of clips, by name."""
     clips = make_clips(clip_dir, size)
     bad = make_bad_file(clip_dir, clips[0])
-    figures = {}
+    figures, hung = {}, 0
     for _ in range(runs):
         floor = decode_floor(clips, env)
         cpu, rss, dropped = standalone(clips, size, env)
-        taken = dict(floor=floor, mpv_cpu=cpu, mpv_rss=rss, mpv_dropped=dropped, **vierro(clips, size, bad, env))
+        played = vierro(clips, size, bad, env)
+        hung += played is None
+        taken = dict(floor=floor, mpv_cpu=cpu, mpv_rss=rss, mpv_dropped=dropped, **(played or {}))
         for name, value in taken.items():
             figures.setdefault(name, []).append(value)
-    figures['close_ms'] = close_to_exit(clips, size, runs, env)
-    return {name: statistics.median(values) for name, values in figures.items()}
+    figures['close_ms'], close_hung = close_to_exit(clips, size, runs, env)
+    medians = {name: statistics.median(values) for name, values in figures.items() if values}
+    return dict(medians, hung=hung, close_hung=close_hung)
+
+
+def cell(figures, name, digits, unit=1):
+    """A figure for the tables; none is left when every run hung."""
+    return f'{figures[name] / unit:.{digits}f}' if name in figures else '-'
+
+
+def ratio(figures, name, against):
+    return f'{figures[name] / figures[against]:.2f}' if {name, against} <= figures.keys() else '-'
+
+
+def table_row(size, *cells):
+    return f'| 4 x {size} {FPS[size]} fps | ' + ' | '.join(cells) + ' |'
 
 
 def main():
@@ -213,16 +248,17 @@ def main():
           '| Vierro dropped frames | start skew ms | drop-to-laid-out ms |')
     print('|---|---|---|---|---|---|---|---|---|---|---|---|---|')
     for size, f in rows:
-        vc, mc, vr, mr = f['cpu_s'], f['mpv_cpu'], f['peak_rss_kb'], f['mpv_rss']
-        print(f'| 4 x {size} {FPS[size]} fps | {f["floor"]:.2f} | {mc:.2f} | {vc:.2f} | {vc / mc:.2f} '
-              f'| {vc / f["floor"]:.2f} | {mr / 1024:.0f} | {vr / 1024:.0f} | {vr / mr:.2f} '
-              f'| {f["mpv_dropped"]:.0f} | {f["dropped"]:.0f} | {f["skew_ms"]:.2f} | {f["drop_ms"]:.1f} |')
+        print(table_row(size, cell(f, 'floor', 2), cell(f, 'mpv_cpu', 2), cell(f, 'cpu_s', 2),
+                        ratio(f, 'cpu_s', 'mpv_cpu'), ratio(f, 'cpu_s', 'floor'), cell(f, 'mpv_rss', 0, 1024),
+                        cell(f, 'peak_rss_kb', 0, 1024), ratio(f, 'peak_rss_kb', 'mpv_rss'),
+                        cell(f, 'mpv_dropped', 0), cell(f, 'dropped', 0), cell(f, 'skew_ms', 2),
+                        cell(f, 'drop_ms', 1)))
     print('\n| clips | UI timer late p99 ms | UI timer late max ms | 停止 to still picture ms '
-          '| largest frame gap during a load ms | close to exit ms |')
-    print('|---|---|---|---|---|---|')
+          '| largest frame gap during a load ms | close to exit ms | runs that hung (driver, close) |')
+    print('|---|---|---|---|---|---|---|')
     for size, f in rows:
-        print(f'| 4 x {size} {FPS[size]} fps | {f["stall_p99_ms"]:.2f} | {f["stall_max_ms"]:.1f} '
-              f'| {f["stop_ms"]:.1f} | {f["load_gap_ms"]:.1f} | {f["close_ms"]:.1f} |')
+        print(table_row(size, cell(f, 'stall_p99_ms', 2), cell(f, 'stall_max_ms', 1), cell(f, 'stop_ms', 1),
+                        cell(f, 'load_gap_ms', 1), cell(f, 'close_ms', 1), f'{f["hung"]}, {f["close_hung"]}'))
     if starts:
         print(f'\nStart-up to the first shown window: {statistics.median(starts):.0f} ms (median of {len(starts)})')
     print(f'\nTargets: CPU ratio <= {TARGETS["cpu_ratio"]}, memory ratio <= {TARGETS["rss_ratio"]}, '
