@@ -193,7 +193,7 @@ def measure(size, runs, clip_dir, env):
     clips = make_clips(clip_dir, size)
     bad = make_bad_file(clip_dir, clips[0])
     figures, hung = {}, 0
-    for _ in range(runs):
+    for run_number in range(1, runs + 1):
         floor = decode_floor(clips, env)
         cpu, rss, dropped = standalone(clips, size, env)
         played = vierro(clips, size, bad, env)
@@ -201,7 +201,11 @@ def measure(size, runs, clip_dir, env):
         taken = dict(floor=floor, mpv_cpu=cpu, mpv_rss=rss, mpv_dropped=dropped, **(played or {}))
         for name, value in taken.items():
             figures.setdefault(name, []).append(value)
+        # Each run as it ends, so that a long run shows progress and how far runs differ.
+        print(f'{size} run {run_number}: ' + ' '.join(f'{name}={value:g}' for name, value in taken.items())
+              + ('' if played else ' (Vierro hung)'), file=sys.stderr, flush=True)
     figures['close_ms'], close_hung = close_to_exit(clips, size, runs, env)
+    print(f'{size} close to exit: {figures["close_ms"]} ms, {close_hung} hung', file=sys.stderr, flush=True)
     medians = {name: statistics.median(values) for name, values in figures.items() if values}
     return dict(medians, hung=hung, close_hung=close_hung)
 
