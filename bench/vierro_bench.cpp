@@ -1,6 +1,6 @@
 // Drives the real main window (dialog, panes, engine) in-process under the display it is
 // given, on four clips of FRAMES frames each, and prints one line of measurements per run:
-//   drop_ms=...   (median of the four drops: WM_DROPFILES to the grid and window laid out)
+//   drop_ms=...   (median of the four drops: WM_DROPFILES to the pane and window laid out)
 //   skew_ms=...   (the largest difference between the panes' first new frame after 再生)
 //   cpu_s=...     (user + system CPU of the process until all four reached their end)
 //   peak_rss_kb=... (the process's peak resident memory by then)
@@ -9,7 +9,8 @@
 //                 while the four played again: 99th percentile and largest)
 //   stop_ms=...   (停止 while the four play, to the last new frame painted on any pane)
 //   load_gap_ms=... (the largest gap between new frames of panes 1 to 3 while pane 0
-//                 loads a good file and then BAD, whose failure is answered as a user would)
+//                 loads a good file and then BAD, whose failure is answered as a user would,
+//                 until each load is surely over)
 //   wall_s=... ended=...
 // Pictures are told apart by what was painted (see pane_pictures.h).
 // Usage: vierro_bench RUNS FRAMES BAD CLIP0 CLIP1 CLIP2 CLIP3
@@ -50,6 +51,8 @@ constexpr int kStallSettleMs = 500;
 constexpr int kStallMs = 8000;
 // Long enough for every picture 停止 brings to have been painted.
 constexpr int kStopWatchMs = 1500;
+// Longer than any load may take (one gives up after 750 ms), with time to spare.
+constexpr int kLoadOverMs = 1000;
 
 double CpuSeconds()
 {
@@ -140,10 +143,10 @@ protected:
 public:
     void RunOnce()
     {
-        // Four drops, one on each pane, as the shell delivers them.
+        // Four drops, one on each empty pane.
         std::vector<double> drops;
         for (int i = 0; i < 4; ++i)
-            drops.push_back(Drop(i, g_clips[static_cast<size_t>(i)]));
+            drops.push_back(DropUntilLaidOut(i, g_clips[static_cast<size_t>(i)]));
         std::sort(drops.begin(), drops.end());
         Pump(300); // let the first frames settle
 
@@ -223,31 +226,50 @@ private:
     double GapWhileLoading(PanePictures& pictures)
     {
         Click(IDC_PLAY);
-        Pump(500);
-        pictures.Watch();
-        const double goodFrom = pictures.Now();
-        Drop(0, g_clips[0]);
-        const double goodTo = pictures.Now();
         Pump(300);
+        const double good = GapAcrossLoad(pictures, g_clips[0]);
         MessageBoxAnswerer answerer;
-        const double badFrom = pictures.Now();
-        Drop(0, g_bad);
-        const double badTo = pictures.Now();
-        Pump(300);
+        const double bad = GapAcrossLoad(pictures, g_bad);
         if (answerer.texts().size() != 1) {
             std::fprintf(stderr, "vierro_bench: loading %s did not fail with one message\n", g_bad.c_str());
             std::exit(1);
         }
+        return std::max(good, bad);
+    }
+
+    // The largest gap between new pictures of panes 1 to 3 from a drop on pane 0 until
+    // its load is over, whether the drop holds the UI thread for it or not.
+    double GapAcrossLoad(PanePictures& pictures, const std::string& path)
+    {
+        pictures.Watch();
+        Pump(200); // for the pictures just before it
+        const double from = pictures.Now();
+        Drop(0, path);
+        Pump(std::max(0, kLoadOverMs - static_cast<int>(pictures.Now() - from)));
+        const double to = pictures.Now();
         const PanePictures::Times shown = pictures.NewPictures();
         double gap = 0;
         for (size_t i = 1; i < 4; ++i)
-            gap = std::max({gap, LargestGapAcross(shown[i], goodFrom, goodTo),
-                            LargestGapAcross(shown[i], badFrom, badTo)});
+            gap = std::max(gap, LargestGapAcross(shown[i], from, to));
         return gap;
     }
 
-    // Drops the file on the pane's centre; returns how long the drop took, in ms.
-    double Drop(int pane, const std::string& path)
+    // Drops the file on the pane's centre; returns how long it took the pane to take the
+    // picture's size, in ms.
+    double DropUntilLaidOut(int pane, const std::string& path)
+    {
+        const QWidget* widget = ::GetDlgItem(m_hWnd, IDC_PANE0 + pane)->widget;
+        const QSize before = widget->size();
+        QElapsedTimer t;
+        t.start();
+        Drop(pane, path);
+        if (widget->size() == before)
+            PumpUntil([&] { return widget->size() != before; }, kLoadOverMs);
+        return t.nsecsElapsed() / 1e6;
+    }
+
+    // Drops the file on the pane's centre, as the shell delivers a drop.
+    void Drop(int pane, const std::string& path)
     {
         RECT r;
         ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_PANE0 + pane), &r);
@@ -258,12 +280,8 @@ private:
             std::exit(1);
         }
         HDROP drop = win32host::CreateDropHandle({path}, QPoint());
-        QElapsedTimer t;
-        t.start();
         SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-        const double ms = t.nsecsElapsed() / 1e6;
         DragFinish(drop);
-        return ms;
     }
 
     void Click(int button)
