@@ -49,9 +49,12 @@ std::vector<std::string> g_clips;
 // How long 再生 plays before the stalls are taken, and for how long they are.
 constexpr int kStallSettleMs = 500;
 constexpr int kStallMs = 8000;
+// Long enough for the window to paint what a drop or a click changed.
+constexpr int kSettleMs = 300;
 // Long enough for every picture 停止 brings to have been painted.
 constexpr int kStopWatchMs = 1500;
-// Longer than any load may take (one gives up after 750 ms), with time to spare.
+// Longer than the driver's loads take (tens of milliseconds; the bad file fails at once),
+// with time to spare.
 constexpr int kLoadOverMs = 1000;
 
 double CpuSeconds()
@@ -143,12 +146,15 @@ protected:
 public:
     void RunOnce()
     {
-        // Four drops, one on each empty pane.
+        // Four drops, one on each empty pane. Each comes once the window has painted the
+        // layout the one before left, so that what a drop costs is its own.
         std::vector<double> drops;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
+            Pump(kSettleMs);
             drops.push_back(DropUntilLaidOut(i, g_clips[static_cast<size_t>(i)]));
+        }
         std::sort(drops.begin(), drops.end());
-        Pump(300); // let the first frames settle
+        Pump(kSettleMs); // let the first frames settle
 
         std::array<QWidget*, 4> panes{};
         for (int i = 0; i < 4; ++i)

@@ -15,10 +15,12 @@
 #include <thread>
 
 namespace {
-// How long the process waits at its end for engines still being destroyed: a few tens
-// of milliseconds normally, but an engine stuck in a library's teardown must not keep
-// a closed program alive.
-constexpr std::chrono::seconds kExitWait{3};
+// How long the process waits at its end for engines still being destroyed. Their
+// teardown (mostly mpv's video chain, 30-70 ms at 1080p, once 200 ms) goes on while the
+// windows go; what is left of it when the program would end is not worth waiting for:
+// nothing is saved, and the system takes back what the engines held. So a closed
+// program ends within a frame or two, and one stuck in a library's teardown ends too.
+constexpr std::chrono::milliseconds kExitWait{20};
 
 class EngineReaper {
 public:
@@ -65,7 +67,9 @@ private:
             return true;
         });
         if (!allDone) {
-            std::fputs("vierro: a media engine did not shut down in time; ending without it\n", stderr);
+            // Ends now, without the static objects' teardown, which could run into the
+            // engines' threads.
+            std::fflush(nullptr);
             _exit(status);
         }
     }
