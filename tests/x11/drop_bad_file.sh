@@ -1,10 +1,32 @@
 #!/usr/bin/env bash
 # A text file dropped on a pane: the program shows a message box (a second window),
-# which Return answers; the program goes on and the next drop loads.
+# which Return answers; the program goes on and the next drop loads. A name far longer
+# than a path is refused the same way, in a box that stays small.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drop_lib.sh"
 
 visible_windows() { xdotool search --onlyvisible --pid "$VIERRO_PID" 2>/dev/null | wc -l; }
+
+# Waits for the message box the drop of WHAT brings; sets BOX to its window.
+wait_box() {
+  for _ in $(seq 50); do
+    [[ $(visible_windows) -ge 2 ]] && break
+    sleep 0.2
+  done
+  [[ $(visible_windows) -ge 2 ]] || fail "no message box appeared for $1"
+  BOX=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | grep -vx "$WINDOW" | head -n1)
+}
+
+# Answers the box with Return; the window goes on.
+answer_box() {
+  xdotool key Return
+  for _ in $(seq 50); do
+    [[ $(visible_windows) -eq 1 ]] && break
+    sleep 0.2
+  done
+  [[ $(visible_windows) -eq 1 ]] || fail "Return did not close the message box for $1"
+  kill -0 "$VIERRO_PID" 2>/dev/null || fail "the program ended"
+}
 
 start_wm
 start_vierro
@@ -13,21 +35,11 @@ start_vierro
 pane_centre 0
 drag_onto "$CX" "$CY" "$CLIPS/text_named.mp4"
 [[ $DROP_ACTION -eq 1 ]] || fail "the drop was not taken (action $DROP_ACTION)"
-for _ in $(seq 50); do
-  [[ $(visible_windows) -ge 2 ]] && break
-  sleep 0.2
-done
-[[ $(visible_windows) -ge 2 ]] || fail "no message box appeared"
+wait_box "the text file"
 screenshot message-box >/dev/null
 # Captioned with the program file's name without its extension.
-[[ -n "$(xdotool search --onlyvisible --name '^vierro$' 2>/dev/null || true)" ]] || fail "the message box is not captioned 'vierro'"
-xdotool key Return
-for _ in $(seq 50); do
-  [[ $(visible_windows) -eq 1 ]] && break
-  sleep 0.2
-done
-[[ $(visible_windows) -eq 1 ]] || fail "Return did not close the message box"
-kill -0 "$VIERRO_PID" 2>/dev/null || fail "the program ended"
+[[ $(xprop -id "$BOX" WM_NAME) == *'"vierro"' ]] || fail "the message box is not captioned 'vierro': $(xprop -id "$BOX" WM_NAME)"
+answer_box "the text file"
 pane_colour 0 after-box
 [[ $COLOUR == black ]] || fail "pane 0 shows $COLOUR after the failed load, not the empty picture"
 
@@ -38,25 +50,13 @@ kill -0 "$VIERRO_PID" 2>/dev/null || fail "the program ended"
 # wider than the screen, and the window goes on.
 printf '/tmp/%s.mp4' "$(head -c 1048576 /dev/zero | tr '\0' a)" >"$WORK/long-name"
 pane_centre 1
-started=$(now_ms)
 DRAG_OPTIONS="--name-from $WORK/long-name" drag_onto "$CX" "$CY"
 [[ $DROP_ACTION -eq 1 ]] || fail "the drop of the long name was not taken (action $DROP_ACTION)"
-for _ in $(seq 50); do
-  [[ $(visible_windows) -ge 2 ]] && break
-  sleep 0.1
-done
-[[ $(visible_windows) -ge 2 ]] || fail "no message box appeared for the long name"
-echo "the long name's box was up $(($(now_ms) - started)) ms after the drag began"
+wait_box "the long name"
 screenshot long-name-box >/dev/null
-box=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | grep -vx "$WINDOW" | head -n1)
-window_geometry "$box"
+window_geometry "$BOX"
 screen_width=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x.*/\1/p')
 ((WW <= screen_width)) || fail "the message box is $WW px wide, wider than the screen ($screen_width)"
 ((WH < 400)) || fail "the message box is $WH px high: the name was not shortened"
-xdotool key Return
-for _ in $(seq 50); do
-  [[ $(visible_windows) -eq 1 ]] && break
-  sleep 0.2
-done
-[[ $(visible_windows) -eq 1 ]] || fail "Return did not close the long name's box"
+answer_box "the long name"
 drop_on_pane 1 "$CLIPS/blue_640x360.mp4" 640 360 blue
