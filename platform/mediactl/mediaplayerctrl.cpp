@@ -94,7 +94,8 @@ std::optional<std::string> CheckOnDiskWhileWaiting(const std::string& path,
     return shared->problem;
 }
 
-constexpr char kRefersToOtherFiles[] = "it is a playlist or refers to other files; only single media files are played";
+constexpr char kRefersToOtherFiles[] =
+    "it is a playlist or refers to other files; only single media files are played";
 
 struct MediaPlayerRegistration {
     MediaPlayerRegistration()
