@@ -1,9 +1,15 @@
 // Drives the real main window (dialog, panes, engine) in-process under the display it is
-// given, on four clips of FRAMES frames each, and prints one line of measurements per run:
+// given, on four clips of FRAMES frames of WIDTHxHEIGHT each. It fails when a pane does
+// not take the clip's size or the window does not fit on the screen, since drops that
+// miss and clipped panes measure something else. Around 再生 to the four clips' end it
+// prints mark=play and mark=ended and waits each time for a line on stdin, so that
+// whoever runs it can take the process's and the X server's figures over exactly that
+// time. Then it prints one line of measurements:
 //   drop_ms=...   (median of the four drops: WM_DROPFILES to the pane and window laid out)
-//   skew_ms=...   (the largest difference between the panes' first new frame after 再生)
-//   cpu_s=...     (user + system CPU of the process until all four reached their end)
-//   peak_rss_kb=... (the process's peak resident memory by then)
+//   skew_ms=...   (the largest difference between the panes' first paints of a new frame
+//                 after 再生; a repaint of the same picture is not one)
+//   painted=...   (new frames painted while the four played to their end, four panes)
+//   rendered=...  (frames libmpv drew meanwhile, painted or not)
 //   dropped=...   (frames of the four clips never painted while they played to their end)
 //   stall_p99_ms=... stall_max_ms=... (how late a 1 ms timer on the UI thread fired
 //                 while the four played again: 99th percentile and largest)
@@ -11,9 +17,10 @@
 //   load_gap_ms=... (the largest gap between new frames of panes 1 to 3 while pane 0
 //                 loads a good file and then BAD, whose failure is answered as a user would,
 //                 until each load is surely over)
-//   wall_s=... ended=...
+//   ended=...     (how many of the four reached their end)
 // Pictures are told apart by what was painted (see pane_pictures.h).
-// Usage: vierro_bench RUNS FRAMES BAD CLIP0 CLIP1 CLIP2 CLIP3
+// Usage: vierro_bench FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3
+#include "bench/frames_rendered.h"
 #include "bench/pane_pictures.h"
 #include "framework/afxdisp.h"
 #include "menukit/newmenu.h"
@@ -27,9 +34,9 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -41,8 +48,8 @@
 
 namespace {
 
-int g_runs = 1;
 int g_frames = 0;
+QSize g_pictureSize;
 std::string g_bad;
 std::vector<std::string> g_clips;
 
@@ -57,19 +64,21 @@ constexpr int kStopWatchMs = 1500;
 // with time to spare.
 constexpr int kLoadOverMs = 1000;
 
-double CpuSeconds()
+[[noreturn]] void Fail(const std::string& why)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::fprintf(stderr, "vierro_bench: %s\n", why.c_str());
+    std::exit(1);
 }
 
-long PeakRssKb()
+// Tells whoever runs the driver where a measured stretch starts or ends, and waits for
+// its answer (a line), so that nothing of the program runs while it takes its figures.
+void Mark(const char* name)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::printf("mark=%s\n", name);
+    std::fflush(stdout);
+    char answer[16];
+    if (!std::fgets(answer, sizeof answer, stdin) && std::ferror(stdin))
+        Fail("cannot read the answer to a mark");
 }
 
 // Runs the event loop until done() holds or the time is up; it sleeps between events,
@@ -144,7 +153,7 @@ protected:
     DECLARE_EVENTSINK_MAP()
 
 public:
-    void RunOnce()
+    void Run()
     {
         // Four drops, one on each empty pane. Each comes once the window has painted the
         // layout the one before left, so that what a drop costs is its own.
@@ -155,6 +164,7 @@ public:
         }
         std::sort(drops.begin(), drops.end());
         Pump(kSettleMs); // let the first frames settle
+        ExpectFourPanesOnScreen();
 
         std::array<QWidget*, 4> panes{};
         for (int i = 0; i < 4; ++i)
@@ -164,39 +174,52 @@ public:
         const std::vector<double> late = StallsWhilePlaying();
         const double stop = StopToStill(pictures);
         const double loadGap = GapWhileLoading(pictures);
-        std::printf("drop_ms=%.2f skew_ms=%.2f cpu_s=%.3f peak_rss_kb=%ld dropped=%d stall_p99_ms=%.2f "
-                    "stall_max_ms=%.2f stop_ms=%.1f load_gap_ms=%.1f wall_s=%.3f ended=%d\n",
-                    (drops[1] + drops[2]) / 2, played.skew, played.cpu, played.peakRss, played.dropped,
-                    Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap, played.wall,
-                    played.ended);
+        std::printf("drop_ms=%.2f skew_ms=%.2f painted=%d rendered=%ld dropped=%d stall_p99_ms=%.2f "
+                    "stall_max_ms=%.2f stop_ms=%.1f load_gap_ms=%.1f ended=%d\n",
+                    (drops[1] + drops[2]) / 2, played.skew, played.painted, played.rendered, played.dropped,
+                    Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap, played.ended);
         std::fflush(stdout);
     }
 
 private:
     struct Played {
-        double skew, cpu, wall;
-        long peakRss;
-        int dropped, ended;
+        double skew;
+        long rendered;
+        int painted, dropped, ended;
     };
+
+    // Each pane shows its clip at the clip's size, and the whole window is on the screen.
+    void ExpectFourPanesOnScreen()
+    {
+        for (int i = 0; i < 4; ++i) {
+            const QSize size = ::GetDlgItem(m_hWnd, IDC_PANE0 + i)->widget->size();
+            if (size != g_pictureSize)
+                Fail("pane " + std::to_string(i) + " is " + std::to_string(size.width()) + "x"
+                     + std::to_string(size.height()) + ", not the clip's size: its clip did not load");
+        }
+        const QWidget* window = m_hWnd->widget;
+        if (!QGuiApplication::primaryScreen()->geometry().contains(window->frameGeometry()))
+            Fail("the window does not fit on the screen: it needs a larger one");
+    }
 
     // 再生 and all four to their end.
     Played PlayToEnd(PanePictures& pictures)
     {
         ended = {};
-        QElapsedTimer wall;
-        wall.start();
         pictures.Watch();
+        Mark("play");
+        const long renderedBefore = FramesRendered();
         Click(IDC_PLAY);
         PumpUntil([&] { return std::all_of(ended.begin(), ended.end(), [](bool e) { return e; }); }, 120000);
+        Mark("ended");
         Played played{};
-        played.cpu = CpuSeconds();
-        played.peakRss = PeakRssKb();
-        played.wall = wall.nsecsElapsed() / 1e9;
         played.ended = static_cast<int>(std::count(ended.begin(), ended.end(), true));
         Pump(100); // the last frames may be painted after their end was told
+        played.rendered = FramesRendered() - renderedBefore;
         std::vector<double> firsts;
         for (const std::vector<double>& pane : pictures.NewPictures()) {
             firsts.push_back(pane.empty() ? -1 : pane.front());
+            played.painted += static_cast<int>(pane.size());
             // The first frame was shown before 再生.
             played.dropped += std::max(0, g_frames - 1 - static_cast<int>(pane.size()));
         }
@@ -236,10 +259,8 @@ private:
         const double good = GapAcrossLoad(pictures, g_clips[0]);
         MessageBoxAnswerer answerer;
         const double bad = GapAcrossLoad(pictures, g_bad);
-        if (answerer.texts().size() != 1) {
-            std::fprintf(stderr, "vierro_bench: loading %s did not fail with one message\n", g_bad.c_str());
-            std::exit(1);
-        }
+        if (answerer.texts().size() != 1)
+            Fail("loading " + g_bad + " did not fail with one message");
         return std::max(good, bad);
     }
 
@@ -281,10 +302,8 @@ private:
         ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_PANE0 + pane), &r);
         const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         QCursor::setPos(centre);
-        if (QCursor::pos() != centre) {
-            std::fprintf(stderr, "vierro_bench: pane %d's centre is off the screen: it needs a larger one\n", pane);
-            std::exit(1);
-        }
+        if (QCursor::pos() != centre)
+            Fail("pane " + std::to_string(pane) + "'s centre is off the screen: it needs a larger one");
         HDROP drop = win32host::CreateDropHandle({path}, QPoint());
         SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         DragFinish(drop);
@@ -312,8 +331,7 @@ public:
         BenchDlg dlg;
         m_pMainWnd = &dlg;
         QTimer::singleShot(200, [&] {
-            for (int run = 0; run < g_runs; ++run)
-                dlg.RunOnce();
+            dlg.Run();
             dlg.EndDialog(IDOK);
         });
         dlg.DoModal();
@@ -327,12 +345,14 @@ BenchApp benchApp;
 
 int main(int argc, char** argv)
 {
-    if (argc != 8) {
-        std::fprintf(stderr, "usage: %s RUNS FRAMES BAD CLIP0 CLIP1 CLIP2 CLIP3\n", argv[0]);
+    int width = 0;
+    int height = 0;
+    if (argc != 8 || std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
+        std::fprintf(stderr, "usage: %s FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3\n", argv[0]);
         return 2;
     }
-    g_runs = std::atoi(argv[1]);
-    g_frames = std::atoi(argv[2]);
+    g_frames = std::atoi(argv[1]);
+    g_pictureSize = QSize(width, height);
     g_bad = argv[3];
     g_clips.assign(argv + 4, argv + 8);
     return AfxWinMain(1, argv);
