@@ -72,8 +72,13 @@ def source_tree(source):
     name = os.path.basename(source.rstrip('/')) or 'source'
     copy = os.path.join(WORK, 'sources', name)
     shutil.rmtree(copy, ignore_errors=True)
+    def not_sources(folder, names):
+        """The checkout's history and its build trees (build*/ at its top)."""
+        return [n for n in names if n == '.git' or (folder == source and n.startswith('build')
+                                                     and os.path.isdir(os.path.join(folder, n)))]
+
     # copy2 keeps the files' times, so an unchanged file is not built again.
-    shutil.copytree(source, copy, ignore=shutil.ignore_patterns('.git', 'build*', 'out'), symlinks=True)
+    shutil.copytree(source, copy, ignore=not_sources, symlinks=True)
     shutil.rmtree(os.path.join(copy, 'bench'), ignore_errors=True)
     shutil.copytree(BENCH, os.path.join(copy, 'bench'), ignore=shutil.ignore_patterns('__pycache__'))
     return copy, os.path.join(WORK, 'builds', name)
