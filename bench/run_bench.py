@@ -28,8 +28,8 @@ the X server (first_paint.cpp).
 
 The screen (8192x8192) holds every row's window, four players and mosaic; the driver and
 the players fail when a pane or a window does not show its clip at the clip's size.
-Every figure is the median of --runs runs (the sides interleaved in each run), with the
-range beside it; ratios are taken run by run, Vierro against the same run's players.
+Every figure is the median of --runs runs (the sides one after the other in each run, in
+another order each run), with the range beside it; ratios are taken run by run, Vierro against the same run's players.
 Targets (report.py) are printed beside the figures they judge, as met or missed.
 
 Usage: bench/run_bench.py [--runs N] [--sizes ROW,...] [--source DIR] [--jobs N]
@@ -37,6 +37,7 @@ Usage: bench/run_bench.py [--runs N] [--sizes ROW,...] [--source DIR] [--jobs N]
 import argparse
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -165,6 +166,9 @@ def vierro(build, clips, row, bad, xserver):
     finally:
         watchdog.cancel()
         stretch.abandon()
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
         shutil.rmtree(home, ignore_errors=True)
     if proc.returncode == -9:
         return None
@@ -220,15 +224,19 @@ def measure(build, row, runs, clip_dir):
     width, height, _ = ROWS[row]
     clips = make_clips(clip_dir, row)
     bad = make_bad_file(clip_dir, clips[0])
+    sides = [('players', lambda x: mpv_players.standalone(clips, width, height, x)),
+             ('mosaic', lambda x: mpv_players.mosaic(clips, width, height, x)),
+             ('vierro', lambda x: vierro(build, clips, row, bad, x))]
     taken, hung = {}, 0
     for run_number in range(1, runs + 1):
         figures = {'load': os.getloadavg()[0], 'floor': decode_floor(clips)}
-        with XServer() as xserver:
-            players = mpv_players.standalone(clips, width, height, xserver)
-        with XServer() as xserver:
-            mosaic = mpv_players.mosaic(clips, width, height, xserver)
-        with XServer() as xserver:
-            played = vierro(build, clips, row, bad, xserver)
+        # Each run in another order, so that a machine getting busier or quieter does not
+        # favour one side.
+        got = {}
+        for name, side in sides[run_number % 3:] + sides[:run_number % 3]:
+            with XServer() as xserver:
+                got[name] = side(xserver)
+        players, mosaic, played = got['players'], got['mosaic'], got['vierro']
         hung += played is None
         for side, figures_of_side in (('players', players), ('mosaic', mosaic)):
             figures.update({f'{side}_cpu': figures_of_side['cpu_s'], f'{side}_x_cpu': figures_of_side['x_cpu_s'],
@@ -266,6 +274,8 @@ def main():
                         help='the checkout of the program to measure (default: this one)')
     parser.add_argument('--jobs', type=int, default=8, help='parallel jobs of the build (default: %(default)s)')
     args = parser.parse_args()
+    # Stopped, it ends its players, programs and X servers on its way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped'))
     rows = args.sizes.split(',')
     if not set(rows) <= set(ROWS):
         parser.error(f'--sizes: choose from {",".join(ROWS)}')
