@@ -26,40 +26,50 @@ def cpu_seconds(pid):
 
 
 def pss_kb(pid):
-    """The process's proportional set size; 0 once it is gone."""
+    """The process's proportional set size and the part of it in mapped files (its
+    libraries, mostly: a share that falls as other processes of the machine map the same
+    files), in kB; nothing once it is gone."""
+    sizes = {}
     try:
         with open(f'/proc/{pid}/smaps_rollup') as rollup:
             for line in rollup:
-                if line.startswith('Pss:'):
-                    return int(line.split()[1])
+                name, _, rest = line.partition(':')
+                if name in ('Pss', 'Pss_File'):
+                    sizes[name] = int(rest.split()[0])
     except (FileNotFoundError, ProcessLookupError):
         pass
-    return 0
+    return sizes.get('Pss', 0), sizes.get('Pss_File', 0)
 
 
 class PeakPss:
-    """Samples the sum of the processes' PSS until stopped; the largest sum seen."""
+    """Samples the sum of the processes' PSS until stopped; the largest sum seen, and the
+    part of it in mapped files then."""
 
     def __init__(self, pids):
         self.pids = pids
-        self.peak_kb = 0
+        self.peak_kb = self.files_kb = 0
         self._stop = threading.Event()
         self._thread = threading.Thread(target=self._sample, daemon=True)
 
     def start(self):
         self._thread.start()
 
+    def _take(self):
+        sizes = [pss_kb(pid) for pid in self.pids]
+        total = sum(pss for pss, _ in sizes)
+        if total > self.peak_kb:
+            self.peak_kb, self.files_kb = total, sum(files for _, files in sizes)
+
     def _sample(self):
         while True:
-            self.peak_kb = max(self.peak_kb, sum(pss_kb(pid) for pid in self.pids))
+            self._take()
             if self._stop.wait(PSS_INTERVAL_S):
                 return
 
     def stop(self):
         self._stop.set()
         self._thread.join()
-        self.peak_kb = max(self.peak_kb, sum(pss_kb(pid) for pid in self.pids))
-        return self.peak_kb
+        self._take()
 
 
 class Stretch:
@@ -79,12 +89,15 @@ class Stretch:
         self._wall = time.monotonic()
 
     def stop(self):
-        """The figures by name: cpu_s (processes + X server), x_cpu_s, pss_mb, wall_s."""
+        """The figures by name: cpu_s (processes + X server), x_cpu_s, pss_mb (the peak),
+        pss_files_mb (of it, in mapped files), wall_s."""
         wall = time.monotonic() - self._wall
         cpu = sum(cpu_seconds(pid) for pid in self.pids) - self._cpu
         x_cpu = cpu_seconds(self.xserver.pid) - self._x_cpu
-        peak, self._pss = self._pss.stop(), None
-        return dict(cpu_s=cpu + x_cpu, x_cpu_s=x_cpu, pss_mb=peak / 1024, wall_s=wall)
+        pss, self._pss = self._pss, None
+        pss.stop()
+        return dict(cpu_s=cpu + x_cpu, x_cpu_s=x_cpu, pss_mb=pss.peak_kb / 1024, pss_files_mb=pss.files_kb / 1024,
+                    wall_s=wall)
 
     def abandon(self):
         """Ends a stretch that will not be measured (its processes hung), if one is going."""

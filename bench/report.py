@@ -81,9 +81,12 @@ def tables(rows, label):
                    cell(f, 'cpu_vs_players', 2, target('cpu_vs_players', row)),
                    cell(f, 'cpu_vs_mosaic', 2), cell(f, 'cpu_vs_floor', 2, target('cpu_vs_floor', row))]
                   for row, f in rows])]
-    out.append(table('Peak memory over the same stretch, MB of PSS (the players\' summed)',
-                     ['clips', '4 × mpv', 'mosaic mpv', 'Vierro', 'Vierro / 4 × mpv', 'Vierro / mosaic'],
-                     [[label(row), cell(f, 'players_pss', 0), cell(f, 'mosaic_pss', 0), cell(f, 'pss', 0),
+    out.append(table('Peak memory over the same stretch, MB of PSS (the players\' summed), and the part '
+                     'of it in mapped files (libraries) then',
+                     ['clips', '4 × mpv', 'of it files', 'mosaic mpv', 'of it files', 'Vierro', 'of it files',
+                      'Vierro / 4 × mpv', 'Vierro / mosaic'],
+                     [[label(row), cell(f, 'players_pss', 0), cell(f, 'players_pss_files', 0), cell(f, 'mosaic_pss', 0),
+                       cell(f, 'mosaic_pss_files', 0), cell(f, 'pss', 0), cell(f, 'pss_files', 0),
                        cell(f, 'pss_vs_players', 2, target('pss_vs_players')), cell(f, 'pss_vs_mosaic', 2)]
                       for row, f in rows]))
     out.append(table('Pictures dropped (never shown) of the four clips, and how long they played',

@@ -11,15 +11,20 @@ their first frame) to the last one's end. Each side runs under an Xvfb of its ow
 over that stretch the benchmark takes, the same way on every side (processes.py):
   - CPU seconds, user + system, of the process(es) and of their X server;
   - peak memory: the sum of the processes' PSS (proportional set size), sampled every
-    100 ms; a page that processes share counts once in all;
+    100 ms; a page that processes share counts once in all; with the part of it in
+    mapped files (libraries), which other processes on the machine mapping the same
+    files make smaller;
   - wall time, which tells whether the side kept up with real time;
   - pictures dropped: never shown, by the players' own counts (frame-drop-count and
-    decoder-frame-drop-count; the mosaic's frames count four pictures) and for Vierro
-    the new frames its panes never painted, beside the frames it painted and the frames
-    libmpv rendered for it.
+    decoder-frame-drop-count; the mosaic's frames count four pictures), and for Vierro
+    the frames that never reached the screen, beside those that did and those libmpv
+    rendered for it. Each clip carries its frame number in a code along its bottom left
+    edge (frame_code.h), which the driver reads back from the X server each time the
+    window is drawn (pane_pictures.h), whichever way the program draws; that watch's own
+    CPU is taken off Vierro's.
 With the decode floor (`ffmpeg -benchmark -i CLIP -f null -`, the four at once), and for
-Vierro alone: the start skew of 再生 (the spread of the panes' first paints of a new
-frame; a repaint of the same picture is not one), drop to laid out, how late a 1 ms
+Vierro alone: the start skew of 再生 (the spread of the moments the panes first showed a
+new frame; a repaint of the same frame is not one), drop to laid out, how late a 1 ms
 timer on the UI thread fires while the four play, 停止 to a still picture, the largest
 gap between the other panes' frames while one pane loads a good and then a bad file,
 and close to exit of the real binary under a window manager (close_time.sh). Last, the
@@ -58,6 +63,9 @@ ROWS = {'640x360@30': (640, 360, 30), '1280x720@30': (1280, 720, 30), '1920x1080
         '1920x1080@60': (1920, 1080, 60), '3840x2160@30': (3840, 2160, 30)}
 # A run of the driver takes well under a minute; one that goes on this long hangs.
 HANG_SECONDS = 240
+# The frame code's blocks, as frame_code.h reads them.
+CODE_BLOCK = 16
+CODE_BITS = 12
 TARGETS = ['vierro', 'vierro_bench', 'bench_drag_source', 'bench_first_paint']
 
 
@@ -99,16 +107,30 @@ def setup(source, jobs):
     return build
 
 
+def frame_code(fps):
+    """A video of the frame code alone (see frame_code.h): along its row of blocks, one
+    white and one black, then the frame number's bits, least significant first."""
+    bits = (f"st(0,floor(X/{CODE_BLOCK}));if(eq(ld(0),0),255,if(eq(ld(0),1),0,"
+            f"255*mod(floor(N/pow(2,ld(0)-2)),2)))")
+    return (f"color=c=black:s={(2 + CODE_BITS) * CODE_BLOCK}x{CODE_BLOCK}:r={fps}:d={SECONDS},"
+            f"format=gray,geq=lum='{bits}'")
+
+
 def make_clips(folder, row):
+    """The row's four clips: a test picture with a tint of its own, its frame number in a
+    code along the bottom left edge, and a tone."""
     width, height, fps = ROWS[row]
     clips = []
     for i, colour in enumerate(COLOURS):
-        path = os.path.join(folder, f'{colour}_{width}x{height}_{fps}.mp4')
+        path = os.path.join(folder, f'{colour}_{width}x{height}_{fps}_numbered.mp4')
         if not os.path.exists(path):
             run(['ffmpeg', '-hide_banner', '-loglevel', 'error', '-y',
                  '-f', 'lavfi', '-i', f'testsrc2=s={width}x{height}:r={fps}:d={SECONDS}',
                  '-f', 'lavfi', '-i', f'sine=frequency={330 + 110 * i}:sample_rate=48000:d={SECONDS}',
-                 '-vf', f'drawbox=c={colour}@0.5:t=fill,format=yuv420p',
+                 '-f', 'lavfi', '-i', frame_code(fps),
+                 '-filter_complex', f'[0:v]drawbox=c={colour}@0.5:t=fill[tinted];'
+                                    '[tinted][2:v]overlay=x=0:y=H-h,format=yuv420p[video]',
+                 '-map', '[video]', '-map', '1:a',
                  '-c:v', 'libx264', '-preset', 'medium', '-g', '60', '-threads', '8',
                  '-c:a', 'aac', '-b:a', '128k', '-shortest', path + '.part.mp4'])
             os.replace(path + '.part.mp4', path)
@@ -176,6 +198,8 @@ def vierro(build, clips, row, bad, xserver):
     if proc.returncode != 0 or not result or 'cpu_s' not in figures:
         sys.exit(f'vierro_bench failed ({proc.returncode}): {log.read().decode(errors="replace")[-1000:]}')
     figures.update({k: float(v) for k, v in (kv.split('=') for kv in result.split())})
+    # The watch of the panes is the benchmark's, not the program's.
+    figures['cpu_s'] -= figures['watch_cpu_s']
     # A run in which not all four reached their end (the driver gives up after a while)
     # measures nothing.
     if figures['ended'] != 4:
@@ -240,11 +264,12 @@ def measure(build, row, runs, clip_dir):
         hung += played is None
         for side, figures_of_side in (('players', players), ('mosaic', mosaic)):
             figures.update({f'{side}_cpu': figures_of_side['cpu_s'], f'{side}_x_cpu': figures_of_side['x_cpu_s'],
-                            f'{side}_pss': figures_of_side['pss_mb'], f'{side}_wall': figures_of_side['wall_s'],
+                            f'{side}_pss': figures_of_side['pss_mb'],
+                            f'{side}_pss_files': figures_of_side['pss_files_mb'], f'{side}_wall': figures_of_side['wall_s'],
                             f'{side}_dropped': figures_of_side['dropped_pictures']})
         if played:
             figures.update(cpu=played.pop('cpu_s'), x_cpu=played.pop('x_cpu_s'), pss=played.pop('pss_mb'),
-                           wall=played.pop('wall_s'), **played)
+                           pss_files=played.pop('pss_files_mb'), wall=played.pop('wall_s'), **played)
             figures.update(cpu_vs_players=figures['cpu'] / figures['players_cpu'],
                            cpu_vs_mosaic=figures['cpu'] / figures['mosaic_cpu'],
                            cpu_vs_floor=figures['cpu'] / figures['floor'],

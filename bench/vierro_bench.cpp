@@ -8,9 +8,12 @@
 //   drop_ms=...   (median of the four drops: WM_DROPFILES to the pane and window laid out)
 //   skew_ms=...   (the largest difference between the panes' first paints of a new frame
 //                 after 再生; a repaint of the same picture is not one)
-//   painted=...   (new frames painted while the four played to their end, four panes)
-//   rendered=...  (frames libmpv drew meanwhile, painted or not)
-//   dropped=...   (frames of the four clips never painted while they played to their end)
+//   painted=...   (frames of the four clips that reached the screen after 再生, until
+//                 their end)
+//   rendered=...  (frames libmpv drew meanwhile, shown or not)
+//   dropped=...   (frames of the four clips after the first that never reached the screen)
+//   watch_cpu_s=... (CPU the watch of the panes took meanwhile, for taking off the
+//                 process's)
 //   stall_p99_ms=... stall_max_ms=... (how late a 1 ms timer on the UI thread fired
 //                 while the four played again: 99th percentile and largest)
 //   stop_ms=...   (停止 while the four play, to the last new frame painted on any pane)
@@ -18,7 +21,8 @@
 //                 loads a good file and then BAD, whose failure is answered as a user would,
 //                 until each load is surely over)
 //   ended=...     (how many of the four reached their end)
-// Pictures are told apart by what was painted (see pane_pictures.h).
+// What the panes show is read back from the X server: the clips carry their frame numbers
+// (see pane_pictures.h).
 // Usage: vierro_bench FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3
 #include "bench/frames_rendered.h"
 #include "bench/pane_pictures.h"
@@ -132,13 +136,23 @@ double Percentile(const std::vector<double>& sorted, double fraction)
 }
 
 // The largest gap between two new pictures that spans any of [from, to].
-double LargestGapAcross(const std::vector<double>& pictures, double from, double to)
+double LargestGapAcross(const std::vector<PanePictures::Picture>& pictures, double from, double to)
 {
     double largest = 0;
     for (size_t k = 1; k < pictures.size(); ++k)
-        if (pictures[k - 1] < to && pictures[k] > from)
-            largest = std::max(largest, pictures[k] - pictures[k - 1]);
+        if (pictures[k - 1].ms < to && pictures[k].ms > from)
+            largest = std::max(largest, pictures[k].ms - pictures[k - 1].ms);
     return largest;
+}
+
+// How many of the clip's frames after its first the pane showed.
+int FramesAfterFirst(const std::vector<PanePictures::Picture>& pictures)
+{
+    std::vector<bool> shown(static_cast<size_t>(g_frames));
+    for (const PanePictures::Picture& picture : pictures)
+        if (picture.frame > 0 && picture.frame < g_frames)
+            shown[static_cast<size_t>(picture.frame)] = true;
+    return static_cast<int>(std::count(shown.begin(), shown.end(), true));
 }
 
 class BenchDlg : public CQuadPlayerDlg {
@@ -165,25 +179,23 @@ public:
         std::sort(drops.begin(), drops.end());
         Pump(kSettleMs); // let the first frames settle
         ExpectFourPanesOnScreen();
-
-        std::array<QWidget*, 4> panes{};
-        for (int i = 0; i < 4; ++i)
-            panes[static_cast<size_t>(i)] = ::GetDlgItem(m_hWnd, IDC_PANE0 + i)->widget;
-        PanePictures pictures(panes);
+        PanePictures pictures(static_cast<std::uint32_t>(m_hWnd->widget->winId()), PaneRects());
+        ExpectFramesShown(pictures);
         const Played played = PlayToEnd(pictures);
         const std::vector<double> late = StallsWhilePlaying();
         const double stop = StopToStill(pictures);
         const double loadGap = GapWhileLoading(pictures);
-        std::printf("drop_ms=%.2f skew_ms=%.2f painted=%d rendered=%ld dropped=%d stall_p99_ms=%.2f "
-                    "stall_max_ms=%.2f stop_ms=%.1f load_gap_ms=%.1f ended=%d\n",
+        std::printf("drop_ms=%.2f skew_ms=%.2f painted=%d rendered=%ld dropped=%d watch_cpu_s=%.3f "
+                    "stall_p99_ms=%.2f stall_max_ms=%.2f stop_ms=%.1f load_gap_ms=%.1f ended=%d\n",
                     (drops[1] + drops[2]) / 2, played.skew, played.painted, played.rendered, played.dropped,
-                    Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap, played.ended);
+                    played.watching, Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap,
+                    played.ended);
         std::fflush(stdout);
     }
 
 private:
     struct Played {
-        double skew;
+        double skew, watching;
         long rendered;
         int painted, dropped, ended;
     };
@@ -202,6 +214,26 @@ private:
             Fail("the window does not fit on the screen: it needs a larger one");
     }
 
+    // The panes' rectangles in the window.
+    std::array<QRect, 4> PaneRects() const
+    {
+        std::array<QRect, 4> rects;
+        for (int i = 0; i < 4; ++i) {
+            const QWidget* pane = ::GetDlgItem(m_hWnd, IDC_PANE0 + i)->widget;
+            rects[static_cast<size_t>(i)] = QRect(pane->mapTo(pane->window(), QPoint(0, 0)), pane->size());
+        }
+        return rects;
+    }
+
+    // Each pane shows a frame of its clip, as the X server has it.
+    static void ExpectFramesShown(PanePictures& pictures)
+    {
+        const std::array<int, 4> shown = pictures.Shown();
+        for (size_t i = 0; i < 4; ++i)
+            if (shown[i] < 0)
+                Fail("pane " + std::to_string(i) + " shows no frame of its clip on the screen");
+    }
+
     // 再生 and all four to their end.
     Played PlayToEnd(PanePictures& pictures)
     {
@@ -209,19 +241,22 @@ private:
         pictures.Watch();
         Mark("play");
         const long renderedBefore = FramesRendered();
+        const double watchingBefore = pictures.CpuSeconds();
         Click(IDC_PLAY);
         PumpUntil([&] { return std::all_of(ended.begin(), ended.end(), [](bool e) { return e; }); }, 120000);
-        Mark("ended");
         Played played{};
+        played.watching = pictures.CpuSeconds() - watchingBefore;
+        Mark("ended");
         played.ended = static_cast<int>(std::count(ended.begin(), ended.end(), true));
         Pump(100); // the last frames may be painted after their end was told
         played.rendered = FramesRendered() - renderedBefore;
         std::vector<double> firsts;
-        for (const std::vector<double>& pane : pictures.NewPictures()) {
-            firsts.push_back(pane.empty() ? -1 : pane.front());
-            played.painted += static_cast<int>(pane.size());
+        for (const std::vector<PanePictures::Picture>& pane : pictures.NewPictures()) {
+            firsts.push_back(pane.empty() ? -1 : pane.front().ms);
+            const int shown = FramesAfterFirst(pane);
+            played.painted += shown;
             // The first frame was shown before 再生.
-            played.dropped += std::max(0, g_frames - 1 - static_cast<int>(pane.size()));
+            played.dropped += g_frames - 1 - shown;
         }
         auto [first, last] = std::minmax_element(firsts.begin(), firsts.end());
         played.skew = (*first < 0) ? -1 : *last - *first;
@@ -244,9 +279,9 @@ private:
         Click(IDC_STOP);
         Pump(kStopWatchMs);
         double still = 0;
-        for (const std::vector<double>& pane : pictures.NewPictures())
+        for (const std::vector<PanePictures::Picture>& pane : pictures.NewPictures())
             if (!pane.empty())
-                still = std::max(still, pane.back() - stopped);
+                still = std::max(still, pane.back().ms - stopped);
         return still;
     }
 
@@ -274,7 +309,7 @@ private:
         Drop(0, path);
         Pump(std::max(0, kLoadOverMs - static_cast<int>(pictures.Now() - from)));
         const double to = pictures.Now();
-        const PanePictures::Times shown = pictures.NewPictures();
+        const PanePictures::Pictures shown = pictures.NewPictures();
         double gap = 0;
         for (size_t i = 1; i < 4; ++i)
             gap = std::max(gap, LargestGapAcross(shown[i], from, to));
