@@ -37,6 +37,7 @@ Every figure is the median of --runs runs (the sides one after the other in each
 another order each run), with the range beside it; ratios are taken run by run, Vierro against the same run's players.
 Targets (report.py) are printed beside the figures they judge, as met or missed.
 
+It installs mpv and the X libraries its helpers are built with when they are missing.
 Usage: bench/run_bench.py [--runs N] [--sizes ROW,...] [--source DIR] [--jobs N]
 --source measures another checkout of the program, built with this benchmark's bench/."""
 import argparse
@@ -67,6 +68,8 @@ HANG_SECONDS = 240
 CODE_BLOCK = 16
 CODE_BITS = 12
 TARGETS = ['vierro', 'vierro_bench', 'bench_drag_source', 'bench_first_paint']
+# What the comparison and the helpers need besides what the tests do.
+PACKAGES = ['mpv', 'libxcb1-dev', 'libxcb-damage0-dev']
 
 
 def run(cmd, **kw):
@@ -96,9 +99,11 @@ def source_tree(source):
 def setup(source, jobs):
     """Builds the program and the benchmark's helpers from the source; their folder."""
     run([os.path.join(ROOT, 'tools', 'setup-deps.sh'), '--tests'])
-    if shutil.which('mpv') is None:
+    missing = [p for p in PACKAGES if subprocess.run(['dpkg-query', '-W', '-f=${Status}', p], capture_output=True,
+                                                      text=True).stdout != 'install ok installed']
+    if missing:
         sudo = [] if os.geteuid() == 0 else ['sudo']
-        run(sudo + ['apt-get', 'install', '-y', '-qq', '--no-install-recommends', 'mpv'],
+        run(sudo + ['apt-get', 'install', '-y', '-qq', '--no-install-recommends'] + missing,
             stdout=subprocess.DEVNULL)
     tree, build = source_tree(source)
     run(['cmake', '-S', tree, '-B', build, '-DCMAKE_BUILD_TYPE=Release', '-DVIERRO_TESTS=OFF'],
