@@ -1,12 +1,12 @@
 // The built-in control classes: BUTTON (push buttons, check boxes, group boxes) on Qt's
-// own buttons, STATIC painted by its class procedure so that the parent's colour answer
+// own buttons (button_widgets.cpp), STATIC painted by its class procedure so that the parent's colour answer
 // (WM_CTLCOLORSTATIC) decides its look, and the host window of an ActiveX control.
+#include "win32/button_widgets.h"
 #include "win32/host.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QPainter>
-#include <QPushButton>
 
 using namespace win32host;
 
@@ -123,18 +123,7 @@ HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const REC
     if (item.windowClass == "BUTTON") {
         className = "Button";
         proc = ButtonClassProc;
-        switch (item.style & BS_TYPEMASK) {
-        case BS_GROUPBOX:
-            widget = new QGroupBox(parent);
-            break;
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX:
-            widget = new QCheckBox(parent);
-            break;
-        default:
-            widget = new QPushButton(parent);
-            break;
-        }
+        widget = CreateButtonWidget(item.style, item.exStyle, parent);
     } else if (item.windowClass == "STATIC") {
         className = "Static";
         proc = StaticClassProc;
