@@ -1,6 +1,7 @@
 // The built-in control classes: BUTTON (push buttons, check boxes, group boxes) on Qt's
-// own buttons (button_widgets.cpp), STATIC painted by its class procedure so that the parent's colour answer
-// (WM_CTLCOLORSTATIC) decides its look, and the host window of an ActiveX control.
+// own buttons (button_widgets.cpp), STATIC painted by its class procedure so that the
+// parent's colour answer (WM_CTLCOLORSTATIC) decides its look, and the host window of an
+// ActiveX control.
 #include "win32/button_widgets.h"
 #include "win32/host.h"
 

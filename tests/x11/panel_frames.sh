@@ -55,7 +55,7 @@ gap_end=$((${#row[@]} - 1))
 while ((gap_end > gap_start && row[gap_end] == shadow)); do gap_end=$((gap_end - 1)); done
 gap=$((gap_end - gap_start + 1))
 ((gap_start >= 4 && gap_end < ${#row[@]} - 4)) ||
-  fail "the top line does not run on either side of the caption (left out from $gap_start to $gap_end of ${#row[@]})"
+  fail "the top line does not run on either side of the caption (left out over $gap_start-$gap_end of ${#row[@]})"
 ((gap > 30)) || fail "the top line is left out over $gap px only, not behind a caption"
 above=$(dark_pixels "$shot" $((L + gap_start)) "$T" "$gap" $((line - T)))
 below=$(dark_pixels "$shot" $((L + gap_start)) $((line + 2)) "$gap" 6)
