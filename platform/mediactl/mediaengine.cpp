@@ -81,6 +81,13 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
     {"demuxer-max-back-bytes", "2MiB"},
     // Frames are rendered as soon as they are due instead of waiting in the render call.
     {"video-timing-offset", "0"},
+    // The conversion to RGB is half of what four panes cost. FFmpeg's scaler in its fast
+    // mode converts 1:1 pictures with its SIMD routines at about a quarter of zimg's cost
+    // (zimg is mpv's default); its colours stay within 3 levels of an exact conversion on
+    // flat colours and 45 dB where the picture is smooth. Only chroma edges are a little
+    // softer or harder: it repeats chroma instead of interpolating it.
+    {"sws-allow-zimg", "no"},
+    {"sws-fast", "yes"},
 };
 
 // Every file mpv opens starts decoder threads of its own, and glibc gives new threads
