@@ -473,7 +473,7 @@ bool MediaEngine::RenderHasNewFrame()
     return (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) != 0;
 }
 
-void MediaEngine::RenderSoftware(int width, int height, std::size_t stride, void* pixels)
+std::string MediaEngine::RenderSoftware(int width, int height, std::size_t stride, void* pixels)
 {
     int size[2] = {width, height};
     char format[] = "bgr0";
@@ -483,6 +483,19 @@ void MediaEngine::RenderSoftware(int width, int height, std::size_t stride, void
         {MPV_RENDER_PARAM_SW_FORMAT, format},
         {MPV_RENDER_PARAM_SW_STRIDE, &stride},
         {MPV_RENDER_PARAM_SW_POINTER, pixels},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    const int rc = mpv_render_context_render(m_render, params);
+    return rc < 0 ? mpv_error_string(rc) : std::string();
+}
+
+void MediaEngine::SkipFrame()
+{
+    int skip = 1;
+    int blockForTargetTime = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };

@@ -118,6 +118,7 @@ CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent) : m_view(new MediaPlayerView
         });
         m_engine->SetWakeupCallback([this] { PostDrain(); });
         m_view->SetPictureSizeListener([this](QSize size) { m_renderer->SetTargetSize(size); });
+        m_view->SetFrameShownListener([this] { m_renderer->FrameShown(); });
     }
     ApplyLayout();
 }
@@ -346,8 +347,12 @@ bool CMediaPlayerCtrl::IsLoaded() const
 void CMediaPlayerCtrl::ShowLatestFrame()
 {
     QImage frame = m_latestFrame.Take();
-    if (m_view && IsLoaded() && !frame.isNull())
+    if (frame.isNull())
+        return;
+    if (m_view && IsLoaded())
         m_view->SetFrame(std::move(frame));
+    else
+        m_renderer->FrameShown();
 }
 
 void CMediaPlayerCtrl::PostDrain()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr int kControlsStripHeight = 24;
@@ -57,14 +58,25 @@ void MediaPlayerView::SetPictureSizeListener(std::function<void(QSize)> listener
     m_pictureSizeListener = std::move(listener);
 }
 
+void MediaPlayerView::SetFrameShownListener(std::function<void()> listener)
+{
+    m_frameShownListener = std::move(listener);
+}
+
 void MediaPlayerView::SetFrame(QImage frame)
 {
+    NotifyFrameShown();
     m_frame = std::move(frame);
-    update();
+    m_frameUnshown = true;
+    if (isVisible())
+        update();
+    else
+        NotifyFrameShown();
 }
 
 void MediaPlayerView::ClearFrame()
 {
+    NotifyFrameShown();
     m_frame = QImage();
     update();
 }
@@ -97,6 +109,12 @@ void MediaPlayerView::NotifyPictureSize()
         m_pictureSizeListener(PictureSize());
 }
 
+void MediaPlayerView::NotifyFrameShown()
+{
+    if (std::exchange(m_frameUnshown, false) && m_frameShownListener)
+        m_frameShownListener();
+}
+
 void MediaPlayerView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -118,6 +136,7 @@ void MediaPlayerView::paintEvent(QPaintEvent*)
     }
     if (m_strips.statusBar)
         PaintTextStrip(painter, QRect(0, top, width(), kStatusBarHeight), StateText());
+    NotifyFrameShown();
 }
 
 void MediaPlayerView::PaintControls(QPainter& painter, QRect strip) const

@@ -28,6 +28,9 @@ public:
     QSize PictureSize() const;
     // Told whenever the picture area changes size.
     void SetPictureSizeListener(std::function<void(QSize)> listener);
+    // Told once a frame given to SetFrame has been painted, or will not be: the view is
+    // hidden, or the frame was cleared or replaced before a paint came.
+    void SetFrameShownListener(std::function<void()> listener);
 
     void SetFrame(QImage frame);
     void ClearFrame();
@@ -44,10 +47,13 @@ private:
     void PaintTextStrip(QPainter& painter, QRect strip, const QString& text) const;
     QString StateText() const;
     void NotifyPictureSize();
+    void NotifyFrameShown();
 
     MediaPlayerStrips m_strips;
     std::function<void(QSize)> m_pictureSizeListener;
+    std::function<void()> m_frameShownListener;
     QImage m_frame;
+    bool m_frameUnshown = false;
     QString m_fileName;
     PlayState m_state = PlayState::NoFile;
     double m_position = 0.0;

@@ -4,6 +4,11 @@
 
 #include "mediactl/mediaengine.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <utility>
+
 namespace {
 // mpv's software scaler takes its fast path only on 64-byte aligned rows.
 constexpr std::size_t kRowAlignment = FrameBufferPool::kAlignment;
@@ -51,6 +56,15 @@ void SoftwareVideoRenderer::SetTargetSize(QSize size)
     m_wake.notify_one();
 }
 
+void SoftwareVideoRenderer::FrameShown()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_shown = true;
+    }
+    m_wake.notify_one();
+}
+
 void SoftwareVideoRenderer::Wake()
 {
     {
@@ -66,19 +80,36 @@ void SoftwareVideoRenderer::Run()
     m_engine.SetRenderUpdateCallback([this] { Wake(); });
     for (;;) {
         QSize size;
-        bool sizeChanged = false;
+        bool sizeChanged = false, updated = false, shown = false;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || m_updatePending || m_sizeChanged; });
+            m_wake.wait(lock, [this] { return m_stopping || m_updatePending || m_sizeChanged || m_shown; });
             if (m_stopping)
                 break;
-            sizeChanged = m_sizeChanged;
-            m_updatePending = m_sizeChanged = false;
+            sizeChanged = std::exchange(m_sizeChanged, false);
+            updated = std::exchange(m_updatePending, false);
+            shown = std::exchange(m_shown, false);
             size = m_targetSize;
         }
-        const bool newFrame = m_engine.RenderHasNewFrame();
-        if ((newFrame || sizeChanged) && !size.isEmpty())
-            m_sink(Draw(size));
+        if (shown)
+            m_awaitingShow = false;
+        const bool newFrame = updated && m_engine.RenderHasNewFrame();
+        if (newFrame && m_awaitingShow && !sizeChanged) {
+            // mpv goes on to the next frame without this one being converted.
+            m_engine.SkipFrame();
+            m_passedOver = true;
+            continue;
+        }
+        // A frame passed over is drawn as soon as the one before it has been shown, so a
+        // pane coming to rest shows its last frame, not the one before.
+        const bool catchUp = shown && std::exchange(m_passedOver, false);
+        if ((newFrame || sizeChanged || catchUp) && !size.isEmpty()) {
+            QImage frame = Draw(size);
+            if (!frame.isNull()) {
+                m_awaitingShow = true;
+                m_sink(std::move(frame));
+            }
+        }
     }
     m_engine.SetRenderUpdateCallback(nullptr);
 }
@@ -91,7 +122,15 @@ QImage SoftwareVideoRenderer::Draw(QSize size)
     void* pixels = m_pool->Take(bytes);
     if (!pixels)
         return {};
-    m_engine.RenderSoftware(size.width(), size.height(), stride, pixels);
+    if (const std::string failure = m_engine.RenderSoftware(size.width(), size.height(), stride, pixels);
+        !failure.empty()) {
+        m_pool->Give(pixels, bytes);
+        // The pane keeps its last picture; said once, as it would repeat every frame.
+        if (!std::exchange(m_failureReported, true))
+            std::fprintf(stderr, "%s: a video frame could not be drawn (%s)\n", program_invocation_short_name,
+                         failure.c_str());
+        return {};
+    }
     // bgr0 in memory is what Format_RGB32 is on a little-endian machine.
     return QImage(static_cast<uchar*>(pixels), size.width(), size.height(),
                   static_cast<qsizetype>(stride), QImage::Format_RGB32, &ReturnPixels,

@@ -17,4 +17,7 @@ public:
     virtual ~VideoRenderer() = default;
     // The size frames are drawn at from now on: the picture area's size.
     virtual void SetTargetSize(QSize size) = 0;
+    // The last frame handed to the sink has been painted, or let go unpainted: the next
+    // one may be drawn. Until then frames that come are passed over, not converted.
+    virtual void FrameShown() = 0;
 };

@@ -155,3 +155,8 @@ colours bars_709_tv_fitted.mp4 6144x96 bt709 tv yuv420p $h264
 colours unturned.mp4 320x240 bt709 tv yuv420p $h264
 ff -i "$out/unturned.mp4" -c copy -metadata:s:v:0 rotate=90 "$out/bars_709_tv_turned.mp4"
 rm "$out/unturned.mp4"
+
+# Each frame a flat grey of its own, 7 luma levels a frame: a picture tells which frame
+# it is. 25 fps, 1.2 s.
+ff -f lavfi -i "color=c=black:s=64x64:r=25:d=1.2" -vf "format=yuv420p,geq=lum='16+7*N':cb=128:cr=128" \
+   -c:v ffv1 "$out/numbered_frames.mkv"
