@@ -81,6 +81,13 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
     {"demuxer-max-back-bytes", "2MiB"},
     // Frames are rendered as soon as they are due instead of waiting in the render call.
     {"video-timing-offset", "0"},
+    // The conversion to RGB is half of what four panes cost. FFmpeg's scaler in its fast
+    // mode converts 1:1 pictures with its SIMD routines at about a quarter of zimg's cost
+    // (zimg is mpv's default); its colours stay within 3 levels of an exact conversion on
+    // flat colours and 45 dB where the picture is smooth. Only chroma edges are a little
+    // softer or harder: it repeats chroma instead of interpolating it.
+    {"sws-allow-zimg", "no"},
+    {"sws-fast", "yes"},
 };
 
 // Every file mpv opens starts decoder threads of its own, and glibc gives new threads
@@ -466,7 +473,7 @@ bool MediaEngine::RenderHasNewFrame()
     return (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) != 0;
 }
 
-void MediaEngine::RenderSoftware(int width, int height, std::size_t stride, void* pixels)
+std::string MediaEngine::RenderSoftware(int width, int height, std::size_t stride, void* pixels)
 {
     int size[2] = {width, height};
     char format[] = "bgr0";
@@ -476,6 +483,19 @@ void MediaEngine::RenderSoftware(int width, int height, std::size_t stride, void
         {MPV_RENDER_PARAM_SW_FORMAT, format},
         {MPV_RENDER_PARAM_SW_STRIDE, &stride},
         {MPV_RENDER_PARAM_SW_POINTER, pixels},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    const int rc = mpv_render_context_render(m_render, params);
+    return rc < 0 ? mpv_error_string(rc) : std::string();
+}
+
+void MediaEngine::SkipFrame()
+{
+    int skip = 1;
+    int blockForTargetTime = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };

@@ -91,7 +91,10 @@ public:
     void SetRenderUpdateCallback(std::function<void()> update);
     bool RenderHasNewFrame();
     // Draws the current frame as bgr0 into pixels (64-byte aligned rows of stride bytes).
-    void RenderSoftware(int width, int height, std::size_t stride, void* pixels);
+    // Empty if drawn, else mpv's reason; the pixels are then undefined.
+    std::string RenderSoftware(int width, int height, std::size_t stride, void* pixels);
+    // Takes the current frame as shown without drawing it, so that playback goes on.
+    void SkipFrame();
 
 private:
     MediaEngine() = default;

@@ -3,14 +3,17 @@
 #include "mediactl/mediaplayerctrl.h"
 
 #include "mediactl/enginereaper.h"
+#include "mediactl/imageframesurface.h"
 #include "mediactl/mediafilecheck.h"
 #include "mediactl/mediaplayerdispids.h"
 #include "mediactl/picturesize.h"
 #include "mediactl/softwarevideorenderer.h"
 #include "mediactl/soundlibraries.h"
+#include "mediactl/x11framesurface.h"
 #include "win32/message_hold.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 
@@ -112,12 +115,12 @@ CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent) : m_view(new MediaPlayerView
 {
     m_engine = MediaEngine::Create(&m_engineError);
     if (m_engine) {
-        m_renderer = std::make_unique<SoftwareVideoRenderer>(*m_engine, [this](QImage frame) {
-            if (m_latestFrame.Put(std::move(frame)))
-                QMetaObject::invokeMethod(&m_uiNotices, [this] { ShowLatestFrame(); }, Qt::QueuedConnection);
-        });
+        auto renderer = std::make_unique<SoftwareVideoRenderer>(*m_engine);
+        ChooseFrameSurface(*renderer);
+        m_renderer = std::move(renderer);
         m_engine->SetWakeupCallback([this] { PostDrain(); });
         m_view->SetPictureSizeListener([this](QSize size) { m_renderer->SetTargetSize(size); });
+        m_view->SetFrameShownListener([this] { m_renderer->FrameShown(); });
     }
     ApplyLayout();
 }
@@ -130,6 +133,35 @@ CMediaPlayerCtrl::~CMediaPlayerCtrl()
     m_renderer.reset();
     ReapMediaEngine(std::move(m_engine));
     delete m_view.data();
+}
+
+void CMediaPlayerCtrl::ChooseFrameSurface(SoftwareVideoRenderer& renderer)
+{
+    // On X the frames go to the server directly, into the pane's own window once Qt has
+    // made it; elsewhere, and where the server cannot share memory with us, through the
+    // widget.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        renderer.SetSurface(MakeImageSurface());
+        return;
+    }
+    m_view->AddPictureWindow(
+        [this, &renderer](std::uint32_t window) {
+            if (std::unique_ptr<FrameSurface> surface = X11FrameSurface::Create(window)) {
+                renderer.SetSurface(std::move(surface));
+                return;
+            }
+            m_view->RemovePictureWindow();
+            renderer.SetSurface(MakeImageSurface());
+        },
+        [this] { m_renderer->Exposed(); });
+}
+
+std::unique_ptr<FrameSurface> CMediaPlayerCtrl::MakeImageSurface()
+{
+    return std::make_unique<ImageFrameSurface>([this](QImage frame) {
+        if (m_latestFrame.Put(std::move(frame)))
+            QMetaObject::invokeMethod(&m_uiNotices, [this] { ShowLatestFrame(); }, Qt::QueuedConnection);
+    });
 }
 
 QWidget* CMediaPlayerCtrl::GetControlWidget() { return m_view; }
@@ -280,6 +312,8 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
         return failure(*problem);
 
     m_engine->SetPause(true);
+    // The pane keeps its picture until the new file's first frame.
+    m_renderer->Hold();
     std::string error;
     const std::optional<std::int64_t> entryId = m_engine->LoadFile(check.absolutePath, &error);
     if (!entryId)
@@ -303,6 +337,7 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
         m_view->SetFileName(QString::fromUtf8(FileNamePart(m_load->path)));
     ShowPlayState(PlayState::Stopped);
     ApplyLayout();
+    m_renderer->Release();
     return S_OK;
 }
 
@@ -346,8 +381,12 @@ bool CMediaPlayerCtrl::IsLoaded() const
 void CMediaPlayerCtrl::ShowLatestFrame()
 {
     QImage frame = m_latestFrame.Take();
-    if (m_view && IsLoaded() && !frame.isNull())
+    if (frame.isNull())
+        return;
+    if (m_view && IsLoaded())
         m_view->SetFrame(std::move(frame));
+    else
+        m_renderer->FrameShown();
 }
 
 void CMediaPlayerCtrl::PostDrain()
@@ -549,6 +588,10 @@ void CMediaPlayerCtrl::ShowEmpty()
     m_load.reset();
     if (m_engine)
         m_engine->Unload();
+    if (m_renderer) {
+        m_renderer->Hold();
+        m_renderer->Clear();
+    }
     m_displaySize.reset();
     m_pendingSeek.reset();
     if (m_view) {

@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 
+class FrameSurface;
+class SoftwareVideoRenderer;
 class VideoRenderer;
 
 inline constexpr char kMediaPlayerClsid[] = "{22D6F312-B0F6-11D0-94AB-0080C74C7E95}";
@@ -69,6 +71,8 @@ private:
     double Position() const;
     bool IsLoaded() const;
 
+    void ChooseFrameSurface(SoftwareVideoRenderer& renderer);
+    std::unique_ptr<FrameSurface> MakeImageSurface();
     // Frames and engine events reach the UI thread as one queued notice each at a time.
     void ShowLatestFrame();
     void PostDrain();

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <thread>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -60,6 +63,32 @@ TEST(MediaPlayerPlayback, PlayAdvancesThePositionAndThePicture)
     ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
     EXPECT_TRUE(WaitUntil([&] { return pane.player.Position() > 0.5; }));
     EXPECT_TRUE(WaitUntil([&] { return pane.player.Screenshot() != first; }));
+}
+
+// numbered_frames.mkv: frame N is a flat grey of luma 16 + 7N, 25 frames a second.
+int FrameNumberShown(const QImage& screenshot)
+{
+    const double luma = 16 + qRed(screenshot.pixel(screenshot.width() / 2, screenshot.height() / 2)) * 219.0 / 255;
+    return static_cast<int>(std::lround((luma - 16) / 7));
+}
+
+TEST(MediaPlayerPlayback, PlaybackGoesOnWhileTheUIThreadIsBusyAndThePaneThenShowsTheLastFrame)
+{
+    PlayingPane pane("numbered_frames.mkv");
+    ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return pane.player.Position() > 0.2; }));
+
+    // No events are taken meanwhile, so no frame is painted: the frames that come are
+    // passed over, and the engine must not wait for them to be drawn.
+    const double lastFrameAt = 29 / 25.0;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (pane.player.Position() < lastFrameAt - 0.001 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_GE(pane.player.Position(), lastFrameAt - 0.001) << "playback waited for the UI thread";
+
+    int shown = -1;
+    EXPECT_TRUE(WaitUntil([&] { return (shown = FrameNumberShown(pane.player.Screenshot())) == 29; }))
+        << "showing frame " << shown;
 }
 
 TEST(MediaPlayerPlayback, EndOfStreamFiresOnceAndPlayStartsOver)
