@@ -22,34 +22,6 @@
 #include <thread>
 
 namespace {
-struct Member {
-    DISPID dispid;
-    VARTYPE type; // of the property; VT_EMPTY for a method
-};
-
-constexpr Member kMembers[] = {
-    {kDispidPlay, VT_EMPTY},
-    {kDispidPause, VT_EMPTY},
-    {kDispidStop, VT_EMPTY},
-    {kDispidFileName, VT_BSTR},
-    {kDispidCurrentPosition, VT_R8},
-    {kDispidMute, VT_BOOL},
-    {kDispidAutoSize, VT_BOOL},
-    {kDispidShowControls, VT_BOOL},
-    {kDispidShowPositionControls, VT_BOOL},
-    {kDispidShowDisplay, VT_BOOL},
-    {kDispidShowStatusBar, VT_BOOL},
-};
-
-const Member* FindMember(DISPID dispid)
-{
-    for (const Member& member : kMembers) {
-        if (member.dispid == dispid)
-            return &member;
-    }
-    return nullptr;
-}
-
 HRESULT Fail(EXCEPINFO* excepInfo, std::string description)
 {
     if (excepInfo) {
@@ -177,7 +149,9 @@ void CMediaPlayerCtrl::LoadSavedState(const std::vector<std::uint8_t>& state)
 HRESULT CMediaPlayerCtrl::Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params,
                                  COleVariant* result, EXCEPINFO* excepInfo)
 {
-    const Member* member = FindMember(dispid);
+    // As a dispatch interface refuses: a member it does not have, or has as another kind,
+    // is not found; the right kind with the wrong arguments says what is wrong with them.
+    const MediaPlayerMember* member = FindMediaPlayerMember(dispid);
     if (!member)
         return DISP_E_MEMBERNOTFOUND;
     if (member->type == VT_EMPTY) {
@@ -185,82 +159,68 @@ HRESULT CMediaPlayerCtrl::Invoke(DISPID dispid, unsigned short flags, const DISP
             return DISP_E_MEMBERNOTFOUND;
         if (!params.empty())
             return DISP_E_BADPARAMCOUNT;
-        return InvokeMethod(dispid, excepInfo);
+        return (this->*member->call)(excepInfo);
     }
     if (flags & DISPATCH_PROPERTYPUT) {
         if (params.size() != 1)
             return DISP_E_BADPARAMCOUNT;
         if (params.front().vt() != member->type)
             return DISP_E_TYPEMISMATCH;
-        return InvokePut(dispid, params.front(), excepInfo);
+        return (this->*member->put)(*member, params.front(), excepInfo);
     }
     if (flags & DISPATCH_PROPERTYGET) {
         if (!params.empty())
             return DISP_E_BADPARAMCOUNT;
-        return InvokeGet(dispid, result);
+        COleVariant value = (this->*member->get)(*member);
+        if (result)
+            *result = std::move(value);
+        return S_OK;
     }
     return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT CMediaPlayerCtrl::InvokeMethod(DISPID dispid, EXCEPINFO* excepInfo)
+COleVariant CMediaPlayerCtrl::GetFileName(const MediaPlayerMember&) const
 {
-    switch (dispid) {
-    case kDispidPlay: return Play(excepInfo);
-    case kDispidPause: return Pause(excepInfo);
-    default: Stop(); return S_OK;
-    }
+    return COleVariant::FromBSTR(IsLoaded() ? m_load->path : std::string());
 }
 
-HRESULT CMediaPlayerCtrl::InvokeGet(DISPID dispid, COleVariant* result)
+HRESULT CMediaPlayerCtrl::PutFileName(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO* excepInfo)
 {
-    COleVariant value;
-    switch (dispid) {
-    case kDispidFileName:
-        value = COleVariant::FromBSTR(IsLoaded() ? m_load->path : std::string());
-        break;
-    case kDispidCurrentPosition:
-        value = COleVariant::FromR8(Position());
-        break;
-    case kDispidMute:
-        value = COleVariant::FromBOOL(m_engine ? m_engine->Mute() : m_properties.mute);
-        break;
-    default:
-        value = COleVariant::FromBOOL(*BoolProperty(dispid));
-    }
-    if (result)
-        *result = std::move(value);
+    return OpenFile(std::get<std::string>(value.value), excepInfo);
+}
+
+COleVariant CMediaPlayerCtrl::GetPosition(const MediaPlayerMember&) const { return COleVariant::FromR8(Position()); }
+
+HRESULT CMediaPlayerCtrl::PutPosition(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO*)
+{
+    Seek(std::get<double>(value.value));
     return S_OK;
 }
 
-HRESULT CMediaPlayerCtrl::InvokePut(DISPID dispid, const COleVariant& value, EXCEPINFO* excepInfo)
+COleVariant CMediaPlayerCtrl::GetMute(const MediaPlayerMember&) const
 {
-    switch (dispid) {
-    case kDispidFileName:
-        return OpenFile(std::get<std::string>(value.value), excepInfo);
-    case kDispidCurrentPosition:
-        Seek(std::get<double>(value.value));
-        return S_OK;
-    case kDispidMute:
-        m_properties.mute = std::get<bool>(value.value);
-        if (m_engine)
-            m_engine->SetMute(m_properties.mute);
-        return S_OK;
-    default:
-        *BoolProperty(dispid) = std::get<bool>(value.value);
-        ApplyLayout();
-        return S_OK;
-    }
+    // The engine's own word, while there is one.
+    return COleVariant::FromBOOL(m_engine ? m_engine->Mute() : m_properties.mute);
 }
 
-bool* CMediaPlayerCtrl::BoolProperty(DISPID dispid)
+HRESULT CMediaPlayerCtrl::PutMute(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO*)
 {
-    switch (dispid) {
-    case kDispidAutoSize: return &m_properties.autoSize;
-    case kDispidShowControls: return &m_properties.showControls;
-    case kDispidShowPositionControls: return &m_properties.showPositionControls;
-    case kDispidShowDisplay: return &m_properties.showDisplay;
-    default: return &m_properties.showStatusBar;
-    }
+    m_properties.mute = std::get<bool>(value.value);
+    if (m_engine)
+        m_engine->SetMute(m_properties.mute);
+    return S_OK;
+}
+
+COleVariant CMediaPlayerCtrl::GetFlag(const MediaPlayerMember& member) const
+{
+    return COleVariant::FromBOOL(m_properties.*member.stateFlag);
+}
+
+HRESULT CMediaPlayerCtrl::PutLayoutFlag(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO*)
+{
+    m_properties.*member.stateFlag = std::get<bool>(value.value);
+    ApplyLayout();
+    return S_OK;
 }
 
 HRESULT CMediaPlayerCtrl::Play(EXCEPINFO* excepInfo)
@@ -284,13 +244,14 @@ HRESULT CMediaPlayerCtrl::Pause(EXCEPINFO* excepInfo)
     return S_OK;
 }
 
-void CMediaPlayerCtrl::Stop()
+HRESULT CMediaPlayerCtrl::Stop(EXCEPINFO*)
 {
     // mpv's own stop would unload the file; ours keeps it and its position.
     if (!IsLoaded())
-        return;
+        return S_OK;
     m_engine->SetPause(true);
     ShowPlayState(PlayState::Stopped);
+    return S_OK;
 }
 
 HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo)

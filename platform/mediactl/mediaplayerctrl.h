@@ -7,6 +7,7 @@
 #include "framework/olecontrol.h"
 #include "mediactl/latestframe.h"
 #include "mediactl/mediaengine.h"
+#include "mediactl/mediaplayermembers.h"
 #include "mediactl/mediaplayerstate.h"
 #include "mediactl/mediaplayerview.h"
 
@@ -55,14 +56,21 @@ private:
         bool refusedOtherFile = false; // it asked the engine for another file
     };
 
-    HRESULT InvokeMethod(DISPID dispid, EXCEPINFO* excepInfo);
-    HRESULT InvokeGet(DISPID dispid, COleVariant* result);
-    HRESULT InvokePut(DISPID dispid, const COleVariant& value, EXCEPINFO* excepInfo);
-    bool* BoolProperty(DISPID dispid);
-
+    // The members' accessors, which the member table names.
+    friend std::span<const MediaPlayerMember> MediaPlayerMembers();
     HRESULT Play(EXCEPINFO* excepInfo);
     HRESULT Pause(EXCEPINFO* excepInfo);
-    void Stop();
+    HRESULT Stop(EXCEPINFO* excepInfo);
+    COleVariant GetFileName(const MediaPlayerMember& member) const;
+    HRESULT PutFileName(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
+    COleVariant GetPosition(const MediaPlayerMember& member) const;
+    HRESULT PutPosition(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
+    COleVariant GetMute(const MediaPlayerMember& member) const;
+    HRESULT PutMute(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
+    // A flag kept in the state; putting one lays the control out again.
+    COleVariant GetFlag(const MediaPlayerMember& member) const;
+    HRESULT PutLayoutFlag(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
+
     HRESULT OpenFile(const std::string& name, EXCEPINFO* excepInfo);
     // Handles this control's engine events until the load has an outcome or the deadline
     // passes; the rest of the program's messages wait meanwhile.
