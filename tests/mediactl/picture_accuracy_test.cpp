@@ -159,7 +159,7 @@ const Source kSources[] = {
     {"bars_709_tv_10bit.mp4", {640, 360}, "bt709", "tv"},
     {"bars_709_tv_odd.mkv", {321, 241}, "bt709", "tv"},
     // Shown in a pane no smaller than 32 pixels a side.
-    {"bars_601_tv_tiny.mkv", {32, 32}, "bt601", "tv"},
+    {"flat_601_tv_tiny.mkv", {32, 32}, "bt601", "tv"},
     {"bars_709_tv_turned.mp4", {240, 320}, "bt709", "tv"},
     {"bars_709_tv_wide_pixels.mp4", {512, 288}, "bt709", "tv"},
     // Scaled down to fit 4096 pixels.

@@ -130,16 +130,17 @@ ff -f lavfi -i "color=c=blue:s=6000x100:r=25:d=0.04" -frames:v 1 -pix_fmt yuv420
 # over the bottom half, stored as the sources of video come (BT.601 and BT.709, limited
 # and full range, 8 and 10 bit, odd and tiny sizes, turned, with wide pixels, and wider
 # than a pane shows unscaled). The picture tests convert each of these themselves and
-# compare.
+# compare. TOP and BOTTOM, when set, are other lavfi sources for the two halves.
 # colours NAME SIZE MATRIX RANGE PIXEL_FORMAT [extra output options...]
 colours() {
     name=$1 size=$2 matrix=$3 range=$4 format=$5
     shift 5
     tag=$matrix
     [ "$matrix" = bt601 ] && tag=smpte170m
-    ff -f lavfi -i "smptehdbars=s=$size:r=25:d=0.2" \
-       -f lavfi -i "gradients=s=$size:r=25:d=0.2:c0=0x2850c8:c1=0xe8b040:x0=0:y0=0:x1=${size%x*}:y1=0:speed=0.00001" \
-       -filter_complex "[1]crop=iw:ih/2:0:ih/2[low];[0][low]overlay=0:H/2,format=rgb24,gblur=sigma=1,scale=out_color_matrix=$matrix:out_range=$range,format=$format" \
+    top=${TOP:-smptehdbars=r=25}
+    bottom=${BOTTOM:-gradients=c0=0x2850c8:c1=0xe8b040:x0=0:y0=0:x1=${size%x*}:y1=0:seed=1:speed=0.00001:r=25}
+    ff -f lavfi -i "$top:s=$size:d=0.2" -f lavfi -i "$bottom:s=$size:d=0.2" \
+       -filter_complex "[1]crop=iw:ih/2:0:ih/2[low];[0][low]overlay=0:H/2,format=rgb24,gblur=sigma=${BLUR:-1},scale=out_color_matrix=$matrix:out_range=$range,format=$format" \
        -colorspace "$tag" -color_primaries "$tag" -color_trc "$tag" -color_range "$range" "$@" "$out/$name"
 }
 h264="-c:v libx264 -preset ultrafast -threads 1 -qp 0"
@@ -149,7 +150,8 @@ colours bars_709_tv.mp4 640x360 bt709 tv yuv420p $h264
 colours bars_709_pc.mp4 640x360 bt709 pc yuv420p $h264
 colours bars_709_tv_10bit.mp4 640x360 bt709 tv yuv420p10le $h264
 colours bars_709_tv_odd.mkv 321x241 bt709 tv yuv420p -c:v ffv1
-colours bars_601_tv_tiny.mkv 16x16 bt601 tv yuv420p -c:v ffv1
+# Too small for bars: one flat colour.
+TOP=color=c=0xd03060:r=25 BOTTOM=color=c=0xd03060:r=25 colours flat_601_tv_tiny.mkv 16x16 bt601 tv yuv420p -c:v ffv1
 colours bars_709_tv_wide_pixels.mp4 352x288 bt709 tv yuv420p $h264 -aspect 16:9
 colours bars_709_tv_fitted.mp4 6144x96 bt709 tv yuv420p $h264
 colours unturned.mp4 320x240 bt709 tv yuv420p $h264
