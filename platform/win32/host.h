@@ -115,15 +115,15 @@ struct Menu {
     std::vector<MenuItem> items;
 };
 
+// The window behind a handle; nullptr for a null, stale or foreign handle.
 inline Window* WindowOf(HWND hwnd) { return Lookup<Window>(hwnd); }
-// The window's widget; nullptr for a stale handle or a window whose widget Qt deleted.
+// The window's widget; nullptr as well for a window whose widget Qt has deleted.
 inline QWidget* WidgetOf(HWND hwnd)
 {
     Window* window = WindowOf(hwnd);
     return window ? window->widget.data() : nullptr;
 }
 inline bool IsLive(HWND hwnd) { return WindowOf(hwnd) != nullptr; }
-
 
 bool PreTranslate(MSG* msg);
 // Posts a message behind everything posted before it (see posted_messages.cpp); its pt
