@@ -53,7 +53,7 @@ HWND CreateHostedControl(HWND parent, const std::string& clsid, int id, DWORD st
 {
     if (!g_containerEnabled || !win32host::IsLive(parent))
         return nullptr;
-    std::unique_ptr<COleControl> control = AfxCreateControl(clsid, parent->widget);
+    std::unique_ptr<COleControl> control = AfxCreateControl(clsid, win32host::WidgetOf(parent));
     if (!control)
         return nullptr;
     QWidget* widget = control->GetControlWidget();
@@ -66,7 +66,7 @@ HWND CreateHostedControl(HWND parent, const std::string& clsid, int id, DWORD st
         control->LoadSavedState(*savedState);
     Sites()[hwnd] = std::make_unique<COleControlSite>(hwnd, std::move(control));
     // The control and its widget go with the window.
-    hwnd->onDestroy = [hwnd] { Sites().erase(hwnd); };
+    win32host::WindowOf(hwnd)->onDestroy = [hwnd] { Sites().erase(hwnd); };
     return hwnd;
 }
 

@@ -86,9 +86,10 @@ void Show(HWND hwnd, ToolTipState& state)
     if (state.resting < 0)
         return;
     const Tool& tool = state.tools[static_cast<size_t>(state.resting)];
-    if (!IsLive(tool.hwnd) || !tool.hwnd->widget || tool.text.empty())
+    QWidget* widget = WidgetOf(tool.hwnd);
+    if (!widget || tool.text.empty())
         return;
-    QToolTip::showText(QCursor::pos(), QString::fromUtf8(tool.text.c_str()), tool.hwnd->widget, QRectOf(tool.rect));
+    QToolTip::showText(QCursor::pos(), QString::fromUtf8(tool.text.c_str()), widget, QRectOf(tool.rect));
     state.showing = true;
 }
 

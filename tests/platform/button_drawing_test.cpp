@@ -49,7 +49,7 @@ protected:
             DestroyWindow(dialog_);
     }
 
-    QWidget* Control(int id) const { return GetDlgItem(dialog_, id)->widget.data(); }
+    QWidget* Control(int id) const { return win32host::WidgetOf(GetDlgItem(dialog_, id)); }
 
     HWND dialog_ = nullptr;
 };
@@ -83,8 +83,8 @@ TEST_F(ButtonDrawing, WithoutTheEdgeTheFaceIsQtsOwnButton)
     QWidget* plainButton = Control(IDC_PLAIN_BUTTON);
     QWidget* plainCheck = Control(IDC_PLAIN_CHECK);
     // Qt's own buttons beside them, alike in all but their drawing.
-    auto qtButton = std::make_unique<QPushButton>(QStringLiteral("Plain"), dialog_->widget);
-    auto qtCheck = std::make_unique<QCheckBox>(QStringLiteral("Plain"), dialog_->widget);
+    auto qtButton = std::make_unique<QPushButton>(QStringLiteral("Plain"), win32host::WidgetOf(dialog_));
+    auto qtCheck = std::make_unique<QCheckBox>(QStringLiteral("Plain"), win32host::WidgetOf(dialog_));
     for (auto [control, qt] : {std::pair{plainButton, static_cast<QWidget*>(qtButton.get())},
                                std::pair{plainCheck, static_cast<QWidget*>(qtCheck.get())}}) {
         SCOPED_TRACE(control->metaObject()->className());

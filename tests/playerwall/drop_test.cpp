@@ -266,7 +266,7 @@ TEST(DropFromQt, IsTakenAsACopyAndLoadsFromTheQueue)
 {
     RecordingControls doubles;
     RunMainWindow([&](TestableMainWindow& dlg) {
-        QWidget* window = dlg.m_hWnd->widget;
+        QWidget* window = win32host::WidgetOf(dlg.m_hWnd);
         for (const OfferCase& offer : kOffers) {
             SCOPED_TRACE(offer.name);
             QMimeData mime;
@@ -520,7 +520,7 @@ private:
 // A click on a button as the window system delivers it: press and release.
 void ClickAsUser(CWnd& dlg, int id)
 {
-    QWidget* button = GetDlgItem(dlg.m_hWnd, id)->widget;
+    QWidget* button = win32host::WidgetOf(GetDlgItem(dlg.m_hWnd, id));
     const QPointF at(button->width() / 2.0, button->height() / 2.0);
     const QPointF global = button->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -540,7 +540,7 @@ TEST(DropRealEngine, ASlowFileLoadsWhileTheOtherPanesPlayAndAClickMeanwhileComes
             DropOn(dlg, pane, LongClip());
         std::vector<std::unique_ptr<PaintCounter>> painted;
         for (int pane = 1; pane < 4; ++pane)
-            painted.push_back(std::make_unique<PaintCounter>(dlg.Pane(pane).m_hWnd->widget));
+            painted.push_back(std::make_unique<PaintCounter>(win32host::WidgetOf(dlg.Pane(pane).m_hWnd)));
         ASSERT_TRUE(WaitFor([&] { return Position(dlg.Pane(3)) > 0.1; }));
 
         // 停止 is clicked as soon as the load has begun; the paints of the other panes are
@@ -594,7 +594,7 @@ TEST(DropRealEngine, ACloseDuringALoadThatFailsEndsTheWindowAfterTheLoadsMessage
             if (hwnd != dlg.m_hWnd)
                 return;
             if (msg == WM_DROPFILES) {
-                QTimer::singleShot(0, [&] { dlg.m_hWnd->widget->close(); });
+                QTimer::singleShot(0, [&] { win32host::WidgetOf(dlg.m_hWnd)->close(); });
             } else if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE && !closeTaken) {
                 closeTaken = true;
                 boxesAtClose = answerer.texts().size();
@@ -604,7 +604,7 @@ TEST(DropRealEngine, ACloseDuringALoadThatFailsEndsTheWindowAfterTheLoadsMessage
         dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32host::CreateDropHandle({slowBadFile}, {})), 0);
         EXPECT_TRUE(WaitFor([&] { return closeTaken; }, 20000)) << "the close was lost";
         win32host::SetMessageSpy(nullptr);
-        EXPECT_TRUE(dlg.m_hWnd->endDialogCalled);
+        EXPECT_TRUE(win32host::WindowOf(dlg.m_hWnd)->endDialogCalled);
     });
     EXPECT_EQ(boxesAtClose, 1u) << "the close was taken before the load's message";
     ASSERT_EQ(answerer.texts().size(), 1u);

@@ -28,7 +28,7 @@ TEST(MainWindow, IsBuiltFromItsTemplate)
     RecordingControls doubles;
     RunMainWindow([](TestableMainWindow& dlg) {
         HWND hwnd = dlg.m_hWnd;
-        EXPECT_EQ(hwnd->text, "Vierro");
+        EXPECT_EQ(win32host::WindowOf(hwnd)->text, "Vierro");
         EXPECT_EQ(GetWindowLongA(hwnd, GWL_EXSTYLE) & (WS_EX_APPWINDOW | WS_EX_ACCEPTFILES),
                   static_cast<LONG>(WS_EX_APPWINDOW | WS_EX_ACCEPTFILES));
         EXPECT_TRUE(IsWindowVisible(hwnd));
@@ -46,9 +46,9 @@ TEST(MainWindow, IsBuiltFromItsTemplate)
         ASSERT_EQ(children.size(), std::size(expected));
         for (size_t i = 0; i < children.size(); ++i) {
             SCOPED_TRACE(expected[i].text);
-            EXPECT_EQ(children[i]->id, expected[i].id);
-            EXPECT_EQ(children[i]->className, expected[i].className);
-            EXPECT_EQ(children[i]->text, expected[i].text);
+            EXPECT_EQ(win32host::WindowOf(children[i])->id, expected[i].id);
+            EXPECT_EQ(win32host::WindowOf(children[i])->className, expected[i].className);
+            EXPECT_EQ(win32host::WindowOf(children[i])->text, expected[i].text);
             EXPECT_EQ(IsWindowVisible(children[i]) != FALSE, expected[i].visible);
         }
         for (int box : {IDC_CONTINUOUS, IDC_AUTOPLAY, IDC_TOPMOST})
@@ -56,8 +56,8 @@ TEST(MainWindow, IsBuiltFromItsTemplate)
         // Dialog units with IPAPGothic 9 pt: 7 x 13 base units. The Play button at
         // (14, 79) 71 x 18 units is (25, 128) 124 x 30 pixels: each edge is converted
         // on its own, as on the original platform.
-        EXPECT_EQ(hwnd->baseUnitX, 7);
-        EXPECT_EQ(hwnd->baseUnitY, 13);
+        EXPECT_EQ(win32host::WindowOf(hwnd)->baseUnitX, 7);
+        EXPECT_EQ(win32host::WindowOf(hwnd)->baseUnitY, 13);
         RECT play = ClientRectOf(dlg, GetDlgItem(hwnd, IDC_PLAY));
         EXPECT_EQ(play.left, 25);
         EXPECT_EQ(play.top, 128);
@@ -105,13 +105,13 @@ TEST(MainWindow, EnterAndEscapeLeaveItOpen)
     RunMainWindow([](TestableMainWindow& dlg) {
         HWND focus = GetFocus();
         ASSERT_NE(focus, nullptr);
-        EXPECT_EQ(focus->id, IDC_CONTINUOUS); // the first tab stop
+        EXPECT_EQ(win32host::WindowOf(focus)->id, IDC_CONTINUOUS); // the first tab stop
         SendKey(focus, Qt::Key_Return);
         SendKey(focus, Qt::Key_Escape);
         SendKey(GetDlgItem(dlg.m_hWnd, IDC_PLAY), Qt::Key_Return);
         Pump();
         EXPECT_TRUE(IsWindowVisible(dlg.m_hWnd));
-        EXPECT_FALSE(dlg.m_hWnd->endDialogCalled);
+        EXPECT_FALSE(win32host::WindowOf(dlg.m_hWnd)->endDialogCalled);
     });
 }
 
@@ -122,7 +122,7 @@ struct CloseCase {
 };
 
 const CloseCase kCloseCases[] = {
-    {"window manager close", [](HWND hwnd) { hwnd->widget->close(); }},
+    {"window manager close", [](HWND hwnd) { win32host::WidgetOf(hwnd)->close(); }},
     {"SC_CLOSE", [](HWND hwnd) { SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     {"SC_CLOSE with low bits", [](HWND hwnd) { SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE | 0xF, 0); }},
     {"Alt+F4", [](HWND hwnd) { SendKey(GetFocus() ? GetFocus() : hwnd, Qt::Key_F4, Qt::AltModifier); }},
@@ -147,7 +147,7 @@ TEST_P(CloseTest, EndsTheWindowWithIdOk)
     bool closed = false;
     INT_PTR result = RunMainWindow([&](TestableMainWindow& dlg) {
         GetParam().close(dlg.m_hWnd);
-        closed = dlg.m_hWnd->endDialogCalled;
+        closed = win32host::WindowOf(dlg.m_hWnd)->endDialogCalled;
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, IDOK);
@@ -170,7 +170,7 @@ TEST(MainWindow, OtherSystemCommandsGetDefaultProcessing)
         EXPECT_TRUE(dlg.IsIconic());
         dlg.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
         EXPECT_FALSE(dlg.IsIconic());
-        EXPECT_FALSE(dlg.m_hWnd->endDialogCalled);
+        EXPECT_FALSE(win32host::WindowOf(dlg.m_hWnd)->endDialogCalled);
     });
 }
 
@@ -179,10 +179,10 @@ TEST(MainWindow, BothWindowIconsAreTheSmallImage)
     RecordingControls doubles;
     RunMainWindow([](TestableMainWindow& dlg) {
         HWND hwnd = dlg.m_hWnd;
-        EXPECT_EQ(hwnd->icons[ICON_BIG], dlg.m_hIcon);
-        EXPECT_EQ(hwnd->icons[ICON_SMALL], dlg.m_hIcon);
+        EXPECT_EQ(win32host::WindowOf(hwnd)->icons[ICON_BIG], dlg.m_hIcon);
+        EXPECT_EQ(win32host::WindowOf(hwnd)->icons[ICON_SMALL], dlg.m_hIcon);
         ASSERT_NE(dlg.m_hIcon, nullptr);
-        EXPECT_EQ(dlg.m_hIcon->image.size(), QSize(16, 16));
+        EXPECT_EQ(win32host::Lookup<win32host::Icon>(dlg.m_hIcon)->image.size(), QSize(16, 16));
         EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)), dlg.m_hIcon);
     });
 }
@@ -200,12 +200,12 @@ TEST(MainWindow, MinimisedPaintCentresTheIconAtTheSystemSize)
                      36 + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
         ShowWindow(hwnd, SW_MINIMIZE);
         ASSERT_TRUE(IsIconic(hwnd));
-        ASSERT_EQ(hwnd->widget->size(), QSize(36, 36));
+        ASSERT_EQ(win32host::WidgetOf(hwnd)->size(), QSize(36, 36));
         QImage painted(36, 36, QImage::Format_RGB32);
         painted.fill(Qt::magenta);
-        hwnd->widget->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        win32host::WidgetOf(hwnd)->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
         // (36 - 32 + 1) / 2 = 2: the 16 x 16 image stretched to 32 x 32 at (2, 2).
-        QImage expected = dlg.m_hIcon->image.scaled(32, 32);
+        QImage expected = win32host::Lookup<win32host::Icon>(dlg.m_hIcon)->image.scaled(32, 32);
         QRgb background = painted.pixel(0, 0);
         EXPECT_NE(background, QColor(Qt::magenta).rgb());
         EXPECT_EQ(painted.pixel(1, 1), background);
