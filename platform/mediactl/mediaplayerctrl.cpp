@@ -2,6 +2,7 @@
 // queued calls to the UI thread; libmpv only through MediaEngine).
 #include "mediactl/mediaplayerctrl.h"
 
+#include "mediactl/enginelibrary.h"
 #include "mediactl/enginereaper.h"
 #include "mediactl/mediafilecheck.h"
 #include "mediactl/mediaplayerdispids.h"
@@ -110,15 +111,12 @@ const MediaPlayerRegistration g_registration;
 
 CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent) : m_view(new MediaPlayerView(parent))
 {
-    m_engine = MediaEngine::Create(&m_engineError);
-    if (m_engine) {
-        m_renderer = std::make_unique<SoftwareVideoRenderer>(*m_engine, [this](QImage frame) {
-            if (m_latestFrame.Put(std::move(frame)))
-                QMetaObject::invokeMethod(&m_uiNotices, [this] { ShowLatestFrame(); }, Qt::QueuedConnection);
-        });
-        m_engine->SetWakeupCallback([this] { PostDrain(); });
-        m_view->SetPictureSizeListener([this](QSize size) { m_renderer->SetTargetSize(size); });
-    }
+    // The engine comes with the first file: the window is up before libmpv is loaded.
+    LoadEngineLibraryAfterFirstPaint(m_view);
+    m_view->SetPictureSizeListener([this](QSize size) {
+        if (m_renderer)
+            m_renderer->SetTargetSize(size);
+    });
     ApplyLayout();
 }
 
@@ -271,8 +269,8 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     };
     if (!check.problem.empty())
         return failure(check.problem);
-    if (!m_engine)
-        return failure(m_engineError);
+    if (std::string error; !StartEngine(deadline, &error))
+        return failure(error);
     const std::optional<std::string> problem = CheckOnDiskWhileWaiting(check.absolutePath, deadline);
     if (!problem)
         return failure("its storage did not answer in time");
@@ -304,6 +302,26 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     ShowPlayState(PlayState::Stopped);
     ApplyLayout();
     return S_OK;
+}
+
+bool CMediaPlayerCtrl::StartEngine(std::chrono::steady_clock::time_point deadline, std::string* error)
+{
+    if (m_engine)
+        return true;
+    if (!WaitForEngineLibrary(deadline, error))
+        return false;
+    m_engine = MediaEngine::Create(error);
+    if (!m_engine)
+        return false;
+    m_renderer = std::make_unique<SoftwareVideoRenderer>(*m_engine, [this](QImage frame) {
+        if (m_latestFrame.Put(std::move(frame)))
+            QMetaObject::invokeMethod(&m_uiNotices, [this] { ShowLatestFrame(); }, Qt::QueuedConnection);
+    });
+    m_engine->SetWakeupCallback([this] { PostDrain(); });
+    m_engine->SetMute(m_properties.mute);
+    if (m_view)
+        m_renderer->SetTargetSize(m_view->PictureSize());
+    return true;
 }
 
 void CMediaPlayerCtrl::WaitForLoad(std::chrono::steady_clock::time_point deadline)

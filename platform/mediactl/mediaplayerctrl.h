@@ -1,7 +1,8 @@
 // Stands in for the Windows Media Player 6.4 ActiveX control, hosted through
 // COleControl and registered under its class id. Plays one local file with libmpv
-// (through MediaEngine), draws it with a VideoRenderer into a MediaPlayerView, and
-// handles the engine's events on the UI thread (Qt queued calls).
+// (through MediaEngine, made when the first file comes), draws it with a VideoRenderer
+// into a MediaPlayerView, and handles the engine's events on the UI thread (Qt queued
+// calls).
 #pragma once
 
 #include "framework/olecontrol.h"
@@ -62,6 +63,9 @@ private:
     HRESULT Pause(EXCEPINFO* excepInfo);
     void Stop();
     HRESULT OpenFile(const std::string& name, EXCEPINFO* excepInfo);
+    // Creates the engine and its renderer when the control first needs them, waiting for
+    // the engine's library (messages held) until the deadline if it is still loading.
+    bool StartEngine(std::chrono::steady_clock::time_point deadline, std::string* error);
     // Handles this control's engine events until the load has an outcome or the deadline
     // passes; the rest of the program's messages wait meanwhile.
     void WaitForLoad(std::chrono::steady_clock::time_point deadline);
@@ -90,7 +94,6 @@ private:
     LatestFrame m_latestFrame;
     QObject m_uiNotices; // receives queued calls from mpv's and the render thread
     QPointer<MediaPlayerView> m_view;
-    std::string m_engineError;
     std::unique_ptr<MediaEngine> m_engine;
     std::unique_ptr<VideoRenderer> m_renderer;
     std::atomic<bool> m_drainPosted{false};
