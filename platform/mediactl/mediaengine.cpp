@@ -22,12 +22,12 @@ namespace {
 // took half of the program's start-up. It is opened when first needed instead, and every
 // call goes through this table of its functions, found by name.
 #define VIERRO_MPV_FUNCTIONS(F)                                                                      \
-    F(client_api_version) F(create) F(initialize) F(terminate_destroy) F(set_option_string)         \
-    F(error_string) F(free) F(free_node_contents) F(request_log_messages) F(observe_property)        \
-    F(hook_add) F(hook_continue) F(set_wakeup_callback) F(wait_event) F(command) F(command_ret)     \
-    F(get_property) F(get_property_string) F(set_property) F(set_property_string)                   \
-    F(render_context_create) F(render_context_free) F(render_context_set_update_callback)           \
-    F(render_context_update) F(render_context_render)
+    F(create) F(initialize) F(terminate_destroy) F(set_option_string) F(error_string) F(free)       \
+    F(free_node_contents) F(request_log_messages) F(observe_property) F(hook_add) F(hook_continue)  \
+    F(set_wakeup_callback) F(wait_event) F(command) F(command_ret) F(get_property)                  \
+    F(get_property_string) F(set_property) F(set_property_string) F(render_context_create)         \
+    F(render_context_free) F(render_context_set_update_callback) F(render_context_update)           \
+    F(render_context_render)
 
 struct MpvFunctions {
 #define VIERRO_MPV_POINTER(name) decltype(&mpv_##name) name = nullptr;
@@ -58,24 +58,27 @@ bool Resolve(void* library, const char* name, Function* function)
     return address != nullptr;
 }
 
-// Opens the library and finds its functions; says what failed, or nothing. Every symbol
-// the library needs is bound now (RTLD_NOW): a broken library fails here, not with a
-// lookup error in the middle of playing.
+// Opens the library, checks its client API and finds its functions; says what failed,
+// or nothing. Every symbol the library needs is bound now (RTLD_NOW): a broken library
+// fails here, not with a lookup error in the middle of playing.
 std::string OpenMpvLibrary()
 {
     void* library = dlopen(MpvLibrary().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library)
         return dlerror();
+    decltype(&mpv_client_api_version) clientApiVersion;
+    if (!Resolve(library, "mpv_client_api_version", &clientApiVersion))
+        return MpvLibrary() + " has no function mpv_client_api_version";
+    const unsigned long version = clientApiVersion();
+    if (version >> 16 != kApiMajor || (version & 0xffff) < kApiMinor)
+        return MpvLibrary() + " has client API " + ApiVersion(version >> 16, version & 0xffff) + "; " +
+               ApiVersion(kApiMajor, kApiMinor) + " or a later " + std::to_string(kApiMajor) + ".x is needed";
     MpvFunctions functions;
 #define VIERRO_MPV_RESOLVE(name)                                                                     \
     if (!Resolve(library, "mpv_" #name, &functions.name))                                            \
         return MpvLibrary() + " has no function mpv_" #name;
     VIERRO_MPV_FUNCTIONS(VIERRO_MPV_RESOLVE)
 #undef VIERRO_MPV_RESOLVE
-    const unsigned long version = functions.client_api_version();
-    if (version >> 16 != kApiMajor || (version & 0xffff) < kApiMinor)
-        return MpvLibrary() + " has client API " + ApiVersion(version >> 16, version & 0xffff) + "; " +
-               ApiVersion(kApiMajor, kApiMinor) + " or a later " + std::to_string(kApiMajor) + ".x is needed";
     g_mpv = functions;
     return {};
 }
@@ -86,6 +89,7 @@ struct MpvLoad {
     bool tried = false;
     std::string failure;
 };
+
 // Reply ids of the observed properties.
 enum : std::uint64_t { kObserveEof = 1, kObserveTimePos, kObserveDuration, kObserveAudioOutput };
 
