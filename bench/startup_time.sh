@@ -12,7 +12,10 @@
 # and a bare Qt window of the same size for the floor. Each round runs all three, so that
 # the machine's load falls on them alike. Also prints the dynamic loader's own count of
 # the program's start (LD_DEBUG=statistics).
-# Usage: bench/startup_time.sh [RUNS]     (BUILD names the build tree; build/startup-bench)
+# Usage: bench/startup_time.sh [RUNS]
+#   BUILD     the build tree to build and measure (build/startup-bench)
+#   BASELINE  another build of the program (its binary), run in every round too: a
+#             before and after in the same run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
@@ -23,6 +26,9 @@ if [[ -z ${STARTUP_TIME_UNDER_XVFB:-} ]]; then
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVIERRO_TESTS=OFF >/dev/null
   cmake --build "$BUILD" -j"$(nproc)" --target vierro startup_probe startup_entry startup_bare_window >/dev/null
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env STARTUP_TIME_UNDER_XVFB=1 bash "$0" "$runs"
+fi
+if [[ -n ${BASELINE:-} ]]; then
+  BASELINE=$(realpath "$BASELINE")
 fi
 
 work=$(mktemp -d)
@@ -38,18 +44,28 @@ run_fresh() {
   HOME=$home "$@"
 }
 
-for _ in $(seq "$runs"); do
-  line=$(run_fresh "$probe" "$BUILD/vierro" 2>/dev/null)
-  entry=$(run_fresh "$probe" --until-exit "$BUILD/startup_entry")
-  bare=$(run_fresh "$probe" "$BUILD/startup_bare_window" 2>/dev/null | tr '\n' ' ')
-  echo "vierro: $line; startup_entry: $entry; bare Qt window: $bare"
-  for name in first_window_ms create_ms map_ms paint_ms; do
-    field $name "$line" >>"$work/$name"
+# Runs the program under the probe and keeps its times under the prefix given.
+probe_window() {
+  local prefix=$1 line name value
+  shift
+  line=$(run_fresh "$probe" "$@" 2>/dev/null | tr '\n' ' ')
+  for name in main_ms first_window_ms create_ms map_ms paint_ms; do
+    value=$(field $name "$line")
+    [[ -z $value ]] || echo "$value" >>"$work/$prefix$name"
   done
-  field main_ms "$entry" >>"$work/main_ms"
-  field cpu_ms "$entry" >>"$work/main_cpu_ms"
-  field paint_ms "$bare" >>"$work/bare_paint_ms"
-  field main_ms "$bare" >>"$work/bare_main_ms"
+  echo "$line"
+}
+
+for _ in $(seq "$runs"); do
+  line=$(probe_window "" "$BUILD/vierro")
+  entry=$(run_fresh "$probe" --until-exit "$BUILD/startup_entry")
+  field main_ms "$entry" >>"$work/entry_main_ms"
+  field cpu_ms "$entry" >>"$work/entry_cpu_ms"
+  bare=$(probe_window bare_ "$BUILD/startup_bare_window")
+  echo "vierro: $line; startup_entry: $entry; bare Qt window: $bare"
+  if [[ -n ${BASELINE:-} ]]; then
+    echo "  baseline: $(probe_window baseline_ "$BASELINE")"
+  fi
 done
 
 median() { sort -n "$work/$1" | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -67,12 +83,19 @@ step() {
 echo
 echo "Start-up from exec, $runs runs: median (min-max), and + the step from the line before"
 echo "vierro:"
-step "main entered (startup_entry)" main_ms
-step "  CPU spent by then (user + system)" main_cpu_ms
-step "Qt connected (its first window)" first_window_ms main_ms
+step "main entered (startup_entry)" entry_main_ms
+step "  CPU spent by then (user + system)" entry_cpu_ms
+step "Qt connected (its first window)" first_window_ms entry_main_ms
 step "main window created" create_ms first_window_ms
 step "mapped" map_ms create_ms
 step "painted: the start-up" paint_ms map_ms
+if [[ -n ${BASELINE:-} ]]; then
+  echo "the baseline, $BASELINE:"
+  step "Qt connected (its first window)" baseline_first_window_ms
+  step "main window created" baseline_create_ms baseline_first_window_ms
+  step "mapped" baseline_map_ms baseline_create_ms
+  step "painted: the start-up" baseline_paint_ms baseline_map_ms
+fi
 echo "a bare Qt window:"
 step "main entered" bare_main_ms
 step "painted" bare_paint_ms bare_main_ms
