@@ -1,9 +1,7 @@
-// Opening the engine's library in the background (std::thread; Qt for the first paint
-// and for waking the waiting UI thread).
+// Opening the engine's library in the background (std::thread; Qt for the first paint).
 #include "mediactl/enginelibrary.h"
 
 #include "mediactl/mediaengine.h"
-#include "win32/message_hold.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,18 +9,14 @@
 #include <QWidget>
 
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
 
 struct BackgroundLoad {
     std::mutex mutex;
-    std::thread thread;
-    bool started = false;
-    bool finished = false;
-    std::string error; // empty once the library is open
-    int waits = 0;     // waits under way on the UI thread, to be woken when it finishes
-
+    std::thread thread; // joinable once started
     // A process that ends while the library is being opened waits for it (tens of
     // milliseconds): its libraries' constructors are running.
     ~BackgroundLoad()
@@ -38,29 +32,24 @@ BackgroundLoad& TheLoad()
     return load;
 }
 
+bool Started()
+{
+    BackgroundLoad& load = TheLoad();
+    std::lock_guard lock(load.mutex);
+    return load.thread.joinable();
+}
+
 void StartLoading()
 {
     BackgroundLoad& load = TheLoad();
     std::lock_guard lock(load.mutex);
-    if (load.started)
+    if (load.thread.joinable())
         return;
-    load.started = true;
-    load.thread = std::thread([&load] {
+    // What fails is said when a file is given to a pane: each engine made asks again.
+    load.thread = std::thread([] {
         std::string error;
         MediaEngine::LoadLibrary(&error);
-        std::lock_guard lock(load.mutex);
-        load.finished = true;
-        load.error = std::move(error);
-        if (load.waits > 0)
-            QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
     });
-}
-
-bool Finished()
-{
-    BackgroundLoad& load = TheLoad();
-    std::lock_guard lock(load.mutex);
-    return load.finished;
 }
 
 // Starts the load once the paint under way has reached the screen.
@@ -84,32 +73,6 @@ protected:
 
 void LoadEngineLibraryAfterFirstPaint(QWidget* widget)
 {
-    {
-        BackgroundLoad& load = TheLoad();
-        std::lock_guard lock(load.mutex);
-        if (load.started)
-            return;
-    }
-    widget->installEventFilter(new FirstPaintWatch(widget));
-}
-
-bool WaitForEngineLibrary(std::chrono::steady_clock::time_point deadline, std::string* error)
-{
-    StartLoading();
-    BackgroundLoad& load = TheLoad();
-    if (!Finished()) {
-        {
-            std::lock_guard lock(load.mutex);
-            ++load.waits;
-        }
-        win32host::WaitWithMessagesHeld(&Finished, deadline);
-        std::lock_guard lock(load.mutex);
-        --load.waits;
-    }
-    std::lock_guard lock(load.mutex);
-    if (!load.finished)
-        *error = "the media engine was not ready in time";
-    else if (!load.error.empty())
-        *error = load.error;
-    return load.finished && load.error.empty();
+    if (!Started())
+        widget->installEventFilter(new FirstPaintWatch(widget));
 }

@@ -2,6 +2,7 @@
 // queued calls to the UI thread; libmpv only through MediaEngine).
 #include "mediactl/mediaplayerctrl.h"
 
+#include "mediactl/backgroundwork.h"
 #include "mediactl/enginelibrary.h"
 #include "mediactl/enginereaper.h"
 #include "mediactl/mediafilecheck.h"
@@ -16,8 +17,6 @@
 #include <QMetaObject>
 
 #include <cmath>
-#include <mutex>
-#include <thread>
 
 namespace {
 struct Member {
@@ -64,36 +63,6 @@ int ExtentToPixels(std::int32_t hundredthsOfMm)
 }
 
 std::string FileNamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-// Looks at the file off the UI thread, the rest of the program's messages waiting
-// meanwhile: what is wrong with it, or nothing when its storage did not answer in time.
-// The thread may outlive the wait when the storage never answers; it wakes the UI
-// thread only while the wait still runs.
-std::optional<std::string> CheckOnDiskWhileWaiting(const std::string& path,
-                                                   std::chrono::steady_clock::time_point deadline)
-{
-    struct Check {
-        std::mutex mutex;
-        std::optional<std::string> problem;
-        bool waiting = true;
-    };
-    auto shared = std::make_shared<Check>();
-    std::thread([shared, path] {
-        std::string problem = CheckMediaFileOnDisk(path);
-        std::lock_guard lock(shared->mutex);
-        shared->problem = std::move(problem);
-        if (shared->waiting)
-            QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
-    }).detach();
-    const auto answered = [&] {
-        std::lock_guard lock(shared->mutex);
-        return shared->problem.has_value();
-    };
-    win32host::WaitWithMessagesHeld(answered, deadline);
-    std::lock_guard lock(shared->mutex);
-    shared->waiting = false;
-    return shared->problem;
-}
 
 constexpr char kRefersToOtherFiles[] =
     "it is a playlist or refers to other files; only single media files are played";
@@ -271,7 +240,9 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
         return failure(check.problem);
     if (std::string error; !StartEngine(deadline, &error))
         return failure(error);
-    const std::optional<std::string> problem = CheckOnDiskWhileWaiting(check.absolutePath, deadline);
+    // Storage may take seconds to answer, or never answer.
+    const std::optional<std::string> problem =
+        RunInBackgroundWhileWaiting([path = check.absolutePath] { return CheckMediaFileOnDisk(path); }, deadline);
     if (!problem)
         return failure("its storage did not answer in time");
     if (!problem->empty())
@@ -308,11 +279,27 @@ bool CMediaPlayerCtrl::StartEngine(std::chrono::steady_clock::time_point deadlin
 {
     if (m_engine)
         return true;
-    if (!WaitForEngineLibrary(deadline, error))
+    // About 10 ms, and more while the engine's library is still being opened.
+    struct Made {
+        std::unique_ptr<MediaEngine> engine;
+        std::string error;
+    };
+    std::optional<Made> made = RunInBackgroundWhileWaiting(
+        [] {
+            Made made;
+            made.engine = MediaEngine::Create(&made.error);
+            return made;
+        },
+        deadline);
+    if (!made) {
+        *error = "the media engine was not ready in time";
         return false;
-    m_engine = MediaEngine::Create(error);
-    if (!m_engine)
+    }
+    if (!made->engine) {
+        *error = made->error;
         return false;
+    }
+    m_engine = std::move(made->engine);
     m_renderer = std::make_unique<SoftwareVideoRenderer>(*m_engine, [this](QImage frame) {
         if (m_latestFrame.Put(std::move(frame)))
             QMetaObject::invokeMethod(&m_uiNotices, [this] { ShowLatestFrame(); }, Qt::QueuedConnection);
