@@ -19,8 +19,9 @@
 
 namespace {
 // The program is not linked against libmpv: loading it and the ~230 libraries under it
-// took half of the program's start-up. It is opened when first needed instead, and every
-// call goes through this table of its functions, found by name.
+// took half of the program's start-up. It is opened once the window is up (see
+// enginelibrary.h) or when first needed, and every call goes through this table of its
+// functions, found by name.
 #define VIERRO_MPV_FUNCTIONS(F)                                                                      \
     F(create) F(initialize) F(terminate_destroy) F(set_option_string) F(error_string) F(free)       \
     F(free_node_contents) F(request_log_messages) F(observe_property) F(hook_add) F(hook_continue)  \

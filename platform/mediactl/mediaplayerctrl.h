@@ -63,8 +63,9 @@ private:
     HRESULT Pause(EXCEPINFO* excepInfo);
     void Stop();
     HRESULT OpenFile(const std::string& name, EXCEPINFO* excepInfo);
-    // Creates the engine and its renderer when the control first needs them, waiting for
-    // the engine's library (messages held) until the deadline if it is still loading.
+    // Makes the engine and its renderer when the control first needs them: the engine on
+    // a thread of its own (and after its library, if that is still being opened) while
+    // the caller waits with messages held, until the deadline.
     bool StartEngine(std::chrono::steady_clock::time_point deadline, std::string* error);
     // Handles this control's engine events until the load has an outcome or the deadline
     // passes; the rest of the program's messages wait meanwhile.
