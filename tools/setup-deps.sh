@@ -11,9 +11,10 @@ packages=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libmpv-dev libgl
 if [[ "${1:-}" == "--package" || "${1:-}" == "--tests" ]]; then
   packages+=(dpkg-dev file)
 fi
+# libxdamage-dev: the start-up benchmark's probe, which sees the window's first paint.
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev ffmpeg mkvtoolnix xvfb xdotool x11-utils openbox imagemagick locales wmctrl
-             xauth weston xwayland desktop-file-utils appstream)
+             xauth weston xwayland desktop-file-utils appstream libxdamage-dev)
 fi
 
 missing=()

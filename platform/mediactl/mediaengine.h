@@ -1,7 +1,8 @@
 // Stands in for the media engine inside the Media Player control. The one place that
-// calls libmpv (client.h and render.h): a core configured to play one local file
-// quietly, its commands and properties, its events translated into plain structs, and
-// the software render context the picture is drawn with.
+// calls libmpv (client.h and render.h), which it opens at run time (the program is not
+// linked against it): a core configured to play one local file quietly, its commands
+// and properties, its events translated into plain structs, and the software render
+// context the picture is drawn with.
 #pragma once
 
 #include <cstddef>
@@ -50,8 +51,13 @@ struct VideoDisplaySize {
 
 class MediaEngine {
 public:
-    // Creates and initialises the core and its software render context; on failure
-    // returns null and says why.
+    // Opens libmpv, once a process, on the calling thread (it takes tens of milliseconds:
+    // the library brings about 230 others); later calls give the first call's outcome,
+    // waiting while that call runs on another thread. On failure says what failed: the
+    // library, one of its functions, or its version.
+    static bool LoadLibrary(std::string* error);
+    // Creates and initialises the core and its software render context, opening the
+    // library first if need be; on failure returns null and says why.
     static std::unique_ptr<MediaEngine> Create(std::string* error);
     // Frees the render context, then destroys the core (slow while playing).
     ~MediaEngine();

@@ -2,6 +2,8 @@
 // queued calls to the UI thread; libmpv only through MediaEngine).
 #include "mediactl/mediaplayerctrl.h"
 
+#include "mediactl/backgroundwork.h"
+#include "mediactl/enginelibrary.h"
 #include "mediactl/enginereaper.h"
 #include "mediactl/imageframesurface.h"
 #include "mediactl/mediafilecheck.h"
@@ -18,8 +20,6 @@
 #include <QMetaObject>
 
 #include <cmath>
-#include <mutex>
-#include <thread>
 
 namespace {
 HRESULT Fail(EXCEPINFO* excepInfo, std::string description)
@@ -39,36 +39,6 @@ int ExtentToPixels(std::int32_t hundredthsOfMm)
 
 std::string FileNamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// Looks at the file off the UI thread, the rest of the program's messages waiting
-// meanwhile: what is wrong with it, or nothing when its storage did not answer in time.
-// The thread may outlive the wait when the storage never answers; it wakes the UI
-// thread only while the wait still runs.
-std::optional<std::string> CheckOnDiskWhileWaiting(const std::string& path,
-                                                   std::chrono::steady_clock::time_point deadline)
-{
-    struct Check {
-        std::mutex mutex;
-        std::optional<std::string> problem;
-        bool waiting = true;
-    };
-    auto shared = std::make_shared<Check>();
-    std::thread([shared, path] {
-        std::string problem = CheckMediaFileOnDisk(path);
-        std::lock_guard lock(shared->mutex);
-        shared->problem = std::move(problem);
-        if (shared->waiting)
-            QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
-    }).detach();
-    const auto answered = [&] {
-        std::lock_guard lock(shared->mutex);
-        return shared->problem.has_value();
-    };
-    win32host::WaitWithMessagesHeld(answered, deadline);
-    std::lock_guard lock(shared->mutex);
-    shared->waiting = false;
-    return shared->problem;
-}
-
 constexpr char kRefersToOtherFiles[] =
     "it is a playlist or refers to other files; only single media files are played";
 
@@ -85,14 +55,25 @@ const MediaPlayerRegistration g_registration;
 
 CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent) : m_view(new MediaPlayerView(parent))
 {
-    m_engine = MediaEngine::Create(&m_engineError);
-    if (m_engine) {
-        auto renderer = std::make_unique<SoftwareVideoRenderer>(*m_engine);
-        ChooseFrameSurface(*renderer);
-        m_renderer = std::move(renderer);
-        m_engine->SetWakeupCallback([this] { PostDrain(); });
-        m_view->SetPictureSizeListener([this](QSize size) { m_renderer->SetTargetSize(size); });
-        m_view->SetFrameShownListener([this] { m_renderer->FrameShown(); });
+    // The engine comes with the first file: the window is up before libmpv is loaded.
+    LoadEngineLibraryAfterFirstPaint(m_view);
+    m_view->SetPictureSizeListener([this](QSize size) {
+        if (m_renderer)
+            m_renderer->SetTargetSize(size);
+    });
+    m_view->SetFrameShownListener([this] {
+        if (m_renderer)
+            m_renderer->FrameShown();
+    });
+    // On X the frames go to the server directly, into the pane's own window, which then
+    // paints instead of the widget.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QWidget* picture = m_view->AddPictureWindow([this](std::uint32_t window) { TakePictureWindow(window); },
+                                                    [this] {
+                                                        if (m_renderer)
+                                                            m_renderer->Exposed();
+                                                    });
+        LoadEngineLibraryAfterFirstPaint(picture);
     }
     ApplyLayout();
 }
@@ -107,25 +88,27 @@ CMediaPlayerCtrl::~CMediaPlayerCtrl()
     delete m_view.data();
 }
 
-void CMediaPlayerCtrl::ChooseFrameSurface(SoftwareVideoRenderer& renderer)
+void CMediaPlayerCtrl::TakePictureWindow(std::uint32_t window)
 {
-    // On X the frames go to the server directly, into the pane's own window once Qt has
-    // made it; elsewhere, and where the server cannot share memory with us, through the
-    // widget.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        renderer.SetSurface(MakeImageSurface());
-        return;
+    std::unique_ptr<FrameSurface> surface = X11FrameSurface::Create(window);
+    if (!surface) {
+        // The server cannot share memory with us (a remote display): through the widget.
+        m_view->RemovePictureWindow();
+        surface = MakeImageSurface();
     }
-    m_view->AddPictureWindow(
-        [this, &renderer](std::uint32_t window) {
-            if (std::unique_ptr<FrameSurface> surface = X11FrameSurface::Create(window)) {
-                renderer.SetSurface(std::move(surface));
-                return;
-            }
-            m_view->RemovePictureWindow();
-            renderer.SetSurface(MakeImageSurface());
-        },
-        [this] { m_renderer->Exposed(); });
+    if (m_renderer)
+        m_renderer->SetSurface(std::move(surface));
+    else
+        m_readySurface = std::move(surface);
+}
+
+void CMediaPlayerCtrl::GiveFrameSurface()
+{
+    // A picture window Qt has not made yet gets its surface when it is made.
+    if (m_readySurface)
+        m_renderer->SetSurface(std::move(m_readySurface));
+    else if (!m_view->HasPictureWindow())
+        m_renderer->SetSurface(MakeImageSurface());
 }
 
 std::unique_ptr<FrameSurface> CMediaPlayerCtrl::MakeImageSurface()
@@ -264,9 +247,11 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     };
     if (!check.problem.empty())
         return failure(check.problem);
-    if (!m_engine)
-        return failure(m_engineError);
-    const std::optional<std::string> problem = CheckOnDiskWhileWaiting(check.absolutePath, deadline);
+    if (std::string error; !StartEngine(deadline, &error))
+        return failure(error);
+    // Storage may take seconds to answer, or never answer.
+    const std::optional<std::string> problem =
+        RunInBackgroundWhileWaiting([path = check.absolutePath] { return CheckMediaFileOnDisk(path); }, deadline);
     if (!problem)
         return failure("its storage did not answer in time");
     if (!problem->empty())
@@ -300,6 +285,41 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     ApplyLayout();
     m_renderer->Release();
     return S_OK;
+}
+
+bool CMediaPlayerCtrl::StartEngine(std::chrono::steady_clock::time_point deadline, std::string* error)
+{
+    if (m_engine)
+        return true;
+    // About 10 ms, and more while the engine's library is still being opened.
+    struct Made {
+        std::unique_ptr<MediaEngine> engine;
+        std::string error;
+    };
+    std::optional<Made> made = RunInBackgroundWhileWaiting(
+        [] {
+            Made made;
+            made.engine = MediaEngine::Create(&made.error);
+            return made;
+        },
+        deadline);
+    if (!made) {
+        *error = "the media engine was not ready in time";
+        return false;
+    }
+    if (!made->engine) {
+        *error = made->error;
+        return false;
+    }
+    m_engine = std::move(made->engine);
+    m_renderer = std::make_unique<SoftwareVideoRenderer>(*m_engine);
+    if (m_view)
+        GiveFrameSurface();
+    m_engine->SetWakeupCallback([this] { PostDrain(); });
+    m_engine->SetMute(m_properties.mute);
+    if (m_view)
+        m_renderer->SetTargetSize(m_view->PictureSize());
+    return true;
 }
 
 void CMediaPlayerCtrl::WaitForLoad(std::chrono::steady_clock::time_point deadline)

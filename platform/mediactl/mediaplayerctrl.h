@@ -1,7 +1,8 @@
 // Stands in for the Windows Media Player 6.4 ActiveX control, hosted through
 // COleControl and registered under its class id. Plays one local file with libmpv
-// (through MediaEngine), draws it with a VideoRenderer into a MediaPlayerView, and
-// handles the engine's events on the UI thread (Qt queued calls).
+// (through MediaEngine, made when the first file comes), draws it with a VideoRenderer
+// into a MediaPlayerView, and handles the engine's events on the UI thread (Qt queued
+// calls).
 #pragma once
 
 #include "framework/olecontrol.h"
@@ -10,6 +11,7 @@
 #include "mediactl/mediaplayermembers.h"
 #include "mediactl/mediaplayerstate.h"
 #include "mediactl/mediaplayerview.h"
+#include "mediactl/softwarevideorenderer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,12 +19,11 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 class FrameSurface;
-class SoftwareVideoRenderer;
-class VideoRenderer;
 
 inline constexpr char kMediaPlayerClsid[] = "{22D6F312-B0F6-11D0-94AB-0080C74C7E95}";
 
@@ -72,6 +73,10 @@ private:
     HRESULT PutLayoutFlag(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
 
     HRESULT OpenFile(const std::string& name, EXCEPINFO* excepInfo);
+    // Makes the engine and its renderer when the control first needs them: the engine on
+    // a thread of its own (and after its library, if that is still being opened) while
+    // the caller waits with messages held, until the deadline.
+    bool StartEngine(std::chrono::steady_clock::time_point deadline, std::string* error);
     // Handles this control's engine events until the load has an outcome or the deadline
     // passes; the rest of the program's messages wait meanwhile.
     void WaitForLoad(std::chrono::steady_clock::time_point deadline);
@@ -79,7 +84,8 @@ private:
     double Position() const;
     bool IsLoaded() const;
 
-    void ChooseFrameSurface(SoftwareVideoRenderer& renderer);
+    void TakePictureWindow(std::uint32_t window);
+    void GiveFrameSurface();
     std::unique_ptr<FrameSurface> MakeImageSurface();
     // Frames and engine events reach the UI thread as one queued notice each at a time.
     void ShowLatestFrame();
@@ -102,9 +108,9 @@ private:
     LatestFrame m_latestFrame;
     QObject m_uiNotices; // receives queued calls from mpv's and the render thread
     QPointer<MediaPlayerView> m_view;
-    std::string m_engineError;
     std::unique_ptr<MediaEngine> m_engine;
-    std::unique_ptr<VideoRenderer> m_renderer;
+    std::unique_ptr<SoftwareVideoRenderer> m_renderer;
+    std::unique_ptr<FrameSurface> m_readySurface; // made before the renderer was
     std::atomic<bool> m_drainPosted{false};
     bool m_waitingForLoad = false;
     std::optional<Load> m_load;

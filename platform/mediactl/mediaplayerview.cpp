@@ -90,12 +90,13 @@ void MediaPlayerView::SetPictureSizeListener(std::function<void(QSize)> listener
     m_pictureSizeListener = std::move(listener);
 }
 
-void MediaPlayerView::AddPictureWindow(std::function<void(std::uint32_t)> made, std::function<void()> exposed)
+QWidget* MediaPlayerView::AddPictureWindow(std::function<void(std::uint32_t)> made, std::function<void()> exposed)
 {
     // Made when the main window is, in Qt's own order: making it earlier would make the
     // main window before its frame is set up.
     m_pictureWindow = new PictureWindow(this, std::move(made), std::move(exposed));
     PlacePictureWindow();
+    return m_pictureWindow;
 }
 
 void MediaPlayerView::RemovePictureWindow()

@@ -34,10 +34,11 @@ public:
     void SetFrameShownListener(std::function<void()> listener);
 
     // Gives the picture area an X window of its own, which the renderer draws into
-    // directly. Told the window's id each time Qt makes it (with the main window), and
-    // when it has lost its picture.
-    void AddPictureWindow(std::function<void(std::uint32_t)> made, std::function<void()> exposed);
+    // directly; the window's widget. Told the window's id each time Qt makes it (with the
+    // main window), and when it has lost its picture.
+    QWidget* AddPictureWindow(std::function<void(std::uint32_t)> made, std::function<void()> exposed);
     void RemovePictureWindow();
+    bool HasPictureWindow() const { return m_pictureWindow != nullptr; }
 
     void SetFrame(QImage frame);
     void ClearFrame();

@@ -61,20 +61,23 @@ int RunTestInChild(const std::string& test, const ChildSetup& setup)
     const unsigned long readOnlyFlags = setup.readOnly ? LockedMountFlags(*setup.readOnly) : 0;
     const char* readOnly = setup.readOnly ? setup.readOnly->c_str() : nullptr;
     const char* tmp = setup.tmp ? setup.tmp->c_str() : nullptr;
+    const std::string& passwd = setup.passwd;
+    const bool isolate = !passwd.empty() || tmp || readOnly;
 
     const pid_t pid = fork();
     if (pid == 0) {
         // The read-only folder may lie inside the new /tmp: it is remounted first, and
         // /tmp takes it along.
         const bool isolated =
-            unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteFile("/proc/self/setgroups", "deny") &&
-            WriteFile("/proc/self/uid_map", uidMap) && WriteFile("/proc/self/gid_map", gidMap) &&
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-            mount(setup.passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0 &&
-            (!readOnly || (mount(readOnly, readOnly, nullptr, MS_BIND, nullptr) == 0 &&
-                           mount(nullptr, readOnly, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY | readOnlyFlags,
-                                 nullptr) == 0)) &&
-            (!tmp || mount(tmp, "/tmp", nullptr, MS_BIND | MS_REC, nullptr) == 0);
+            !isolate ||
+            (unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteFile("/proc/self/setgroups", "deny") &&
+             WriteFile("/proc/self/uid_map", uidMap) && WriteFile("/proc/self/gid_map", gidMap) &&
+             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+             (passwd.empty() || mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0) &&
+             (!readOnly || (mount(readOnly, readOnly, nullptr, MS_BIND, nullptr) == 0 &&
+                            mount(nullptr, readOnly, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY | readOnlyFlags,
+                                  nullptr) == 0)) &&
+             (!tmp || mount(tmp, "/tmp", nullptr, MS_BIND | MS_REC, nullptr) == 0));
         if (isolated)
             execve("/proc/self/exe", argv.data(), envp.data());
         _exit(kChildNotIsolated);
