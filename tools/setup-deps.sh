@@ -13,8 +13,8 @@ if [[ "${1:-}" == "--package" || "${1:-}" == "--tests" ]]; then
 fi
 # libxdamage-dev: the start-up benchmark's probe, which sees the window's first paint.
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(googletest libgtest-dev ffmpeg mkvtoolnix xvfb xdotool x11-utils openbox imagemagick locales wmctrl
-             xauth weston xwayland desktop-file-utils appstream libxdamage-dev)
+  packages+=(clang-format-14 git googletest libgtest-dev ffmpeg mkvtoolnix xvfb xdotool x11-utils openbox imagemagick
+             locales wmctrl xauth weston xwayland desktop-file-utils appstream libxdamage-dev)
 fi
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Vierro and runs the whole test suite (installing what is missing): the unit and
-# integration tests on Qt's offscreen platform, the X-server tests under Xvfb, then all
-# of it again built with AddressSanitizer and UndefinedBehaviorSanitizer. The trees are
-# CMakePresets.json's dev and asan.
+# integration tests on Qt's offscreen platform (the layout check among them), the X-server
+# tests under Xvfb, then all of it again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer. The trees are CMakePresets.json's dev and asan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-deps.sh --tests
