@@ -14,7 +14,8 @@ namespace {
 constexpr int kSampledRows = 32;
 } // namespace
 
-PanePictures::PanePictures(std::array<QWidget*, 4> panes) : m_panes(panes)
+PanePictures::PanePictures(std::array<QWidget*, 4> panes)
+    : m_panes(panes)
 {
     m_clock.start();
     for (QWidget* pane : m_panes)

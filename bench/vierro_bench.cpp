@@ -61,8 +61,8 @@ double CpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 long PeakRssKb()
@@ -137,10 +137,26 @@ public:
     std::array<bool, 4> ended{};
 
 protected:
-    void End0(long r) { ended[0] = true; OnEndOfStream0(r); }
-    void End1(long r) { ended[1] = true; OnEndOfStream1(r); }
-    void End2(long r) { ended[2] = true; OnEndOfStream2(r); }
-    void End3(long r) { ended[3] = true; OnEndOfStream3(r); }
+    void End0(long r)
+    {
+        ended[0] = true;
+        OnEndOfStream0(r);
+    }
+    void End1(long r)
+    {
+        ended[1] = true;
+        OnEndOfStream1(r);
+    }
+    void End2(long r)
+    {
+        ended[2] = true;
+        OnEndOfStream2(r);
+    }
+    void End3(long r)
+    {
+        ended[3] = true;
+        OnEndOfStream3(r);
+    }
     DECLARE_EVENTSINK_MAP()
 
 public:
@@ -167,8 +183,7 @@ public:
         std::printf("drop_ms=%.2f skew_ms=%.2f cpu_s=%.3f peak_rss_kb=%ld dropped=%d stall_p99_ms=%.2f "
                     "stall_max_ms=%.2f stop_ms=%.1f load_gap_ms=%.1f wall_s=%.3f ended=%d\n",
                     (drops[1] + drops[2]) / 2, played.skew, played.cpu, played.peakRss, played.dropped,
-                    Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap, played.wall,
-                    played.ended);
+                    Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap, played.wall, played.ended);
         std::fflush(stdout);
     }
 

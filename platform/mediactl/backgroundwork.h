@@ -35,7 +35,8 @@ auto RunInBackgroundWhileWaiting(Work work, std::chrono::steady_clock::time_poin
         std::lock_guard lock(shared->mutex);
         shared->result = std::move(result);
         if (shared->waiting)
-            QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] {}, Qt::QueuedConnection);
     }).detach();
     const auto finished = [&] {
         std::lock_guard lock(shared->mutex);

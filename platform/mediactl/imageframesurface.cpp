@@ -18,7 +18,11 @@ void ReturnPixels(void* info)
 }
 } // namespace
 
-ImageFrameSurface::ImageFrameSurface(FrameSink sink) : m_sink(std::move(sink)), m_pool(FrameBufferPool::Create()) {}
+ImageFrameSurface::ImageFrameSurface(FrameSink sink)
+    : m_sink(std::move(sink))
+    , m_pool(FrameBufferPool::Create())
+{
+}
 
 FrameSurface::Buffer ImageFrameSurface::Take(QSize size)
 {

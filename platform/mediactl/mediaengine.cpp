@@ -22,13 +22,16 @@ namespace {
 // took half of the program's start-up. It is opened once the window is up (see
 // enginelibrary.h) or when first needed, and every call goes through this table of its
 // functions, found by name.
-#define VIERRO_MPV_FUNCTIONS(F)                                                                      \
-    F(create) F(initialize) F(terminate_destroy) F(set_option_string) F(error_string) F(free)       \
-    F(free_node_contents) F(request_log_messages) F(observe_property) F(hook_add) F(hook_continue)  \
-    F(set_wakeup_callback) F(wait_event) F(command) F(command_ret) F(get_property)                  \
-    F(get_property_string) F(set_property) F(set_property_string) F(render_context_create)         \
-    F(render_context_free) F(render_context_set_update_callback) F(render_context_update)           \
-    F(render_context_render)
+// clang-format 14 lays a list of macro calls out as a staircase, and again each time.
+// clang-format off
+#define VIERRO_MPV_FUNCTIONS(F)                                                              \
+    F(create) F(initialize) F(terminate_destroy) F(set_option_string) F(error_string)        \
+    F(free) F(free_node_contents) F(request_log_messages) F(observe_property) F(hook_add)    \
+    F(hook_continue) F(set_wakeup_callback) F(wait_event) F(command) F(command_ret)          \
+    F(get_property) F(get_property_string) F(set_property) F(set_property_string)            \
+    F(render_context_create) F(render_context_free) F(render_context_set_update_callback)    \
+    F(render_context_update) F(render_context_render)
+// clang-format on
 
 struct MpvFunctions {
 #define VIERRO_MPV_POINTER(name) decltype(&mpv_##name) name = nullptr;
@@ -75,8 +78,8 @@ std::string OpenMpvLibrary()
         return MpvLibrary() + " has client API " + ApiVersion(version >> 16, version & 0xffff) + "; " +
                ApiVersion(kApiMajor, kApiMinor) + " or a later " + std::to_string(kApiMajor) + ".x is needed";
     MpvFunctions functions;
-#define VIERRO_MPV_RESOLVE(name)                                                                     \
-    if (!Resolve(library, "mpv_" #name, &functions.name))                                            \
+#define VIERRO_MPV_RESOLVE(name)                                                                                       \
+    if (!Resolve(library, "mpv_" #name, &functions.name))                                                              \
         return MpvLibrary() + " has no function mpv_" #name;
     VIERRO_MPV_FUNCTIONS(VIERRO_MPV_RESOLVE)
 #undef VIERRO_MPV_RESOLVE
@@ -183,11 +186,16 @@ void LimitMallocArenas()
 MediaEngineEvent::EndReason EndReasonOf(mpv_end_file_reason reason)
 {
     switch (reason) {
-    case MPV_END_FILE_REASON_EOF: return MediaEngineEvent::EndReason::Eof;
-    case MPV_END_FILE_REASON_STOP: return MediaEngineEvent::EndReason::Stop;
-    case MPV_END_FILE_REASON_ERROR: return MediaEngineEvent::EndReason::Error;
-    case MPV_END_FILE_REASON_REDIRECT: return MediaEngineEvent::EndReason::Redirect;
-    default: return MediaEngineEvent::EndReason::Other;
+    case MPV_END_FILE_REASON_EOF:
+        return MediaEngineEvent::EndReason::Eof;
+    case MPV_END_FILE_REASON_STOP:
+        return MediaEngineEvent::EndReason::Stop;
+    case MPV_END_FILE_REASON_ERROR:
+        return MediaEngineEvent::EndReason::Error;
+    case MPV_END_FILE_REASON_REDIRECT:
+        return MediaEngineEvent::EndReason::Redirect;
+    default:
+        return MediaEngineEvent::EndReason::Other;
     }
 }
 
@@ -259,7 +267,7 @@ MediaEngineEvent Translate(const mpv_event& event)
     case MPV_EVENT_LOG_MESSAGE: {
         const auto* log = static_cast<const mpv_event_log_message*>(event.data);
         out.kind = std::strstr(log->text, kRefusedOpenLog) ? MediaEngineEvent::Kind::OtherFileRefused
-                                                            : MediaEngineEvent::Kind::ErrorLog;
+                                                           : MediaEngineEvent::Kind::ErrorLog;
         out.text = log->text;
         while (!out.text.empty() && out.text.back() == '\n')
             out.text.pop_back();
@@ -331,15 +339,14 @@ std::unique_ptr<MediaEngine> MediaEngine::Create(std::string* error)
     }
     for (const auto& [name, value] : kOptions) {
         if (int rc = g_mpv.set_option_string(engine->m_handle, name, value); rc < 0) {
-            *error = std::string("the media engine refused option ") + name + "=" + value +
-                     " (" + g_mpv.error_string(rc) + ")";
+            *error = std::string("the media engine refused option ") + name + "=" + value + " (" +
+                     g_mpv.error_string(rc) + ")";
             return nullptr;
         }
     }
     const std::string audioOutputs = AudioOutputList();
     if (int rc = g_mpv.set_option_string(engine->m_handle, "ao", audioOutputs.c_str()); rc < 0) {
-        *error = "the media engine refused audio outputs " + audioOutputs + " (" +
-                 g_mpv.error_string(rc) + ")";
+        *error = "the media engine refused audio outputs " + audioOutputs + " (" + g_mpv.error_string(rc) + ")";
         return nullptr;
     }
     if (int rc = g_mpv.initialize(engine->m_handle); rc < 0) {
@@ -410,8 +417,7 @@ std::optional<std::int64_t> MediaEngine::LoadFile(const std::string& path, std::
     if (result.format == MPV_FORMAT_NODE_MAP) {
         const mpv_node_list* map = result.u.list;
         for (int i = 0; i < map->num; ++i) {
-            if (std::strcmp(map->keys[i], "playlist_entry_id") == 0 &&
-                map->values[i].format == MPV_FORMAT_INT64)
+            if (std::strcmp(map->keys[i], "playlist_entry_id") == 0 && map->values[i].format == MPV_FORMAT_INT64)
                 entryId = map->values[i].u.int64;
         }
     }
@@ -474,8 +480,8 @@ std::optional<VideoDisplaySize> MediaEngine::DisplaySize() const
     std::int64_t width = 0, height = 0, rotation = 0;
     double pixelAspect = 1.0;
     if (g_mpv.get_property(m_handle, "current-tracks/video/demux-w", MPV_FORMAT_INT64, &width) < 0 ||
-        g_mpv.get_property(m_handle, "current-tracks/video/demux-h", MPV_FORMAT_INT64, &height) < 0 ||
-        width <= 0 || height <= 0)
+        g_mpv.get_property(m_handle, "current-tracks/video/demux-h", MPV_FORMAT_INT64, &height) < 0 || width <= 0 ||
+        height <= 0)
         return std::nullopt;
     g_mpv.get_property(m_handle, "current-tracks/video/demux-par", MPV_FORMAT_DOUBLE, &pixelAspect);
     g_mpv.get_property(m_handle, "current-tracks/video/demux-rotation", MPV_FORMAT_INT64, &rotation);
@@ -537,9 +543,15 @@ void MediaEngine::TurnPictureUpright()
     // Clockwise, as mpv itself would turn it; other angles are shown as stored.
     const char* filter = "";
     switch (rotation.value_or(0)) {
-    case 90: filter = "lavfi=[transpose=clock]"; break;
-    case 180: filter = "lavfi=[hflip,vflip]"; break;
-    case 270: filter = "lavfi=[transpose=cclock]"; break;
+    case 90:
+        filter = "lavfi=[transpose=clock]";
+        break;
+    case 180:
+        filter = "lavfi=[hflip,vflip]";
+        break;
+    case 270:
+        filter = "lavfi=[transpose=cclock]";
+        break;
     }
     g_mpv.set_property_string(m_handle, "vf", filter);
 }
@@ -559,10 +571,7 @@ void MediaEngine::SetRenderUpdateCallback(std::function<void()> update)
         g_mpv.render_context_set_update_callback(m_render, &MediaEngine::OnRenderUpdate, this);
 }
 
-bool MediaEngine::RenderHasNewFrame()
-{
-    return (g_mpv.render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) != 0;
-}
+bool MediaEngine::RenderHasNewFrame() { return (g_mpv.render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) != 0; }
 
 std::string MediaEngine::RenderSoftware(int width, int height, std::size_t stride, void* pixels)
 {

@@ -17,18 +17,18 @@ struct mpv_render_context;
 
 struct MediaEngineEvent {
     enum class Kind {
-        None,            // the queue is empty (or the wait timed out)
-        StartFile,       // entryId
+        None,      // the queue is empty (or the wait timed out)
+        StartFile, // entryId
         FileLoaded,
-        EndFile,         // entryId, endReason, text: mpv's error string on Error
-        PlaybackRestart, // a seek has finished
-        EofReached,      // flag
-        TimePos,         // number
-        Duration,        // number
-        AudioOutput,     // text: the audio output playing the sound ("null": no device took it)
-        LoadHook,        // hookId: mpv is about to open a file and waits for our answer
-        PreloadHook,     // hookId: the file is open, no frame decoded yet; mpv waits for us
-        ErrorLog,        // text
+        EndFile,          // entryId, endReason, text: mpv's error string on Error
+        PlaybackRestart,  // a seek has finished
+        EofReached,       // flag
+        TimePos,          // number
+        Duration,         // number
+        AudioOutput,      // text: the audio output playing the sound ("null": no device took it)
+        LoadHook,         // hookId: mpv is about to open a file and waits for our answer
+        PreloadHook,      // hookId: the file is open, no frame decoded yet; mpv waits for us
+        ErrorLog,         // text
         OtherFileRefused, // text: mpv kept the file it opens from opening another file
         Other,
     };

@@ -39,21 +39,20 @@ int ExtentToPixels(std::int32_t hundredthsOfMm)
 
 std::string FileNamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-constexpr char kRefersToOtherFiles[] =
-    "it is a playlist or refers to other files; only single media files are played";
+constexpr char kRefersToOtherFiles[] = "it is a playlist or refers to other files; only single media files are played";
 
 struct MediaPlayerRegistration {
     MediaPlayerRegistration()
     {
-        AfxRegisterControlClass(kMediaPlayerClsid, [](QWidget* parent) {
-            return std::make_unique<CMediaPlayerCtrl>(parent);
-        });
+        AfxRegisterControlClass(kMediaPlayerClsid,
+                                [](QWidget* parent) { return std::make_unique<CMediaPlayerCtrl>(parent); });
     }
 };
 const MediaPlayerRegistration g_registration;
 } // namespace
 
-CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent) : m_view(new MediaPlayerView(parent))
+CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent)
+    : m_view(new MediaPlayerView(parent))
 {
     // The engine comes with the first file: the window is up before libmpv is loaded.
     LoadEngineLibraryAfterFirstPaint(m_view);
@@ -115,7 +114,8 @@ std::unique_ptr<FrameSurface> CMediaPlayerCtrl::MakeImageSurface()
 {
     return std::make_unique<ImageFrameSurface>([this](QImage frame) {
         if (m_latestFrame.Put(std::move(frame)))
-            QMetaObject::invokeMethod(&m_uiNotices, [this] { ShowLatestFrame(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &m_uiNotices, [this] { ShowLatestFrame(); }, Qt::QueuedConnection);
     });
 }
 
@@ -129,8 +129,8 @@ void CMediaPlayerCtrl::LoadSavedState(const std::vector<std::uint8_t>& state)
     ApplyLayout();
 }
 
-HRESULT CMediaPlayerCtrl::Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params,
-                                 COleVariant* result, EXCEPINFO* excepInfo)
+HRESULT CMediaPlayerCtrl::Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params, COleVariant* result,
+                                 EXCEPINFO* excepInfo)
 {
     // As a dispatch interface refuses: a member it does not have, or has as another kind,
     // is not found; the right kind with the wrong arguments says what is wrong with them.
@@ -354,10 +354,7 @@ double CMediaPlayerCtrl::Position() const
     return m_pendingSeek ? *m_pendingSeek : m_engine->TimePos();
 }
 
-bool CMediaPlayerCtrl::IsLoaded() const
-{
-    return m_load && m_load->outcome == Load::Outcome::Loaded;
-}
+bool CMediaPlayerCtrl::IsLoaded() const { return m_load && m_load->outcome == Load::Outcome::Loaded; }
 
 void CMediaPlayerCtrl::ShowLatestFrame()
 {
@@ -483,8 +480,8 @@ void CMediaPlayerCtrl::HandleFileLoaded()
 void CMediaPlayerCtrl::HandleLoadHook(std::uint64_t hookId)
 {
     // Only the file the container named is opened: never what a playlist points to.
-    const bool named = m_load && m_load->outcome == Load::Outcome::Pending &&
-                       m_engine->FileBeingOpened() == m_load->path;
+    const bool named =
+        m_load && m_load->outcome == Load::Outcome::Pending && m_engine->FileBeingOpened() == m_load->path;
     if (named)
         m_engine->AllowLoad(hookId);
     else
@@ -594,8 +591,8 @@ void CMediaPlayerCtrl::ApplyLayout()
 {
     if (!m_view)
         return;
-    m_view->SetStrips({m_properties.showControls, m_properties.showPositionControls,
-                       m_properties.showDisplay, m_properties.showStatusBar});
+    m_view->SetStrips({m_properties.showControls, m_properties.showPositionControls, m_properties.showDisplay,
+                       m_properties.showStatusBar});
     if (m_properties.autoSize) {
         QSize size(ExtentToPixels(m_properties.extentCx), ExtentToPixels(m_properties.extentCy));
         if (IsLoaded() && m_displaySize)

@@ -18,8 +18,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,8 +40,8 @@ public:
 
     QWidget* GetControlWidget() override;
     void LoadSavedState(const std::vector<std::uint8_t>& state) override;
-    HRESULT Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params,
-                   COleVariant* result, EXCEPINFO* excepInfo) override;
+    HRESULT Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params, COleVariant* result,
+                   EXCEPINFO* excepInfo) override;
 
 private:
     // The file most recently asked for, and how far its load got.

@@ -23,7 +23,9 @@ const QColor kElapsedColour(0x00, 0x00, 0x80);
 class PictureWindow final : public QWidget {
 public:
     PictureWindow(QWidget* parent, std::function<void(std::uint32_t)> made, std::function<void()> exposed)
-        : QWidget(parent), m_made(std::move(made)), m_exposed(std::move(exposed))
+        : QWidget(parent)
+        , m_made(std::move(made))
+        , m_exposed(std::move(exposed))
     {
         setAttribute(Qt::WA_DontCreateNativeAncestors);
         setAttribute(Qt::WA_NativeWindow);
@@ -56,7 +58,8 @@ QString Clock(double seconds)
 }
 } // namespace
 
-MediaPlayerView::MediaPlayerView(QWidget* parent) : QWidget(parent)
+MediaPlayerView::MediaPlayerView(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -80,10 +83,7 @@ int MediaPlayerView::StripsHeight() const
     return height;
 }
 
-QSize MediaPlayerView::PictureSize() const
-{
-    return QSize(width(), std::max(0, height() - StripsHeight()));
-}
+QSize MediaPlayerView::PictureSize() const { return QSize(width(), std::max(0, height() - StripsHeight())); }
 
 void MediaPlayerView::SetPictureSizeListener(std::function<void(QSize)> listener)
 {
@@ -208,9 +208,9 @@ void MediaPlayerView::PaintControls(QPainter& painter, QRect strip) const
         painter.fillRect(groove, kGrooveColour);
         if (m_duration > 0.0) {
             const double fraction = std::clamp(m_position / m_duration, 0.0, 1.0);
-            painter.fillRect(QRect(groove.topLeft(),
-                                   QSize(static_cast<int>(groove.width() * fraction), groove.height())),
-                             kElapsedColour);
+            painter.fillRect(
+                QRect(groove.topLeft(), QSize(static_cast<int>(groove.width() * fraction), groove.height())),
+                kElapsedColour);
         }
         transport.translate(0, kPositionBarHeight);
     }
@@ -226,17 +226,20 @@ void MediaPlayerView::PaintTextStrip(QPainter& painter, QRect strip, const QStri
 {
     painter.fillRect(strip, kStripColour);
     painter.setPen(Qt::black);
-    painter.drawText(strip.adjusted(kTextMargin, 0, -kTextMargin, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     text);
+    painter.drawText(strip.adjusted(kTextMargin, 0, -kTextMargin, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 QString MediaPlayerView::StateText() const
 {
     switch (m_state) {
-    case PlayState::NoFile: return QString();
-    case PlayState::Stopped: return QStringLiteral("Stopped");
-    case PlayState::Paused: return QStringLiteral("Paused");
-    case PlayState::Playing: return QStringLiteral("Playing");
+    case PlayState::NoFile:
+        return QString();
+    case PlayState::Stopped:
+        return QStringLiteral("Stopped");
+    case PlayState::Paused:
+        return QStringLiteral("Paused");
+    case PlayState::Playing:
+        return QStringLiteral("Playing");
     }
     return QString();
 }

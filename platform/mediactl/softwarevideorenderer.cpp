@@ -9,7 +9,11 @@
 #include <string>
 #include <utility>
 
-SoftwareVideoRenderer::SoftwareVideoRenderer(MediaEngine& engine) : m_engine(engine), m_thread([this] { Run(); }) {}
+SoftwareVideoRenderer::SoftwareVideoRenderer(MediaEngine& engine)
+    : m_engine(engine)
+    , m_thread([this] { Run(); })
+{
+}
 
 void SoftwareVideoRenderer::SetSurface(std::unique_ptr<FrameSurface> surface)
 {

@@ -64,7 +64,8 @@ std::unique_ptr<X11FrameSurface> X11FrameSurface::Create(std::uint32_t window)
 }
 
 X11FrameSurface::X11FrameSurface(xcb_connection_t* connection, std::uint32_t window)
-    : m_connection(connection), m_window(window)
+    : m_connection(connection)
+    , m_window(window)
 {
     m_gc = xcb_generate_id(m_connection);
     // Frames only: no expose events for what a copy could not reach.
@@ -163,9 +164,9 @@ void X11FrameSurface::Clear()
 void X11FrameSurface::Put()
 {
     xcb_shm_put_image(m_connection, m_window, m_gc, static_cast<std::uint16_t>(m_stride / kBytesPerPixel),
-                      static_cast<std::uint16_t>(m_size.height()), 0, 0,
-                      static_cast<std::uint16_t>(m_size.width()), static_cast<std::uint16_t>(m_size.height()), 0,
-                      0, kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, /*send_event=*/0, m_segment, 0);
+                      static_cast<std::uint16_t>(m_size.height()), 0, 0, static_cast<std::uint16_t>(m_size.width()),
+                      static_cast<std::uint16_t>(m_size.height()), 0, 0, kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                      /*send_event=*/0, m_segment, 0);
     WaitForServer();
 }
 

@@ -40,6 +40,6 @@ private:
     void* m_pixels = nullptr;
     std::size_t m_bytes = 0;
     std::size_t m_stride = 0;
-    QSize m_size;          // of the frame the segment holds
+    QSize m_size; // of the frame the segment holds
     bool m_holdsFrame = false;
 };

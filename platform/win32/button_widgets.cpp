@@ -82,11 +82,11 @@ protected:
         const int textHeight = fontMetrics().height();
         const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
         const QRect caption = title().isEmpty()
-            ? QRect()
-            : style()->itemTextRect(fontMetrics(),
-                                    QRect(client.left() + kCaptionIndent, client.top(),
-                                          client.width() - 2 * kCaptionIndent, textHeight),
-                                    flags, isEnabled(), title());
+                                  ? QRect()
+                                  : style()->itemTextRect(fontMetrics(),
+                                                          QRect(client.left() + kCaptionIndent, client.top(),
+                                                                client.width() - 2 * kCaptionIndent, textHeight),
+                                                          flags, isEnabled(), title());
 
         const QRect frame = client.adjusted(0, textHeight / 2, 0, 0);
         painter.save();

@@ -103,8 +103,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const Dial
             widget->setWindowModality(Qt::ApplicationModal);
         }
     }
-    HWND dialog = CreateHostWindow(widget, "#32770", DialogClassProc, owner, 0, tmpl.style & ~WS_VISIBLE,
-                                   tmpl.exStyle);
+    HWND dialog = CreateHostWindow(widget, "#32770", DialogClassProc, owner, 0, tmpl.style & ~WS_VISIBLE, tmpl.exStyle);
     widget->setMouseTracking(true);
     widget->setAcceptDrops(tmpl.exStyle & WS_EX_ACCEPTFILES);
     if (tmpl.exStyle & WS_EX_TOPMOST)
@@ -113,7 +112,8 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const Dial
     QFont font = DialogFont(tmpl);
     QFontMetrics metrics(font);
     Window* window = WindowOf(dialog);
-    window->baseUnitX = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    window->baseUnitX =
+        (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
     window->baseUnitY = metrics.height();
     HFONT dialogFont = AddHandle(std::make_unique<Font>(Font{font}));
     window->ownedFont = dialogFont;
@@ -142,9 +142,9 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const Dial
             return nullptr;
         }
         if ((item.style & SS_TYPEMASK) == SS_ICON && item.windowClass == "STATIC" && item.text.starts_with("#"))
-            WindowOf(control)->icons[1] = LoadImageA(GetModuleHandleA(nullptr),
-                                           MAKEINTRESOURCEA(static_cast<WORD>(std::atoi(item.text.c_str() + 1))),
-                                           IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED);
+            WindowOf(control)->icons[1] = LoadImageA(
+                GetModuleHandleA(nullptr), MAKEINTRESOURCEA(static_cast<WORD>(std::atoi(item.text.c_str() + 1))),
+                IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont), FALSE);
         QWidget* controlWidget = WidgetOf(control);
         if (!(item.style & WS_VISIBLE))

@@ -55,9 +55,9 @@ std::string PercentDecode(std::string_view text)
 bool StartsWithFileScheme(std::string_view line)
 {
     static constexpr std::string_view scheme = "file://";
-    return line.size() > scheme.size()
-        && std::equal(scheme.begin(), scheme.end(), line.begin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return line.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), line.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 bool IsThisHost(const std::string& host)

@@ -131,8 +131,8 @@ bool PreTranslate(MSG* msg);
 void Post(const MSG& message);
 
 // Creates the window object for a widget and installs the message translator on it.
-HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc,
-                      HWND parent, int id, DWORD style, DWORD exStyle, bool ownsWidget = true);
+HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc, HWND parent, int id,
+                      DWORD style, DWORD exStyle, bool ownsWidget = true);
 HWND FromWidget(const QWidget* widget);
 // The next window created is handed to the hook before it gets any message, so that
 // the framework can attach its object to it (a dialog gets WM_INITDIALOG that way).

@@ -282,8 +282,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
             drop->ignore();
             return true;
         }
-        PostDrop(hwnd, std::move(files), drop->position().toPoint(),
-                 widget->mapToGlobal(drop->position()).toPoint());
+        PostDrop(hwnd, std::move(files), drop->position().toPoint(), widget->mapToGlobal(drop->position()).toPoint());
         return true;
     }
 

@@ -138,8 +138,8 @@ HICON LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UIN
         QImage image = DecodeIconGroup(it->second, cx, cy);
         if (image.isNull())
             return nullptr;
-        return shared[key] = win32host::AddHandle(std::make_unique<win32host::Icon>(
-                   win32host::Icon{image, false, Qt::ArrowCursor, /*shared=*/true}));
+        return shared[key] = win32host::AddHandle(
+                   std::make_unique<win32host::Icon>(win32host::Icon{image, false, Qt::ArrowCursor, /*shared=*/true}));
     }
     QImage image = DecodeIconGroup(it->second, cx, cy);
     return image.isNull() ? nullptr : win32host::AdoptIcon(win32host::Icon{image});

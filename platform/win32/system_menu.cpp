@@ -19,12 +19,9 @@ HMENU StandardSystemMenu()
 {
     auto menu = std::make_unique<Menu>();
     menu->items = {
-        {MF_STRING, SC_RESTORE, "元のサイズに戻す(&R)"},
-        {MF_STRING, SC_MOVE, "移動(&M)"},
-        {MF_STRING, SC_SIZE, "サイズ変更(&S)"},
-        {MF_STRING, SC_MINIMIZE, "最小化(&N)"},
-        {MF_STRING, SC_MAXIMIZE, "最大化(&X)"},
-        {MF_SEPARATOR, 0, ""},
+        {MF_STRING, SC_RESTORE, "元のサイズに戻す(&R)"}, {MF_STRING, SC_MOVE, "移動(&M)"},
+        {MF_STRING, SC_SIZE, "サイズ変更(&S)"},          {MF_STRING, SC_MINIMIZE, "最小化(&N)"},
+        {MF_STRING, SC_MAXIMIZE, "最大化(&X)"},          {MF_SEPARATOR, 0, ""},
         {MF_STRING, SC_CLOSE, "閉じる(&C)\tAlt+F4"},
     };
     return AddHandle(std::move(menu));

@@ -64,8 +64,8 @@ void Relay(HWND hwnd, ToolTipState& state, const MSG& msg)
         } else if (tool != state.resting) {
             Cancel(hwnd, state);
             state.resting = tool;
-            SetTimer(hwnd, kWakeTimer, static_cast<UINT>(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay)),
-                     nullptr);
+            SetTimer(hwnd, kWakeTimer,
+                     static_cast<UINT>(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay)), nullptr);
         }
         break;
     }

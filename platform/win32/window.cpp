@@ -65,16 +65,16 @@ QMargins FrameExtents(const QWidget* widget)
         return {};
     QRect frame = widget->frameGeometry();
     QRect client = widget->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
 }
 
 } // namespace
 
 namespace win32host {
 
-HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc,
-                      HWND parent, int id, DWORD style, DWORD exStyle, bool ownsWidget)
+HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc, HWND parent, int id,
+                      DWORD style, DWORD exStyle, bool ownsWidget)
 {
     auto window = std::make_unique<Window>();
     window->widget = widget;
@@ -106,10 +106,7 @@ HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC cla
 
 void PushCreateHook(std::function<void(HWND)> hook) { CreateHooks().push_back(std::move(hook)); }
 
-void AddDestroyObserver(std::function<void(HWND)> observer)
-{
-    DestroyObservers().push_back(std::move(observer));
-}
+void AddDestroyObserver(std::function<void(HWND)> observer) { DestroyObservers().push_back(std::move(observer)); }
 
 HWND FromWidget(const QWidget* widget)
 {
@@ -383,8 +380,8 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value)
 
 int GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
-    return static_cast<int>(SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(size),
-                                         reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthA(HWND hwnd) { return static_cast<int>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
@@ -449,8 +446,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!window || !window->widget)
         return FALSE;
     QWidget* widget = window->widget;
-    if (!(flags & SWP_NOZORDER) && IsTopLevel(*window)
-        && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
+    if (!(flags & SWP_NOZORDER) && IsTopLevel(*window) &&
+        (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
         bool topmost = insertAfter == HWND_TOPMOST;
         if (topmost)
             window->exStyle |= WS_EX_TOPMOST;

@@ -29,8 +29,8 @@ constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
 constexpr int MAX_PATH = 260;
 
-#define DECLARE_HANDLE(name)                                                                       \
-    struct name##__;                                                                               \
+#define DECLARE_HANDLE(name)                                                                                           \
+    struct name##__;                                                                                                   \
     using name = name##__*
 DECLARE_HANDLE(HWND);
 DECLARE_HANDLE(HDC);

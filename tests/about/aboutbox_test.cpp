@@ -35,7 +35,10 @@ HWND OpenAboutBox()
 
 // Runs the body once the About box is up, from inside its modal loop.
 struct WhenAboutBoxUp : WhenUp<HWND> {
-    explicit WhenAboutBoxUp(std::function<void(HWND)> body) : WhenUp<HWND>(OpenAboutBox, std::move(body)) {}
+    explicit WhenAboutBoxUp(std::function<void(HWND)> body)
+        : WhenUp<HWND>(OpenAboutBox, std::move(body))
+    {
+    }
 };
 
 enum class Ending { OkButton, EnterKey, EscapeKey, CloseCommand, CloseBox };
@@ -117,7 +120,9 @@ TEST_P(AboutCommand, OpensTheBoxModallyUntilItIsEnded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, AboutCommand, testing::ValuesIn(OpenCases()),
-                         [](const testing::TestParamInfo<OpenCase>& info) { return std::to_string(info.param.command); });
+                         [](const testing::TestParamInfo<OpenCase>& info) {
+                             return std::to_string(info.param.command);
+                         });
 
 TEST(AboutBox, OtherCommandsDoNotOpenIt)
 {

@@ -273,8 +273,9 @@ TEST(LinkLabel, HandCursorFromTheHelpModule)
     ASSERT_NE(label.m_handCursor, nullptr);
     MoveMouseTo(control, {2, 2});
     EXPECT_EQ(win32host::WidgetOf(control)->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(SendMessageA(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
-              TRUE);
+    EXPECT_EQ(
+        SendMessageA(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+        TRUE);
 }
 
 TEST(LinkLabel, WithoutTheHelpModuleTheCursorIsLeftAlone)
@@ -287,8 +288,9 @@ TEST(LinkLabel, WithoutTheHelpModuleTheCursorIsLeftAlone)
     EXPECT_EQ(label.m_handCursor, nullptr);
     win32host::WidgetOf(control)->setCursor(Qt::IBeamCursor);
     MoveMouseTo(control, {2, 2});
-    EXPECT_EQ(SendMessageA(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
-              FALSE);
+    EXPECT_EQ(
+        SendMessageA(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+        FALSE);
     EXPECT_EQ(win32host::WidgetOf(control)->cursor().shape(), Qt::IBeamCursor);
 }
 

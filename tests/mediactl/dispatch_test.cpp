@@ -113,16 +113,23 @@ TEST(MediaPlayerDispatch, RejectsMalformedCalls)
         {"method called as a property", kDispidPlay, DISPATCH_PROPERTYGET, {}, DISP_E_MEMBERNOTFOUND},
         {"method with an argument", kDispidStop, DISPATCH_METHOD, {COleVariant::FromI4(1)}, DISP_E_BADPARAMCOUNT},
         {"put without a value", kDispidMute, DISPATCH_PROPERTYPUT, {}, DISP_E_BADPARAMCOUNT},
-        {"put with two values", kDispidAutoSize, DISPATCH_PROPERTYPUT,
-         {COleVariant::FromBOOL(true), COleVariant::FromBOOL(true)}, DISP_E_BADPARAMCOUNT},
-        {"get with a value", kDispidCurrentPosition, DISPATCH_PROPERTYGET, {COleVariant::FromR8(1)},
+        {"put with two values",
+         kDispidAutoSize,
+         DISPATCH_PROPERTYPUT,
+         {COleVariant::FromBOOL(true), COleVariant::FromBOOL(true)},
          DISP_E_BADPARAMCOUNT},
-        {"file name as a number", kDispidFileName, DISPATCH_PROPERTYPUT, {COleVariant::FromI4(3)},
+        {"get with a value",
+         kDispidCurrentPosition,
+         DISPATCH_PROPERTYGET,
+         {COleVariant::FromR8(1)},
+         DISP_E_BADPARAMCOUNT},
+        {"file name as a number", kDispidFileName, DISPATCH_PROPERTYPUT, {COleVariant::FromI4(3)}, DISP_E_TYPEMISMATCH},
+        {"position as text",
+         kDispidCurrentPosition,
+         DISPATCH_PROPERTYPUT,
+         {COleVariant::FromBSTR("1.0")},
          DISP_E_TYPEMISMATCH},
-        {"position as text", kDispidCurrentPosition, DISPATCH_PROPERTYPUT, {COleVariant::FromBSTR("1.0")},
-         DISP_E_TYPEMISMATCH},
-        {"flag as a number", kDispidShowControls, DISPATCH_PROPERTYPUT, {COleVariant::FromI4(1)},
-         DISP_E_TYPEMISMATCH},
+        {"flag as a number", kDispidShowControls, DISPATCH_PROPERTYPUT, {COleVariant::FromI4(1)}, DISP_E_TYPEMISMATCH},
     };
     MediaPlayerHarness player;
     for (const BadCall& call : cases) {
@@ -139,8 +146,7 @@ TEST(MediaPlayerDispatch, EmptyPaneRefusesPlayAndPauseButAcceptsTheRest)
     for (DISPID method : {kDispidPlay, kDispidPause}) {
         const InvokeOutcome outcome = player.Call(method);
         EXPECT_EQ(outcome.hr, DISP_E_EXCEPTION);
-        EXPECT_NE(outcome.info.description.find("no file is loaded"), std::string::npos)
-            << outcome.info.description;
+        EXPECT_NE(outcome.info.description.find("no file is loaded"), std::string::npos) << outcome.info.description;
     }
     EXPECT_EQ(player.Call(kDispidStop).hr, S_OK);
     EXPECT_EQ(player.Put(kDispidCurrentPosition, COleVariant::FromR8(1.5)).hr, S_OK);

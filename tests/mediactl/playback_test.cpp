@@ -51,7 +51,8 @@ TEST(MediaPlayerPlayback, ShowsTheClipsOwnPictureBeforePlaying)
         EXPECT_TRUE(WaitUntil([&] {
             colour = BackgroundColour(pane.player.Screenshot());
             return near(colour.red(), c.red) && near(colour.green(), c.green) && near(colour.blue(), c.blue);
-        })) << "last seen " << colour.name().toStdString();
+        })) << "last seen "
+            << colour.name().toStdString();
     }
 }
 
@@ -101,8 +102,7 @@ TEST(MediaPlayerPlayback, EndOfStreamFiresOnceAndPlayStartsOver)
 
     ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
     EXPECT_EQ(pane.player.Position(), 0.0);
-    EXPECT_TRUE(WaitUntil([&] { return pane.player.EndOfStreamCount() == 2; }))
-        << "played to the end a second time";
+    EXPECT_TRUE(WaitUntil([&] { return pane.player.EndOfStreamCount() == 2; })) << "played to the end a second time";
 }
 
 TEST(MediaPlayerPlayback, StopKeepsThePlaceAndPositionZeroRewinds)

@@ -66,8 +66,8 @@ public:
     {
         auto* widget = new QWidget;
         widget->setAcceptDrops(true); // Qt offers drops only to a widget that takes them
-        HWND hwnd = win32host::CreateHostWindow(widget, "Recorder", &RecordingProc, nullptr, 0, WS_POPUP,
-                                                WS_EX_ACCEPTFILES);
+        HWND hwnd =
+            win32host::CreateHostWindow(widget, "Recorder", &RecordingProc, nullptr, 0, WS_POPUP, WS_EX_ACCEPTFILES);
         m_names[hwnd] = name;
         return hwnd;
     }
@@ -75,9 +75,9 @@ public:
     bool Got(HWND hwnd, UINT message, WPARAM wParam) const
     {
         auto it = m_names.find(hwnd);
-        return it != m_names.end()
-            && std::find(seen.begin(), seen.end(), Seen{it->second, message, std::to_string(wParam), Stage::Procedure})
-            != seen.end();
+        return it != m_names.end() &&
+               std::find(seen.begin(), seen.end(),
+                         Seen{it->second, message, std::to_string(wParam), Stage::Procedure}) != seen.end();
     }
 
     std::vector<Seen> seen;

@@ -5,8 +5,8 @@
 #include "main_window_harness.h"
 #include "message_boxes.h"
 #include "recording_control.h"
-#include "slow_storage.h"
 #include "res/resource.h"
+#include "slow_storage.h"
 #include "win32/drop.h"
 
 #include <QAbstractButton>
@@ -31,7 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
 
 // A fresh folder for a test's own files, removed with them afterwards.
 class TempFolder {
@@ -94,10 +93,7 @@ void DropAt(TestableMainWindow& dlg, QPoint client, const std::vector<std::strin
     EXPECT_FALSE(win32host::IsLiveDrop(drop)) << "the drop handle outlived its message";
 }
 
-void DropOn(TestableMainWindow& dlg, int pane, const std::string& file)
-{
-    DropAt(dlg, PaneCentre(dlg, pane), {file});
-}
+void DropOn(TestableMainWindow& dlg, int pane, const std::string& file) { DropAt(dlg, PaneCentre(dlg, pane), {file}); }
 
 // What a drop on the pane makes of the file: the load, then the whole layout.
 std::vector<ControlCall> LoadAndLayout(int pane, const std::string& file)
@@ -130,22 +126,43 @@ const HitCase kHitCases[] = {
     {"inside pane 2", [](TestableMainWindow& d) { return PaneCentre(d, 2); }, 2},
     {"inside pane 3", [](TestableMainWindow& d) { return PaneCentre(d, 3); }, 3},
     {"just inside pane 2's top left corner",
-     [](TestableMainWindow& d) { RECT r = PaneRect(d, 2); return QPoint(r.left + 1, r.top + 1); }, 2},
+     [](TestableMainWindow& d) {
+         RECT r = PaneRect(d, 2);
+         return QPoint(r.left + 1, r.top + 1);
+     },
+     2},
     {"just inside pane 1's bottom right corner",
-     [](TestableMainWindow& d) { RECT r = PaneRect(d, 1); return QPoint(r.right - 1, r.bottom - 1); }, 1},
+     [](TestableMainWindow& d) {
+         RECT r = PaneRect(d, 1);
+         return QPoint(r.right - 1, r.bottom - 1);
+     },
+     1},
     {"on the control panel",
      [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).left / 2, PaneCentre(d, 0).y()); }, -1},
     {"in the gap between the columns",
-     [](TestableMainWindow& d) { return QPoint((PaneRect(d, 0).right + PaneRect(d, 1).left) / 2, PaneCentre(d, 0).y()); }, -1},
+     [](TestableMainWindow& d) {
+         return QPoint((PaneRect(d, 0).right + PaneRect(d, 1).left) / 2, PaneCentre(d, 0).y());
+     },
+     -1},
     {"in the gap between the rows",
-     [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), (PaneRect(d, 0).bottom + PaneRect(d, 2).top) / 2); }, -1},
-    {"on pane 0's left edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).left, PaneCentre(d, 0).y()); }, -1},
-    {"on pane 1's top edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 1).x(), PaneRect(d, 1).top); }, -1},
-    {"on pane 0's right edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).right, PaneCentre(d, 0).y()); }, -1},
-    {"on pane 3's right edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 3).right, PaneCentre(d, 3).y()); }, -1},
-    {"on pane 2's bottom edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), PaneRect(d, 2).bottom); }, -1},
-    {"on pane 2's top edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), PaneRect(d, 2).top); }, -1},
-    {"on pane 3's left edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 3).left, PaneCentre(d, 3).y()); }, -1},
+     [](TestableMainWindow& d) {
+         return QPoint(PaneCentre(d, 2).x(), (PaneRect(d, 0).bottom + PaneRect(d, 2).top) / 2);
+     },
+     -1},
+    {"on pane 0's left edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).left, PaneCentre(d, 0).y()); },
+     -1},
+    {"on pane 1's top edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 1).x(), PaneRect(d, 1).top); },
+     -1},
+    {"on pane 0's right edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).right, PaneCentre(d, 0).y()); },
+     -1},
+    {"on pane 3's right edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 3).right, PaneCentre(d, 3).y()); },
+     -1},
+    {"on pane 2's bottom edge",
+     [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), PaneRect(d, 2).bottom); }, -1},
+    {"on pane 2's top edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), PaneRect(d, 2).top); },
+     -1},
+    {"on pane 3's left edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 3).left, PaneCentre(d, 3).y()); },
+     -1},
 };
 
 TEST(DropHitTest, LoadsThePaneStrictlyUnderThePointerOnly)
@@ -209,7 +226,8 @@ TEST(Drop, AutoPlayFollowsTheLayoutAndTheBoxCountsFromTheNextDrop)
             int pane;
             bool plays;
         };
-        const Step steps[] = {{false, 0, false}, {true, 1, true}, {false, 2, true}, {true, 3, false}, {false, 1, false}};
+        const Step steps[] = {
+            {false, 0, false}, {true, 1, true}, {false, 2, true}, {true, 3, false}, {false, 1, false}};
         for (const Step& step : steps) {
             SCOPED_TRACE("pane " + std::to_string(step.pane));
             if (step.clickBoxFirst)
@@ -388,14 +406,10 @@ std::string DeepJapanesePath()
 }
 
 const NameCase kNames[] = {
-    {"spaces", "my clip with spaces.mp4"},
-    {"quotes", "it's a \"quoted\" clip.mp4"},
-    {"leading dash", "-i --help.mp4"},
-    {"japanese", "赤い動画.mp4"},
-    {"emoji", "🎬 clip 🍿.mp4"},
-    {"not utf-8", "\xff\xfe clip \xff.mp4"},
-    {"percent and hash", "100% #1 ?.mp4"},
-    {"deep japanese folders, longer than 259 bytes", DeepJapanesePath()},
+    {"spaces", "my clip with spaces.mp4"}, {"quotes", "it's a \"quoted\" clip.mp4"},
+    {"leading dash", "-i --help.mp4"},     {"japanese", "赤い動画.mp4"},
+    {"emoji", "🎬 clip 🍿.mp4"},       {"not utf-8", "\xff\xfe clip \xff.mp4"},
+    {"percent and hash", "100% #1 ?.mp4"}, {"deep japanese folders, longer than 259 bytes", DeepJapanesePath()},
 };
 
 TEST(DropRealEngine, NamesOfEveryKindLoadTheRightFile)
@@ -436,7 +450,12 @@ struct BadCase {
 const BadCase kBadFiles[] = {
     {"not a media file", [](const TempFolder&) { return Clip("text_named.mp4"); }},
     {"empty file", [](const TempFolder&) { return Clip("empty.mp4"); }},
-    {"folder", [](const TempFolder& t) { std::string p = t.Path("a folder.mp4"); fs::create_directory(p); return p; }},
+    {"folder",
+     [](const TempFolder& t) {
+         std::string p = t.Path("a folder.mp4");
+         fs::create_directory(p);
+         return p;
+     }},
     {"truncated clip", [](const TempFolder&) { return Clip("truncated.mp4"); }},
     {"clip with its index overwritten",
      [](const TempFolder& t) {
@@ -447,7 +466,11 @@ const BadCase kBadFiles[] = {
          return p;
      }},
     {"fifo",
-     [](const TempFolder& t) { std::string p = t.Path("pipe.mp4"); EXPECT_EQ(mkfifo(p.c_str(), 0600), 0); return p; }},
+     [](const TempFolder& t) {
+         std::string p = t.Path("pipe.mp4");
+         EXPECT_EQ(mkfifo(p.c_str(), 0600), 0);
+         return p;
+     }},
     {"missing file", [](const TempFolder& t) { return t.Path("gone.mp4"); }},
     {"playlist", [](const TempFolder&) { return Clip("playlist.m3u"); }},
 };
@@ -492,7 +515,8 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
 
             // Pane 0 plays on, and the window still takes drops.
             const double position = Position(dlg.Pane(0));
-            EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(0)) > position + 0.1; })) << "pane 0 stopped at " << position;
+            EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(0)) > position + 0.1; }))
+                << "pane 0 stopped at " << position;
             DropOn(dlg, 1, Clip("red_320x240.mp4"));
             EXPECT_EQ(FileName(dlg.Pane(1)), Clip("red_320x240.mp4"));
             EXPECT_EQ(answerer.texts().size(), boxes + 1);

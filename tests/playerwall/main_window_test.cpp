@@ -6,10 +6,10 @@
 #include "res/resource.h"
 #include "win32/message_names.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QApplication>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ TEST(MainWindow, IsBuiltFromItsTemplate)
             {IDC_STATIC, "Button", "コントロール", true}, {IDC_CONTINUOUS, "Button", "連続再生", true},
             {IDC_AUTOPLAY, "Button", "自動再生", true},   {IDC_TOPMOST, "Button", "常に手前表示", true},
             {IDC_PLAY, "Button", "再生", true},           {IDC_STOP, "Button", "停止", true},
-            {IDC_PAUSE, "Button", "一時停止", true},       {IDC_SOUND_ON, "Button", "音声ON", true},
+            {IDC_PAUSE, "Button", "一時停止", true},      {IDC_SOUND_ON, "Button", "音声ON", true},
             {IDC_MUTE, "Button", "消音", true},           {IDC_PANE0, "AfxOleControl", "", true},
             {IDC_PANE1, "AfxOleControl", "", true},       {IDC_PANE2, "AfxOleControl", "", true},
             {IDC_PANE3, "AfxOleControl", "", true},       {IDOK, "Button", "OK", false},
@@ -128,13 +128,14 @@ const CloseCase kCloseCases[] = {
     {"Alt+F4", [](HWND hwnd) { SendKey(GetFocus() ? GetFocus() : hwnd, Qt::Key_F4, Qt::AltModifier); }},
     {"window menu Close",
      [](HWND hwnd) {
-         WhenUp<QMenu*> up([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, [](QMenu* menu) {
-             for (QAction* action : menu->actions())
-                 if (action->text().startsWith(QStringLiteral("閉じる")))
-                     menu->setActiveAction(action);
-             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-             QApplication::sendEvent(menu, &enter);
-         });
+         WhenUp<QMenu*> up([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                           [](QMenu* menu) {
+                               for (QAction* action : menu->actions())
+                                   if (action->text().startsWith(QStringLiteral("閉じる")))
+                                       menu->setActiveAction(action);
+                               QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                               QApplication::sendEvent(menu, &enter);
+                           });
          TrackSystemMenu(hwnd, POINT{10, 10});
      }},
 };
@@ -153,14 +154,13 @@ TEST_P(CloseTest, EndsTheWindowWithIdOk)
     EXPECT_EQ(result, IDOK);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, CloseTest, testing::ValuesIn(kCloseCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Ways, CloseTest, testing::ValuesIn(kCloseCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 TEST(MainWindow, OtherSystemCommandsGetDefaultProcessing)
 {
@@ -213,7 +213,8 @@ TEST(MainWindow, MinimisedPaintCentresTheIconAtTheSystemSize)
         int differing = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                if (qAlpha(expected.pixel(x, y)) == 255 && painted.pixel(x + 2, y + 2) != (expected.pixel(x, y) | 0xFF000000u))
+                if (qAlpha(expected.pixel(x, y)) == 255 &&
+                    painted.pixel(x + 2, y + 2) != (expected.pixel(x, y) | 0xFF000000u))
                     ++differing;
         EXPECT_EQ(differing, 0);
         ShowWindow(hwnd, SW_RESTORE);
