@@ -10,8 +10,8 @@
 
 namespace frame_code {
 
-constexpr int kBlock = 16;  // pixels, on each side
-constexpr int kBits = 12;   // up to 4095 frames
+constexpr int kBlock = 16; // pixels, on each side
+constexpr int kBits = 12;  // up to 4095 frames
 constexpr int kBlocks = 2 + kBits;
 constexpr int kWidth = kBlocks * kBlock;
 

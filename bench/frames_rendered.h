@@ -1,7 +1,8 @@
-// Counts the frames the panes' engines draw, whatever the program does around the call:
-// the driver defines libmpv's render call itself, so the program's objects linked into
-// it call this definition, which passes each call on to libmpv's.
+// Counts the frames the panes' engines convert, whatever the program does around the
+// call: the driver defines dlsym, through which the program finds libmpv's render call,
+// and hands it a counting one that passes each call on to libmpv's.
 #pragma once
 
-// Frames libmpv has drawn since the driver started, on any pane.
+// Frames libmpv has drawn since the driver started, on any pane; frames passed over are
+// not counted.
 long FramesRendered();

@@ -26,8 +26,10 @@ namespace {
 } // namespace
 
 PanePictures::PanePictures(std::uint32_t window, std::array<QRect, 4> panes)
-    : m_connection(xcb_connect(nullptr, nullptr)), m_window(window), m_panes(panes),
-      m_start(std::chrono::steady_clock::now())
+    : m_connection(xcb_connect(nullptr, nullptr))
+    , m_window(window)
+    , m_panes(panes)
+    , m_start(std::chrono::steady_clock::now())
 {
     if (xcb_connection_has_error(m_connection))
         Fail("cannot reach the X server");
@@ -95,9 +97,9 @@ std::array<int, 4> PanePictures::ReadFrames()
     std::array<xcb_get_image_cookie_t, 4> asked{};
     for (size_t i = 0; i < 4; ++i) {
         const QRect& pane = m_panes[i];
-        asked[i] = xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, static_cast<int16_t>(pane.left()),
-                                 static_cast<int16_t>(pane.bottom() + 1 - frame_code::kBlock / 2),
-                                 frame_code::kWidth, 1, ~0u);
+        asked[i] =
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, static_cast<int16_t>(pane.left()),
+                          static_cast<int16_t>(pane.bottom() + 1 - frame_code::kBlock / 2), frame_code::kWidth, 1, ~0u);
     }
     std::array<int, 4> frames{};
     for (size_t i = 0; i < 4; ++i) {

@@ -24,8 +24,8 @@ struct xcb_connection_t;
 class PanePictures {
 public:
     struct Picture {
-        double ms;  // on the watch's clock
-        int frame;  // the clip's frame number
+        double ms; // on the watch's clock
+        int frame; // the clip's frame number
     };
     using Pictures = std::array<std::vector<Picture>, 4>;
 

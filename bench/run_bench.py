@@ -28,8 +28,8 @@ new frame; a repaint of the same frame is not one), drop to laid out, how late a
 timer on the UI thread fires while the four play, 停止 to a still picture, the largest
 gap between the other panes' frames while one pane loads a good and then a bad file,
 and close to exit of the real binary under a window manager (close_time.sh). Last, the
-start-up of the real binary to the first painted pixel of its window, read back from
-the X server (first_paint.cpp).
+start-up of the real binary to the X server's first report of drawing in its window
+(startup_probe.cpp).
 
 The screen (8192x8192) holds every row's window, four players and mosaic; the driver and
 the players fail when a pane or a window does not show its clip at the clip's size.
@@ -67,9 +67,9 @@ HANG_SECONDS = 240
 # The frame code's blocks, as frame_code.h reads them.
 CODE_BLOCK = 16
 CODE_BITS = 12
-TARGETS = ['vierro', 'vierro_bench', 'bench_drag_source', 'bench_first_paint']
+TARGETS = ['vierro', 'vierro_bench', 'bench_drag_source', 'startup_probe']
 # What the comparison and the helpers need besides what the tests do.
-PACKAGES = ['mpv', 'libxcb1-dev', 'libxcb-damage0-dev']
+PACKAGES = ['mpv', 'libxcb1-dev', 'libxcb-damage0-dev', 'libxdamage-dev']
 
 
 def run(cmd, **kw):
@@ -232,19 +232,20 @@ def close_to_exit(build, clips, row, runs):
 
 def startup(build, runs):
     """Milliseconds from starting the real binary to its window on the screen, and to the
-    first painted pixel of it, a list each; under an X server of its own."""
+    X server's first report of drawing in it, a list each; under an X server of its own
+    (startup_probe.cpp; bench/startup_time.sh takes the steps between)."""
     mapped, painted = [], []
     with XServer() as xserver:
         for _ in range(runs):
             home = tempfile.mkdtemp()
-            out = subprocess.run([os.path.join(build, 'bench_first_paint'), 'Vierro', os.path.join(build, 'vierro')],
+            out = subprocess.run([os.path.join(build, 'startup_probe'), os.path.join(build, 'vierro')],
                                  env=dict(xserver.env, HOME=home), capture_output=True, text=True)
             shutil.rmtree(home, ignore_errors=True)
             if out.returncode != 0:
-                sys.exit(f'first_paint: {out.stderr.strip()}')
+                sys.exit(f'startup_probe: {out.stderr.strip()}')
             fields = dict(kv.split('=') for kv in out.stdout.split())
-            mapped.append(float(fields['mapped_ms']))
-            painted.append(float(fields['painted_ms']))
+            mapped.append(float(fields['map_ms']))
+            painted.append(float(fields['paint_ms']))
     return mapped, painted
 
 
@@ -321,7 +322,7 @@ def main():
           f'machine load (1 min average) at the runs\' start {min(loads):.1f}–{max(loads):.1f} on '
           f'{os.cpu_count()} cores.\n')
     print(report.tables(measured, label))
-    print(f'Start-up to the first painted pixel of the window: {report.spread(painted, 0)} ms, '
+    print(f'Start-up to the first painted window: {report.spread(painted, 0)} ms, '
           f'{report.verdict(statistics.median(painted), report.target("startup_ms"))} '
           f'(window on the screen: {report.spread(mapped, 0)} ms; {len(painted)} starts)')
 

@@ -160,10 +160,26 @@ public:
     std::array<bool, 4> ended{};
 
 protected:
-    void End0(long r) { ended[0] = true; OnEndOfStream0(r); }
-    void End1(long r) { ended[1] = true; OnEndOfStream1(r); }
-    void End2(long r) { ended[2] = true; OnEndOfStream2(r); }
-    void End3(long r) { ended[3] = true; OnEndOfStream3(r); }
+    void End0(long r)
+    {
+        ended[0] = true;
+        OnEndOfStream0(r);
+    }
+    void End1(long r)
+    {
+        ended[1] = true;
+        OnEndOfStream1(r);
+    }
+    void End2(long r)
+    {
+        ended[2] = true;
+        OnEndOfStream2(r);
+    }
+    void End3(long r)
+    {
+        ended[3] = true;
+        OnEndOfStream3(r);
+    }
     DECLARE_EVENTSINK_MAP()
 
 public:
@@ -206,8 +222,8 @@ private:
         for (int i = 0; i < 4; ++i) {
             const QSize size = ::GetDlgItem(m_hWnd, IDC_PANE0 + i)->widget->size();
             if (size != g_pictureSize)
-                Fail("pane " + std::to_string(i) + " is " + std::to_string(size.width()) + "x"
-                     + std::to_string(size.height()) + ", not the clip's size: its clip did not load");
+                Fail("pane " + std::to_string(i) + " is " + std::to_string(size.width()) + "x" +
+                     std::to_string(size.height()) + ", not the clip's size: its clip did not load");
         }
         const QWidget* window = m_hWnd->widget;
         if (!QGuiApplication::primaryScreen()->geometry().contains(window->frameGeometry()))

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "export_icon: the icon group has no %dx%d image\n", size, size);
         return 1;
     }
-    if (!icon->image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    if (!win32host::Lookup<win32host::Icon>(icon)->image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "export_icon: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -1,6 +1,8 @@
 # The Debian package, from the install rules. Its dependencies are those of the shared
 # libraries the program links (dpkg-shlibdeps), plus what it loads or uses at run time:
-# the Japanese font the dialog metrics are made for and Qt's X11 platform plugin; Qt's
+# libmpv, opened once the window is up (the package of its soname, libmpv.so.<major of
+# the client API>: every release of it has the functions the program calls), the
+# Japanese font the dialog metrics are made for and Qt's X11 platform plugin; Qt's
 # Wayland plugin serves a desktop without XWayland.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vierro)
@@ -13,7 +15,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VIERRO_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-qpa-plugins")
+string(REGEX MATCH "^[0-9]+" VIERRO_MPV_MAJOR "${MPV_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmpv${VIERRO_MPV_MAJOR}, fonts-ipafont-gothic, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -16,6 +16,8 @@ constexpr const char* kFace = "ＭＳ Ｐゴシック";
 
 } // namespace
 
+// Laid out as a resource script lays a template out, a control a line.
+// clang-format off
 DialogTemplate MainDialogTemplate()
 {
     return {
@@ -65,3 +67,4 @@ DialogTemplate AboutDialogTemplate()
         },
     };
 }
+// clang-format on

@@ -36,15 +36,16 @@ const VersionBlock& ProgramVersion()
         .fileType = 0x1, // VFT_APP
         .fileSubtype = 0,
         .stringBlock = "041104b0",
-        .strings = {
-            {"Comments", "Vierro"},
-            {"FileDescription", "Vierro MFC ｱﾌﾟﾘｹｰｼｮﾝ"},
-            {"FileVersion", VIERRO_VERSION_TEXT},
-            {"LegalCopyright", VIERRO_MAKER_NOTICE},
-            {"OriginalFilename", "vierro"},
-            {"ProductName", "Vierro"},
-            {"ProductVersion", VIERRO_VERSION_TEXT},
-        },
+        .strings =
+            {
+                {"Comments", "Vierro"},
+                {"FileDescription", "Vierro MFC ｱﾌﾟﾘｹｰｼｮﾝ"},
+                {"FileVersion", VIERRO_VERSION_TEXT},
+                {"LegalCopyright", VIERRO_MAKER_NOTICE},
+                {"OriginalFilename", "vierro"},
+                {"ProductName", "Vierro"},
+                {"ProductVersion", VIERRO_VERSION_TEXT},
+            },
         .translationLanguage = 0x0411,
         .translationCodePage = 1200,
     };

@@ -7,13 +7,14 @@ set -euo pipefail
 
 # qt6-wayland: a Wayland desktop without XWayland.
 packages=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libmpv-dev libglib2.0-dev
-          libasound2-dev libpipewire-0.3-dev fonts-ipafont-gothic qt6-wayland)
+          libasound2-dev libpipewire-0.3-dev libxcb1-dev libxcb-shm0-dev fonts-ipafont-gothic qt6-wayland)
 if [[ "${1:-}" == "--package" || "${1:-}" == "--tests" ]]; then
   packages+=(dpkg-dev file)
 fi
+# libxdamage-dev: the start-up benchmark's probe, which sees the window's first paint.
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(googletest libgtest-dev ffmpeg mkvtoolnix xvfb xdotool x11-utils openbox imagemagick locales wmctrl
-             xauth weston xwayland desktop-file-utils appstream)
+  packages+=(clang-format-14 git googletest libgtest-dev ffmpeg mkvtoolnix xvfb xdotool x11-utils openbox imagemagick
+             locales wmctrl xauth weston xwayland desktop-file-utils appstream libxdamage-dev)
 fi
 
 missing=()

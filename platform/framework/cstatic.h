@@ -4,5 +4,4 @@
 
 #include "framework/cwnd.h"
 
-class CStatic : public CWnd {
-};
+class CStatic : public CWnd {};

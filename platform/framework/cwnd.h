@@ -117,8 +117,8 @@ public:
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
     HICON SetIcon(HICON icon, BOOL bigIcon)
     {
-        return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL,
-                                                   reinterpret_cast<LPARAM>(icon)));
+        return reinterpret_cast<HICON>(
+            SendMessage(WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
     }
     CMenu* GetSystemMenu(BOOL revert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert)); }
     void GetWindowText(CString& text) const;
@@ -126,10 +126,7 @@ public:
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
     void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }
-    UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void* timerProc)
-    {
-        return ::SetTimer(m_hWnd, id, elapse, timerProc);
-    }
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void* timerProc) { return ::SetTimer(m_hWnd, id, elapse, timerProc); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
     // A device context outside painting; give it back with ReleaseDC.
     CDC* GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
@@ -144,8 +141,7 @@ public:
         InvokeHelperV(dispid, flags, returnType, returnValue, paramInfo, {AfxMakeDispatchArg(args)...});
     }
     // Creates an ActiveX control of the class as a child window of the parent.
-    BOOL CreateControl(const char* clsid, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
-                       UINT id);
+    BOOL CreateControl(const char* clsid, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
 protected:
     LRESULT Default();

@@ -36,40 +36,51 @@ void AfxCheckEventParams(const char* declared, const DISPPARAMS& params);
 template <class T>
 T AfxEventArg(const COleVariant& v);
 template <>
-inline long AfxEventArg<long>(const COleVariant& v) { return std::get<std::int32_t>(v.value); }
+inline long AfxEventArg<long>(const COleVariant& v)
+{
+    return std::get<std::int32_t>(v.value);
+}
 template <>
-inline double AfxEventArg<double>(const COleVariant& v) { return std::get<double>(v.value); }
+inline double AfxEventArg<double>(const COleVariant& v)
+{
+    return std::get<double>(v.value);
+}
 
 template <class T, class... A>
 void AfxInvokeEventHandler(T* target, void (T::*handler)(A...), const char* declared, const DISPPARAMS& params)
 {
     AfxCheckEventParams(declared, params);
+    // clang-format 14 reads a template lambda's call as a statement of its own.
+    // clang-format off
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (target->*handler)(AfxEventArg<A>(params[I])...);
     }(std::index_sequence_for<A...>{});
+    // clang-format on
 }
 
-#define DECLARE_EVENTSINK_MAP()                                                                    \
-protected:                                                                                         \
-    static const AFX_EVENTSINKMAP* GetThisEventSinkMap();                                          \
+#define DECLARE_EVENTSINK_MAP()                                                                                        \
+protected:                                                                                                             \
+    static const AFX_EVENTSINKMAP* GetThisEventSinkMap();                                                              \
     const AFX_EVENTSINKMAP* GetEventSinkMap() const override;
 
-#define BEGIN_EVENTSINK_MAP(theClass, baseClass)                                                   \
-    const AFX_EVENTSINKMAP* theClass::GetEventSinkMap() const { return GetThisEventSinkMap(); }    \
-    const AFX_EVENTSINKMAP* theClass::GetThisEventSinkMap()                                        \
-    {                                                                                              \
-        using TheBaseClass = baseClass;                                                            \
+#define BEGIN_EVENTSINK_MAP(theClass, baseClass)                                                                       \
+    const AFX_EVENTSINKMAP* theClass::GetEventSinkMap() const { return GetThisEventSinkMap(); }                        \
+    const AFX_EVENTSINKMAP* theClass::GetThisEventSinkMap()                                                            \
+    {                                                                                                                  \
+        using TheBaseClass = baseClass;                                                                                \
         static const AFX_EVENTSINKMAP_ENTRY _eventsinkEntries[] = {
 
-#define ON_EVENT(theClass, id, dispid, pfnHandler, vtsParams)                                      \
-    {(id), (dispid), vtsParams, [](CCmdTarget* t, const DISPPARAMS& p) {                           \
-         AfxInvokeEventHandler(static_cast<theClass*>(t), &theClass::pfnHandler, vtsParams, p);    \
+#define ON_EVENT(theClass, id, dispid, pfnHandler, vtsParams)                                                          \
+    {(id), (dispid), vtsParams, [](CCmdTarget* t, const DISPPARAMS& p) {                                               \
+         AfxInvokeEventHandler(static_cast<theClass*>(t), &theClass::pfnHandler, vtsParams, p);                        \
      }},
 
-#define END_EVENTSINK_MAP()                                                                        \
-    { 0, 0, nullptr, nullptr }                                                                     \
-    }                                                                                              \
-    ;                                                                                              \
-    static const AFX_EVENTSINKMAP eventsinkMap = {&TheBaseClass::GetThisEventSinkMap, &_eventsinkEntries[0]}; \
-    return &eventsinkMap;                                                                          \
+#define END_EVENTSINK_MAP()                                                                                            \
+    {                                                                                                                  \
+        0, 0, nullptr, nullptr                                                                                         \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    static const AFX_EVENTSINKMAP eventsinkMap = {&TheBaseClass::GetThisEventSinkMap, &_eventsinkEntries[0]};          \
+    return &eventsinkMap;                                                                                              \
     }

@@ -27,17 +27,17 @@ public:
     static const CRuntimeClass classCObject;
 };
 
-#define DECLARE_DYNCREATE(className)                                                               \
-public:                                                                                            \
-    static const CRuntimeClass class##className;                                                   \
-    const CRuntimeClass* GetRuntimeClass() const override;                                         \
+#define DECLARE_DYNCREATE(className)                                                                                   \
+public:                                                                                                                \
+    static const CRuntimeClass class##className;                                                                       \
+    const CRuntimeClass* GetRuntimeClass() const override;                                                             \
     static CObject* CreateObject();
 
-#define IMPLEMENT_DYNCREATE(className, baseClassName)                                              \
-    CObject* className::CreateObject() { return new className; }                                   \
-    const CRuntimeClass className::class##className = {#className, &className::CreateObject,      \
-                                                       &baseClassName::class##baseClassName};      \
-    static const AFX_CLASSINIT _init_##className(&className::class##className);                    \
+#define IMPLEMENT_DYNCREATE(className, baseClassName)                                                                  \
+    CObject* className::CreateObject() { return new className; }                                                       \
+    const CRuntimeClass className::class##className = {#className, &className::CreateObject,                           \
+                                                       &baseClassName::class##baseClassName};                          \
+    static const AFX_CLASSINIT _init_##className(&className::class##className);                                        \
     const CRuntimeClass* className::GetRuntimeClass() const { return &className::class##className; }
 
 // The root of everything that takes messages: owns a message map and routes commands.

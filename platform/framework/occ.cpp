@@ -48,25 +48,25 @@ std::map<HWND, std::unique_ptr<COleControlSite>>& Sites()
     return sites;
 }
 
-HWND CreateHostedControl(HWND parent, const std::string& clsid, int id, DWORD style, DWORD exStyle,
-                         const RECT& pixels, const std::vector<std::uint8_t>* savedState)
+HWND CreateHostedControl(HWND parent, const std::string& clsid, int id, DWORD style, DWORD exStyle, const RECT& pixels,
+                         const std::vector<std::uint8_t>* savedState)
 {
     if (!g_containerEnabled || !win32host::IsLive(parent))
         return nullptr;
-    std::unique_ptr<COleControl> control = AfxCreateControl(clsid, parent->widget);
+    std::unique_ptr<COleControl> control = AfxCreateControl(clsid, win32host::WidgetOf(parent));
     if (!control)
         return nullptr;
     QWidget* widget = control->GetControlWidget();
     widget->setGeometry(pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top);
     widget->setMouseTracking(true);
     widget->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
-    HWND hwnd = win32host::CreateHostWindow(widget, "AfxOleControl", win32host::HostedControlClassProc, parent,
-                                            id, style, exStyle, /*ownsWidget=*/false);
+    HWND hwnd = win32host::CreateHostWindow(widget, "AfxOleControl", win32host::HostedControlClassProc, parent, id,
+                                            style, exStyle, /*ownsWidget=*/false);
     if (savedState)
         control->LoadSavedState(*savedState);
     Sites()[hwnd] = std::make_unique<COleControlSite>(hwnd, std::move(control));
     // The control and its widget go with the window.
-    hwnd->onDestroy = [hwnd] { Sites().erase(hwnd); };
+    win32host::WindowOf(hwnd)->onDestroy = [hwnd] { Sites().erase(hwnd); };
     return hwnd;
 }
 
@@ -161,11 +161,10 @@ COleControl* AfxControlOf(HWND hwnd)
     return it == Sites().end() ? nullptr : it->second->Control();
 }
 
-BOOL CWnd::CreateControl(const char* clsid, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
-                         UINT id)
+BOOL CWnd::CreateControl(const char* clsid, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    HWND hwnd = CreateHostedControl(parent ? parent->m_hWnd : nullptr, clsid ? clsid : "", static_cast<int>(id),
-                                    style, 0, rect, nullptr);
+    HWND hwnd = CreateHostedControl(parent ? parent->m_hWnd : nullptr, clsid ? clsid : "", static_cast<int>(id), style,
+                                    0, rect, nullptr);
     if (!hwnd)
         return FALSE;
     if (windowName)

@@ -71,8 +71,8 @@ public:
     virtual QWidget* GetControlWidget() = 0;
     // The dialog-initialisation data for the control (message 0x0376): its saved state.
     virtual void LoadSavedState(const std::vector<std::uint8_t>& state) = 0;
-    virtual HRESULT Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params,
-                           COleVariant* result, EXCEPINFO* excepInfo) = 0;
+    virtual HRESULT Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params, COleVariant* result,
+                           EXCEPINFO* excepInfo) = 0;
 
     void SetClientSite(IOleControlSite* site) { m_site = site; }
 

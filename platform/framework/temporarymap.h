@@ -31,7 +31,8 @@ public:
         std::unique_ptr<Wrapper>& wrapper = m_wrappers[handle];
         if (!wrapper) {
             if (m_wrappers.size() == 1)
-                QMetaObject::invokeMethod(qApp, [this] { Clear(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    qApp, [this] { Clear(); }, Qt::QueuedConnection);
             wrapper = std::make_unique<Wrapper>();
             m_attach(*wrapper, handle);
         }

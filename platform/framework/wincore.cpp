@@ -87,9 +87,11 @@ std::map<HWND, std::unique_ptr<CWnd>>& TemporaryWindows()
 // A window going away leaves its object detached, and its temporary wrapper goes.
 const bool detachOnDestroy = [] {
     win32host::AddDestroyObserver([](HWND hwnd) {
-        if (auto* wnd = static_cast<CWnd*>(hwnd->frameworkWindow))
-            wnd->m_hWnd = nullptr;
-        hwnd->frameworkWindow = nullptr;
+        if (win32host::Window* window = win32host::WindowOf(hwnd)) {
+            if (auto* wnd = static_cast<CWnd*>(window->frameworkWindow))
+                wnd->m_hWnd = nullptr;
+            window->frameworkWindow = nullptr;
+        }
         TemporaryWindows().erase(hwnd);
     });
     return true;
@@ -142,10 +144,10 @@ const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
 
 CWnd::~CWnd()
 {
-    if (win32host::IsLive(m_hWnd) && m_hWnd->frameworkWindow == this) {
+    if (win32host::Window* window = win32host::WindowOf(m_hWnd); window && window->frameworkWindow == this) {
         // The object goes first: the window keeps its class behaviour alone.
         SubclassWindowProc(m_hWnd, m_pfnSuper);
-        m_hWnd->frameworkWindow = nullptr;
+        window->frameworkWindow = nullptr;
     }
     if (AfxGetApp() && AfxGetApp()->m_pMainWnd == this)
         AfxGetApp()->m_pMainWnd = nullptr;
@@ -153,7 +155,8 @@ CWnd::~CWnd()
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd)
 {
-    return win32host::IsLive(hwnd) ? static_cast<CWnd*>(hwnd->frameworkWindow) : nullptr;
+    win32host::Window* window = win32host::WindowOf(hwnd);
+    return window ? static_cast<CWnd*>(window->frameworkWindow) : nullptr;
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd)
@@ -172,10 +175,11 @@ CWnd* CWnd::FromHandle(HWND hwnd)
 
 BOOL CWnd::Attach(HWND hwnd)
 {
-    if (!win32host::IsLive(hwnd) || m_hWnd)
+    win32host::Window* window = win32host::WindowOf(hwnd);
+    if (!window || m_hWnd)
         return FALSE;
     m_hWnd = hwnd;
-    hwnd->frameworkWindow = this;
+    window->frameworkWindow = this;
     TemporaryWindows().erase(hwnd);
     return TRUE;
 }

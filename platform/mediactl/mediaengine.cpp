@@ -1,5 +1,6 @@
-// The libmpv adapter behind the Media Player control (libmpv's client.h and render.h;
-// no Qt). Everything the control asks of mpv goes through here.
+// The libmpv adapter behind the Media Player control (libmpv's client.h and render.h,
+// the library opened with dlopen; no Qt). Everything the control asks of mpv goes
+// through here.
 #include "mediactl/mediaengine.h"
 
 #include "mediactl/audiooutputs.h"
@@ -8,6 +9,7 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <dlfcn.h>
 #include <malloc.h>
 
 #include <cstring>
@@ -16,6 +18,82 @@
 #include <vector>
 
 namespace {
+// The program is not linked against libmpv: loading it and the ~230 libraries under it
+// took half of the program's start-up. It is opened once the window is up (see
+// enginelibrary.h) or when first needed, and every call goes through this table of its
+// functions, found by name.
+// clang-format 14 lays a list of macro calls out as a staircase, and again each time.
+// clang-format off
+#define VIERRO_MPV_FUNCTIONS(F)                                                              \
+    F(create) F(initialize) F(terminate_destroy) F(set_option_string) F(error_string)        \
+    F(free) F(free_node_contents) F(request_log_messages) F(observe_property) F(hook_add)    \
+    F(hook_continue) F(set_wakeup_callback) F(wait_event) F(command) F(command_ret)          \
+    F(get_property) F(get_property_string) F(set_property) F(set_property_string)            \
+    F(render_context_create) F(render_context_free) F(render_context_set_update_callback)    \
+    F(render_context_update) F(render_context_render)
+// clang-format on
+
+struct MpvFunctions {
+#define VIERRO_MPV_POINTER(name) decltype(&mpv_##name) name = nullptr;
+    VIERRO_MPV_FUNCTIONS(VIERRO_MPV_POINTER)
+#undef VIERRO_MPV_POINTER
+};
+
+// Filled once, when the library has been opened; an engine exists only after that.
+MpvFunctions g_mpv;
+
+// The library of the client API this file is written against, in the version of the
+// headers or a later one of the same major version (which is the library's).
+constexpr unsigned long kApiMajor = MPV_CLIENT_API_VERSION >> 16;
+constexpr unsigned long kApiMinor = MPV_CLIENT_API_VERSION & 0xffff;
+
+std::string MpvLibrary() { return "libmpv.so." + std::to_string(kApiMajor); }
+
+std::string ApiVersion(unsigned long major, unsigned long minor)
+{
+    return std::to_string(major) + "." + std::to_string(minor);
+}
+
+template <typename Function>
+bool Resolve(void* library, const char* name, Function* function)
+{
+    void* address = dlsym(library, name);
+    *function = reinterpret_cast<Function>(address);
+    return address != nullptr;
+}
+
+// Opens the library, checks its client API and finds its functions; says what failed,
+// or nothing. Every symbol the library needs is bound now (RTLD_NOW): a broken library
+// fails here, not with a lookup error in the middle of playing.
+std::string OpenMpvLibrary()
+{
+    void* library = dlopen(MpvLibrary().c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return dlerror();
+    decltype(&mpv_client_api_version) clientApiVersion;
+    if (!Resolve(library, "mpv_client_api_version", &clientApiVersion))
+        return MpvLibrary() + " has no function mpv_client_api_version";
+    const unsigned long version = clientApiVersion();
+    if (version >> 16 != kApiMajor || (version & 0xffff) < kApiMinor)
+        return MpvLibrary() + " has client API " + ApiVersion(version >> 16, version & 0xffff) + "; " +
+               ApiVersion(kApiMajor, kApiMinor) + " or a later " + std::to_string(kApiMajor) + ".x is needed";
+    MpvFunctions functions;
+#define VIERRO_MPV_RESOLVE(name)                                                                                       \
+    if (!Resolve(library, "mpv_" #name, &functions.name))                                                              \
+        return MpvLibrary() + " has no function mpv_" #name;
+    VIERRO_MPV_FUNCTIONS(VIERRO_MPV_RESOLVE)
+#undef VIERRO_MPV_RESOLVE
+    g_mpv = functions;
+    return {};
+}
+
+// Whether the library has been opened, or what kept it from opening: once a process.
+struct MpvLoad {
+    std::mutex mutex;
+    bool tried = false;
+    std::string failure;
+};
+
 // Reply ids of the observed properties.
 enum : std::uint64_t { kObserveEof = 1, kObserveTimePos, kObserveDuration, kObserveAudioOutput };
 
@@ -81,6 +159,13 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
     {"demuxer-max-back-bytes", "2MiB"},
     // Frames are rendered as soon as they are due instead of waiting in the render call.
     {"video-timing-offset", "0"},
+    // The conversion to RGB is half of what four panes cost. FFmpeg's scaler in its fast
+    // mode converts 1:1 pictures with its SIMD routines at about a quarter of zimg's cost
+    // (zimg is mpv's default); its colours stay within 3 levels of an exact conversion on
+    // flat colours and 45 dB where the picture is smooth. Only chroma edges are a little
+    // softer or harder: it repeats chroma instead of interpolating it.
+    {"sws-allow-zimg", "no"},
+    {"sws-fast", "yes"},
 };
 
 // Every file mpv opens starts decoder threads of its own, and glibc gives new threads
@@ -101,11 +186,16 @@ void LimitMallocArenas()
 MediaEngineEvent::EndReason EndReasonOf(mpv_end_file_reason reason)
 {
     switch (reason) {
-    case MPV_END_FILE_REASON_EOF: return MediaEngineEvent::EndReason::Eof;
-    case MPV_END_FILE_REASON_STOP: return MediaEngineEvent::EndReason::Stop;
-    case MPV_END_FILE_REASON_ERROR: return MediaEngineEvent::EndReason::Error;
-    case MPV_END_FILE_REASON_REDIRECT: return MediaEngineEvent::EndReason::Redirect;
-    default: return MediaEngineEvent::EndReason::Other;
+    case MPV_END_FILE_REASON_EOF:
+        return MediaEngineEvent::EndReason::Eof;
+    case MPV_END_FILE_REASON_STOP:
+        return MediaEngineEvent::EndReason::Stop;
+    case MPV_END_FILE_REASON_ERROR:
+        return MediaEngineEvent::EndReason::Error;
+    case MPV_END_FILE_REASON_REDIRECT:
+        return MediaEngineEvent::EndReason::Redirect;
+    default:
+        return MediaEngineEvent::EndReason::Other;
     }
 }
 
@@ -159,7 +249,7 @@ MediaEngineEvent Translate(const mpv_event& event)
         // mpv's words for an error it has no name for ("something happened") say
         // nothing to a user; the error it logged says more.
         else if (end->reason == MPV_END_FILE_REASON_ERROR)
-            out.text = end->error == MPV_ERROR_GENERIC ? "it cannot be played" : mpv_error_string(end->error);
+            out.text = end->error == MPV_ERROR_GENERIC ? "it cannot be played" : g_mpv.error_string(end->error);
         return out;
     }
     case MPV_EVENT_PLAYBACK_RESTART:
@@ -177,7 +267,7 @@ MediaEngineEvent Translate(const mpv_event& event)
     case MPV_EVENT_LOG_MESSAGE: {
         const auto* log = static_cast<const mpv_event_log_message*>(event.data);
         out.kind = std::strstr(log->text, kRefusedOpenLog) ? MediaEngineEvent::Kind::OtherFileRefused
-                                                            : MediaEngineEvent::Kind::ErrorLog;
+                                                           : MediaEngineEvent::Kind::ErrorLog;
         out.text = log->text;
         while (!out.text.empty() && out.text.back() == '\n')
             out.text.pop_back();
@@ -190,9 +280,9 @@ MediaEngineEvent Translate(const mpv_event& event)
 }
 std::string StringProperty(mpv_handle* handle, const std::string& name)
 {
-    char* value = mpv_get_property_string(handle, name.c_str());
+    char* value = g_mpv.get_property_string(handle, name.c_str());
     std::string result = value ? value : "";
-    mpv_free(value);
+    g_mpv.free(value);
     return result;
 }
 
@@ -200,7 +290,7 @@ std::string StringProperty(mpv_handle* handle, const std::string& name)
 std::vector<std::string> VideoTracks(mpv_handle* handle)
 {
     std::int64_t count = 0;
-    mpv_get_property(handle, "track-list/count", MPV_FORMAT_INT64, &count);
+    g_mpv.get_property(handle, "track-list/count", MPV_FORMAT_INT64, &count);
     std::vector<std::string> tracks;
     for (std::int64_t i = 0; i < count; ++i) {
         std::string track = "track-list/" + std::to_string(i);
@@ -214,59 +304,74 @@ std::vector<std::string> VideoTracks(mpv_handle* handle)
 int Rotation(mpv_handle* handle, const std::string& track)
 {
     std::int64_t rotation = 0;
-    if (mpv_get_property(handle, (track + "/demux-rotation").c_str(), MPV_FORMAT_INT64, &rotation) < 0)
+    if (g_mpv.get_property(handle, (track + "/demux-rotation").c_str(), MPV_FORMAT_INT64, &rotation) < 0)
         return 0;
     return static_cast<int>((rotation % 360 + 360) % 360);
 }
 } // namespace
 
+bool MediaEngine::LoadLibrary(std::string* error)
+{
+    // Never destroyed: a load may still run on another thread while the process ends.
+    static MpvLoad& load = *new MpvLoad;
+    std::lock_guard lock(load.mutex);
+    if (!load.tried) {
+        load.failure = OpenMpvLibrary();
+        load.tried = true;
+    }
+    if (!load.failure.empty())
+        *error = "the media engine could not be loaded (" + load.failure + ")";
+    return load.failure.empty();
+}
+
 std::unique_ptr<MediaEngine> MediaEngine::Create(std::string* error)
 {
+    if (!LoadLibrary(error))
+        return nullptr;
     LimitMallocArenas();
     QuietSoundLibraries();
     std::unique_ptr<MediaEngine> engine(new MediaEngine);
-    engine->m_handle = mpv_create();
+    engine->m_handle = g_mpv.create();
     if (!engine->m_handle) {
         *error = "the media engine could not be created (mpv_create failed; "
                  "the program must run with LC_NUMERIC set to \"C\")";
         return nullptr;
     }
     for (const auto& [name, value] : kOptions) {
-        if (int rc = mpv_set_option_string(engine->m_handle, name, value); rc < 0) {
-            *error = std::string("the media engine refused option ") + name + "=" + value +
-                     " (" + mpv_error_string(rc) + ")";
+        if (int rc = g_mpv.set_option_string(engine->m_handle, name, value); rc < 0) {
+            *error = std::string("the media engine refused option ") + name + "=" + value + " (" +
+                     g_mpv.error_string(rc) + ")";
             return nullptr;
         }
     }
     const std::string audioOutputs = AudioOutputList();
-    if (int rc = mpv_set_option_string(engine->m_handle, "ao", audioOutputs.c_str()); rc < 0) {
-        *error = "the media engine refused audio outputs " + audioOutputs + " (" +
-                 mpv_error_string(rc) + ")";
+    if (int rc = g_mpv.set_option_string(engine->m_handle, "ao", audioOutputs.c_str()); rc < 0) {
+        *error = "the media engine refused audio outputs " + audioOutputs + " (" + g_mpv.error_string(rc) + ")";
         return nullptr;
     }
-    if (int rc = mpv_initialize(engine->m_handle); rc < 0) {
-        *error = std::string("the media engine could not start (") + mpv_error_string(rc) + ")";
+    if (int rc = g_mpv.initialize(engine->m_handle); rc < 0) {
+        *error = std::string("the media engine could not start (") + g_mpv.error_string(rc) + ")";
         return nullptr;
     }
-    mpv_request_log_messages(engine->m_handle, "error");
-    mpv_observe_property(engine->m_handle, kObserveEof, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(engine->m_handle, kObserveTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(engine->m_handle, kObserveDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(engine->m_handle, kObserveAudioOutput, "current-ao", MPV_FORMAT_STRING);
+    g_mpv.request_log_messages(engine->m_handle, "error");
+    g_mpv.observe_property(engine->m_handle, kObserveEof, "eof-reached", MPV_FORMAT_FLAG);
+    g_mpv.observe_property(engine->m_handle, kObserveTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    g_mpv.observe_property(engine->m_handle, kObserveDuration, "duration", MPV_FORMAT_DOUBLE);
+    g_mpv.observe_property(engine->m_handle, kObserveAudioOutput, "current-ao", MPV_FORMAT_STRING);
     // Lets the control vet every file mpv is about to open, playlist entries included.
-    mpv_hook_add(engine->m_handle, 0, kLoadHook, 0);
+    g_mpv.hook_add(engine->m_handle, 0, kLoadHook, 0);
     // Lets the control set the picture's turn once the file is open, before any frame
     // is decoded.
-    mpv_hook_add(engine->m_handle, 0, kPreloadedHook, 0);
+    g_mpv.hook_add(engine->m_handle, 0, kPreloadedHook, 0);
 
     char apiType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, apiType},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (int rc = mpv_render_context_create(&engine->m_render, engine->m_handle, params); rc < 0) {
+    if (int rc = g_mpv.render_context_create(&engine->m_render, engine->m_handle, params); rc < 0) {
         engine->m_render = nullptr;
-        *error = std::string("the software renderer could not start (") + mpv_error_string(rc) + ")";
+        *error = std::string("the software renderer could not start (") + g_mpv.error_string(rc) + ")";
         return nullptr;
     }
     return engine;
@@ -276,9 +381,9 @@ MediaEngine::~MediaEngine()
 {
     if (!m_handle)
         return;
-    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-    mpv_render_context_free(m_render);
-    mpv_terminate_destroy(m_handle);
+    g_mpv.set_wakeup_callback(m_handle, nullptr, nullptr);
+    g_mpv.render_context_free(m_render);
+    g_mpv.terminate_destroy(m_handle);
 }
 
 void MediaEngine::OnWakeup(void* self) { static_cast<MediaEngine*>(self)->m_wakeup(); }
@@ -289,35 +394,34 @@ void MediaEngine::SetWakeupCallback(std::function<void()> wakeup)
 {
     // Unhook first: mpv holds its callback lock while calling, so once this returns the
     // old function is no longer running.
-    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    g_mpv.set_wakeup_callback(m_handle, nullptr, nullptr);
     m_wakeup = std::move(wakeup);
     if (m_wakeup)
-        mpv_set_wakeup_callback(m_handle, &MediaEngine::OnWakeup, this);
+        g_mpv.set_wakeup_callback(m_handle, &MediaEngine::OnWakeup, this);
 }
 
 MediaEngineEvent MediaEngine::WaitEvent(double timeoutSeconds)
 {
-    return Translate(*mpv_wait_event(m_handle, timeoutSeconds));
+    return Translate(*g_mpv.wait_event(m_handle, timeoutSeconds));
 }
 
 std::optional<std::int64_t> MediaEngine::LoadFile(const std::string& path, std::string* error)
 {
     const char* command[] = {"loadfile", path.c_str(), "replace", nullptr};
     mpv_node result;
-    if (int rc = mpv_command_ret(m_handle, command, &result); rc < 0) {
-        *error = mpv_error_string(rc);
+    if (int rc = g_mpv.command_ret(m_handle, command, &result); rc < 0) {
+        *error = g_mpv.error_string(rc);
         return std::nullopt;
     }
     std::optional<std::int64_t> entryId;
     if (result.format == MPV_FORMAT_NODE_MAP) {
         const mpv_node_list* map = result.u.list;
         for (int i = 0; i < map->num; ++i) {
-            if (std::strcmp(map->keys[i], "playlist_entry_id") == 0 &&
-                map->values[i].format == MPV_FORMAT_INT64)
+            if (std::strcmp(map->keys[i], "playlist_entry_id") == 0 && map->values[i].format == MPV_FORMAT_INT64)
                 entryId = map->values[i].u.int64;
         }
     }
-    mpv_free_node_contents(&result);
+    g_mpv.free_node_contents(&result);
     if (!entryId)
         *error = "the media engine did not accept the file";
     return entryId;
@@ -326,25 +430,25 @@ std::optional<std::int64_t> MediaEngine::LoadFile(const std::string& path, std::
 void MediaEngine::Unload()
 {
     const char* command[] = {"stop", nullptr};
-    mpv_command(m_handle, command);
+    g_mpv.command(m_handle, command);
 }
 
 void MediaEngine::SetPause(bool pause)
 {
     int flag = pause;
-    mpv_set_property(m_handle, "pause", MPV_FORMAT_FLAG, &flag);
+    g_mpv.set_property(m_handle, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void MediaEngine::SetMute(bool mute)
 {
     int flag = mute;
-    mpv_set_property(m_handle, "mute", MPV_FORMAT_FLAG, &flag);
+    g_mpv.set_property(m_handle, "mute", MPV_FORMAT_FLAG, &flag);
 }
 
 bool MediaEngine::Mute() const
 {
     int flag = 0;
-    mpv_get_property(m_handle, "mute", MPV_FORMAT_FLAG, &flag);
+    g_mpv.get_property(m_handle, "mute", MPV_FORMAT_FLAG, &flag);
     return flag != 0;
 }
 
@@ -352,20 +456,20 @@ void MediaEngine::SeekAbsolute(double seconds)
 {
     const std::string target = std::to_string(seconds);
     const char* command[] = {"seek", target.c_str(), "absolute", nullptr};
-    mpv_command(m_handle, command);
+    g_mpv.command(m_handle, command);
 }
 
 double MediaEngine::TimePos() const
 {
     double seconds = 0.0;
-    mpv_get_property(m_handle, "time-pos", MPV_FORMAT_DOUBLE, &seconds);
+    g_mpv.get_property(m_handle, "time-pos", MPV_FORMAT_DOUBLE, &seconds);
     return seconds;
 }
 
 bool MediaEngine::EofReached() const
 {
     int flag = 0;
-    mpv_get_property(m_handle, "eof-reached", MPV_FORMAT_FLAG, &flag);
+    g_mpv.get_property(m_handle, "eof-reached", MPV_FORMAT_FLAG, &flag);
     return flag != 0;
 }
 
@@ -375,12 +479,12 @@ std::optional<VideoDisplaySize> MediaEngine::DisplaySize() const
     // selected video track are already final.
     std::int64_t width = 0, height = 0, rotation = 0;
     double pixelAspect = 1.0;
-    if (mpv_get_property(m_handle, "current-tracks/video/demux-w", MPV_FORMAT_INT64, &width) < 0 ||
-        mpv_get_property(m_handle, "current-tracks/video/demux-h", MPV_FORMAT_INT64, &height) < 0 ||
-        width <= 0 || height <= 0)
+    if (g_mpv.get_property(m_handle, "current-tracks/video/demux-w", MPV_FORMAT_INT64, &width) < 0 ||
+        g_mpv.get_property(m_handle, "current-tracks/video/demux-h", MPV_FORMAT_INT64, &height) < 0 || width <= 0 ||
+        height <= 0)
         return std::nullopt;
-    mpv_get_property(m_handle, "current-tracks/video/demux-par", MPV_FORMAT_DOUBLE, &pixelAspect);
-    mpv_get_property(m_handle, "current-tracks/video/demux-rotation", MPV_FORMAT_INT64, &rotation);
+    g_mpv.get_property(m_handle, "current-tracks/video/demux-par", MPV_FORMAT_DOUBLE, &pixelAspect);
+    g_mpv.get_property(m_handle, "current-tracks/video/demux-rotation", MPV_FORMAT_INT64, &rotation);
 
     VideoDisplaySize size{static_cast<int>(width), static_cast<int>(height)};
     // As mpv scales: wide pixels stretch the width, tall pixels the height.
@@ -396,14 +500,14 @@ std::optional<VideoDisplaySize> MediaEngine::DisplaySize() const
 MediaEngine::LoadedFile MediaEngine::CheckLoadedFile() const
 {
     std::int64_t count = 0;
-    if (mpv_get_property(m_handle, "track-list/count", MPV_FORMAT_INT64, &count) < 0 || count == 0)
+    if (g_mpv.get_property(m_handle, "track-list/count", MPV_FORMAT_INT64, &count) < 0 || count == 0)
         return LoadedFile::Closed;
     std::int64_t selected = 0;
-    if (mpv_get_property(m_handle, "current-tracks/video/id", MPV_FORMAT_INT64, &selected) >= 0)
+    if (g_mpv.get_property(m_handle, "current-tracks/video/id", MPV_FORMAT_INT64, &selected) >= 0)
         return LoadedFile::Playable;
     for (const std::string& track : VideoTracks(m_handle)) {
         int albumArt = 0;
-        mpv_get_property(m_handle, (track + "/albumart").c_str(), MPV_FORMAT_FLAG, &albumArt);
+        g_mpv.get_property(m_handle, (track + "/albumart").c_str(), MPV_FORMAT_FLAG, &albumArt);
         if (!albumArt)
             return LoadedFile::PictureUndecodable;
     }
@@ -412,9 +516,9 @@ MediaEngine::LoadedFile MediaEngine::CheckLoadedFile() const
 
 std::string MediaEngine::FileBeingOpened() const { return StringProperty(m_handle, "stream-open-filename"); }
 
-void MediaEngine::AllowLoad(std::uint64_t hookId) { mpv_hook_continue(m_handle, hookId); }
+void MediaEngine::AllowLoad(std::uint64_t hookId) { g_mpv.hook_continue(m_handle, hookId); }
 
-void MediaEngine::ContinueHook(std::uint64_t hookId) { mpv_hook_continue(m_handle, hookId); }
+void MediaEngine::ContinueHook(std::uint64_t hookId) { g_mpv.hook_continue(m_handle, hookId); }
 
 void MediaEngine::TurnPictureUpright()
 {
@@ -428,45 +532,48 @@ void MediaEngine::TurnPictureUpright()
         const int trackRotation = Rotation(m_handle, track);
         if (!rotation) {
             rotation = trackRotation;
-            mpv_get_property(m_handle, (track + "/id").c_str(), MPV_FORMAT_INT64, &firstId);
+            g_mpv.get_property(m_handle, (track + "/id").c_str(), MPV_FORMAT_INT64, &firstId);
         } else if (trackRotation != *rotation) {
             differ = true;
         }
     }
     if (differ)
-        mpv_set_property(m_handle, "file-local-options/vid", MPV_FORMAT_INT64, &firstId);
+        g_mpv.set_property(m_handle, "file-local-options/vid", MPV_FORMAT_INT64, &firstId);
 
     // Clockwise, as mpv itself would turn it; other angles are shown as stored.
     const char* filter = "";
     switch (rotation.value_or(0)) {
-    case 90: filter = "lavfi=[transpose=clock]"; break;
-    case 180: filter = "lavfi=[hflip,vflip]"; break;
-    case 270: filter = "lavfi=[transpose=cclock]"; break;
+    case 90:
+        filter = "lavfi=[transpose=clock]";
+        break;
+    case 180:
+        filter = "lavfi=[hflip,vflip]";
+        break;
+    case 270:
+        filter = "lavfi=[transpose=cclock]";
+        break;
     }
-    mpv_set_property_string(m_handle, "vf", filter);
+    g_mpv.set_property_string(m_handle, "vf", filter);
 }
 
 void MediaEngine::RefuseLoad(std::uint64_t hookId)
 {
     // Stopping while mpv waits in its on_load hook ends the entry before any stream opens.
     Unload();
-    mpv_hook_continue(m_handle, hookId);
+    g_mpv.hook_continue(m_handle, hookId);
 }
 
 void MediaEngine::SetRenderUpdateCallback(std::function<void()> update)
 {
-    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+    g_mpv.render_context_set_update_callback(m_render, nullptr, nullptr);
     m_renderUpdate = std::move(update);
     if (m_renderUpdate)
-        mpv_render_context_set_update_callback(m_render, &MediaEngine::OnRenderUpdate, this);
+        g_mpv.render_context_set_update_callback(m_render, &MediaEngine::OnRenderUpdate, this);
 }
 
-bool MediaEngine::RenderHasNewFrame()
-{
-    return (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) != 0;
-}
+bool MediaEngine::RenderHasNewFrame() { return (g_mpv.render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) != 0; }
 
-void MediaEngine::RenderSoftware(int width, int height, std::size_t stride, void* pixels)
+std::string MediaEngine::RenderSoftware(int width, int height, std::size_t stride, void* pixels)
 {
     int size[2] = {width, height};
     char format[] = "bgr0";
@@ -479,5 +586,18 @@ void MediaEngine::RenderSoftware(int width, int height, std::size_t stride, void
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(m_render, params);
+    const int rc = g_mpv.render_context_render(m_render, params);
+    return rc < 0 ? g_mpv.error_string(rc) : std::string();
+}
+
+void MediaEngine::SkipFrame()
+{
+    int skip = 1;
+    int blockForTargetTime = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    g_mpv.render_context_render(m_render, params);
 }

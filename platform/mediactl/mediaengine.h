@@ -1,7 +1,8 @@
 // Stands in for the media engine inside the Media Player control. The one place that
-// calls libmpv (client.h and render.h): a core configured to play one local file
-// quietly, its commands and properties, its events translated into plain structs, and
-// the software render context the picture is drawn with.
+// calls libmpv (client.h and render.h), which it opens at run time (the program is not
+// linked against it): a core configured to play one local file quietly, its commands
+// and properties, its events translated into plain structs, and the software render
+// context the picture is drawn with.
 #pragma once
 
 #include <cstddef>
@@ -16,18 +17,18 @@ struct mpv_render_context;
 
 struct MediaEngineEvent {
     enum class Kind {
-        None,            // the queue is empty (or the wait timed out)
-        StartFile,       // entryId
+        None,      // the queue is empty (or the wait timed out)
+        StartFile, // entryId
         FileLoaded,
-        EndFile,         // entryId, endReason, text: mpv's error string on Error
-        PlaybackRestart, // a seek has finished
-        EofReached,      // flag
-        TimePos,         // number
-        Duration,        // number
-        AudioOutput,     // text: the audio output playing the sound ("null": no device took it)
-        LoadHook,        // hookId: mpv is about to open a file and waits for our answer
-        PreloadHook,     // hookId: the file is open, no frame decoded yet; mpv waits for us
-        ErrorLog,        // text
+        EndFile,          // entryId, endReason, text: mpv's error string on Error
+        PlaybackRestart,  // a seek has finished
+        EofReached,       // flag
+        TimePos,          // number
+        Duration,         // number
+        AudioOutput,      // text: the audio output playing the sound ("null": no device took it)
+        LoadHook,         // hookId: mpv is about to open a file and waits for our answer
+        PreloadHook,      // hookId: the file is open, no frame decoded yet; mpv waits for us
+        ErrorLog,         // text
         OtherFileRefused, // text: mpv kept the file it opens from opening another file
         Other,
     };
@@ -50,8 +51,13 @@ struct VideoDisplaySize {
 
 class MediaEngine {
 public:
-    // Creates and initialises the core and its software render context; on failure
-    // returns null and says why.
+    // Opens libmpv, once a process, on the calling thread (it takes tens of milliseconds:
+    // the library brings about 230 others); later calls give the first call's outcome,
+    // waiting while that call runs on another thread. On failure says what failed: the
+    // library, one of its functions, or its version.
+    static bool LoadLibrary(std::string* error);
+    // Creates and initialises the core and its software render context, opening the
+    // library first if need be; on failure returns null and says why.
     static std::unique_ptr<MediaEngine> Create(std::string* error);
     // Frees the render context, then destroys the core (slow while playing).
     ~MediaEngine();
@@ -91,7 +97,10 @@ public:
     void SetRenderUpdateCallback(std::function<void()> update);
     bool RenderHasNewFrame();
     // Draws the current frame as bgr0 into pixels (64-byte aligned rows of stride bytes).
-    void RenderSoftware(int width, int height, std::size_t stride, void* pixels);
+    // Empty if drawn, else mpv's reason; the pixels are then undefined.
+    std::string RenderSoftware(int width, int height, std::size_t stride, void* pixels);
+    // Takes the current frame as shown without drawing it, so that playback goes on.
+    void SkipFrame();
 
 private:
     MediaEngine() = default;

@@ -2,51 +2,26 @@
 // queued calls to the UI thread; libmpv only through MediaEngine).
 #include "mediactl/mediaplayerctrl.h"
 
+#include "mediactl/backgroundwork.h"
+#include "mediactl/enginelibrary.h"
 #include "mediactl/enginereaper.h"
+#include "mediactl/imageframesurface.h"
 #include "mediactl/mediafilecheck.h"
 #include "mediactl/mediaplayerdispids.h"
 #include "mediactl/picturesize.h"
 #include "mediactl/softwarevideorenderer.h"
 #include "mediactl/soundlibraries.h"
+#include "mediactl/x11framesurface.h"
 #include "win32/message_hold.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 
 #include <cmath>
-#include <mutex>
-#include <thread>
 
 namespace {
-struct Member {
-    DISPID dispid;
-    VARTYPE type; // of the property; VT_EMPTY for a method
-};
-
-constexpr Member kMembers[] = {
-    {kDispidPlay, VT_EMPTY},
-    {kDispidPause, VT_EMPTY},
-    {kDispidStop, VT_EMPTY},
-    {kDispidFileName, VT_BSTR},
-    {kDispidCurrentPosition, VT_R8},
-    {kDispidMute, VT_BOOL},
-    {kDispidAutoSize, VT_BOOL},
-    {kDispidShowControls, VT_BOOL},
-    {kDispidShowPositionControls, VT_BOOL},
-    {kDispidShowDisplay, VT_BOOL},
-    {kDispidShowStatusBar, VT_BOOL},
-};
-
-const Member* FindMember(DISPID dispid)
-{
-    for (const Member& member : kMembers) {
-        if (member.dispid == dispid)
-            return &member;
-    }
-    return nullptr;
-}
-
 HRESULT Fail(EXCEPINFO* excepInfo, std::string description)
 {
     if (excepInfo) {
@@ -64,60 +39,40 @@ int ExtentToPixels(std::int32_t hundredthsOfMm)
 
 std::string FileNamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// Looks at the file off the UI thread, the rest of the program's messages waiting
-// meanwhile: what is wrong with it, or nothing when its storage did not answer in time.
-// The thread may outlive the wait when the storage never answers; it wakes the UI
-// thread only while the wait still runs.
-std::optional<std::string> CheckOnDiskWhileWaiting(const std::string& path,
-                                                   std::chrono::steady_clock::time_point deadline)
-{
-    struct Check {
-        std::mutex mutex;
-        std::optional<std::string> problem;
-        bool waiting = true;
-    };
-    auto shared = std::make_shared<Check>();
-    std::thread([shared, path] {
-        std::string problem = CheckMediaFileOnDisk(path);
-        std::lock_guard lock(shared->mutex);
-        shared->problem = std::move(problem);
-        if (shared->waiting)
-            QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
-    }).detach();
-    const auto answered = [&] {
-        std::lock_guard lock(shared->mutex);
-        return shared->problem.has_value();
-    };
-    win32host::WaitWithMessagesHeld(answered, deadline);
-    std::lock_guard lock(shared->mutex);
-    shared->waiting = false;
-    return shared->problem;
-}
-
-constexpr char kRefersToOtherFiles[] =
-    "it is a playlist or refers to other files; only single media files are played";
+constexpr char kRefersToOtherFiles[] = "it is a playlist or refers to other files; only single media files are played";
 
 struct MediaPlayerRegistration {
     MediaPlayerRegistration()
     {
-        AfxRegisterControlClass(kMediaPlayerClsid, [](QWidget* parent) {
-            return std::make_unique<CMediaPlayerCtrl>(parent);
-        });
+        AfxRegisterControlClass(kMediaPlayerClsid,
+                                [](QWidget* parent) { return std::make_unique<CMediaPlayerCtrl>(parent); });
     }
 };
 const MediaPlayerRegistration g_registration;
 } // namespace
 
-CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent) : m_view(new MediaPlayerView(parent))
+CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent)
+    : m_view(new MediaPlayerView(parent))
 {
-    m_engine = MediaEngine::Create(&m_engineError);
-    if (m_engine) {
-        m_renderer = std::make_unique<SoftwareVideoRenderer>(*m_engine, [this](QImage frame) {
-            if (m_latestFrame.Put(std::move(frame)))
-                QMetaObject::invokeMethod(&m_uiNotices, [this] { ShowLatestFrame(); }, Qt::QueuedConnection);
-        });
-        m_engine->SetWakeupCallback([this] { PostDrain(); });
-        m_view->SetPictureSizeListener([this](QSize size) { m_renderer->SetTargetSize(size); });
+    // The engine comes with the first file: the window is up before libmpv is loaded.
+    LoadEngineLibraryAfterFirstPaint(m_view);
+    m_view->SetPictureSizeListener([this](QSize size) {
+        if (m_renderer)
+            m_renderer->SetTargetSize(size);
+    });
+    m_view->SetFrameShownListener([this] {
+        if (m_renderer)
+            m_renderer->FrameShown();
+    });
+    // On X the frames go to the server directly, into the pane's own window, which then
+    // paints instead of the widget.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QWidget* picture = m_view->AddPictureWindow([this](std::uint32_t window) { TakePictureWindow(window); },
+                                                    [this] {
+                                                        if (m_renderer)
+                                                            m_renderer->Exposed();
+                                                    });
+        LoadEngineLibraryAfterFirstPaint(picture);
     }
     ApplyLayout();
 }
@@ -132,6 +87,38 @@ CMediaPlayerCtrl::~CMediaPlayerCtrl()
     delete m_view.data();
 }
 
+void CMediaPlayerCtrl::TakePictureWindow(std::uint32_t window)
+{
+    std::unique_ptr<FrameSurface> surface = X11FrameSurface::Create(window);
+    if (!surface) {
+        // The server cannot share memory with us (a remote display): through the widget.
+        m_view->RemovePictureWindow();
+        surface = MakeImageSurface();
+    }
+    if (m_renderer)
+        m_renderer->SetSurface(std::move(surface));
+    else
+        m_readySurface = std::move(surface);
+}
+
+void CMediaPlayerCtrl::GiveFrameSurface()
+{
+    // A picture window Qt has not made yet gets its surface when it is made.
+    if (m_readySurface)
+        m_renderer->SetSurface(std::move(m_readySurface));
+    else if (!m_view->HasPictureWindow())
+        m_renderer->SetSurface(MakeImageSurface());
+}
+
+std::unique_ptr<FrameSurface> CMediaPlayerCtrl::MakeImageSurface()
+{
+    return std::make_unique<ImageFrameSurface>([this](QImage frame) {
+        if (m_latestFrame.Put(std::move(frame)))
+            QMetaObject::invokeMethod(
+                &m_uiNotices, [this] { ShowLatestFrame(); }, Qt::QueuedConnection);
+    });
+}
+
 QWidget* CMediaPlayerCtrl::GetControlWidget() { return m_view; }
 
 void CMediaPlayerCtrl::LoadSavedState(const std::vector<std::uint8_t>& state)
@@ -142,10 +129,12 @@ void CMediaPlayerCtrl::LoadSavedState(const std::vector<std::uint8_t>& state)
     ApplyLayout();
 }
 
-HRESULT CMediaPlayerCtrl::Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params,
-                                 COleVariant* result, EXCEPINFO* excepInfo)
+HRESULT CMediaPlayerCtrl::Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params, COleVariant* result,
+                                 EXCEPINFO* excepInfo)
 {
-    const Member* member = FindMember(dispid);
+    // As a dispatch interface refuses: a member it does not have, or has as another kind,
+    // is not found; the right kind with the wrong arguments says what is wrong with them.
+    const MediaPlayerMember* member = FindMediaPlayerMember(dispid);
     if (!member)
         return DISP_E_MEMBERNOTFOUND;
     if (member->type == VT_EMPTY) {
@@ -153,82 +142,68 @@ HRESULT CMediaPlayerCtrl::Invoke(DISPID dispid, unsigned short flags, const DISP
             return DISP_E_MEMBERNOTFOUND;
         if (!params.empty())
             return DISP_E_BADPARAMCOUNT;
-        return InvokeMethod(dispid, excepInfo);
+        return (this->*member->call)(excepInfo);
     }
     if (flags & DISPATCH_PROPERTYPUT) {
         if (params.size() != 1)
             return DISP_E_BADPARAMCOUNT;
         if (params.front().vt() != member->type)
             return DISP_E_TYPEMISMATCH;
-        return InvokePut(dispid, params.front(), excepInfo);
+        return (this->*member->put)(*member, params.front(), excepInfo);
     }
     if (flags & DISPATCH_PROPERTYGET) {
         if (!params.empty())
             return DISP_E_BADPARAMCOUNT;
-        return InvokeGet(dispid, result);
+        COleVariant value = (this->*member->get)(*member);
+        if (result)
+            *result = std::move(value);
+        return S_OK;
     }
     return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT CMediaPlayerCtrl::InvokeMethod(DISPID dispid, EXCEPINFO* excepInfo)
+COleVariant CMediaPlayerCtrl::GetFileName(const MediaPlayerMember&) const
 {
-    switch (dispid) {
-    case kDispidPlay: return Play(excepInfo);
-    case kDispidPause: return Pause(excepInfo);
-    default: Stop(); return S_OK;
-    }
+    return COleVariant::FromBSTR(IsLoaded() ? m_load->path : std::string());
 }
 
-HRESULT CMediaPlayerCtrl::InvokeGet(DISPID dispid, COleVariant* result)
+HRESULT CMediaPlayerCtrl::PutFileName(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO* excepInfo)
 {
-    COleVariant value;
-    switch (dispid) {
-    case kDispidFileName:
-        value = COleVariant::FromBSTR(IsLoaded() ? m_load->path : std::string());
-        break;
-    case kDispidCurrentPosition:
-        value = COleVariant::FromR8(Position());
-        break;
-    case kDispidMute:
-        value = COleVariant::FromBOOL(m_engine ? m_engine->Mute() : m_properties.mute);
-        break;
-    default:
-        value = COleVariant::FromBOOL(*BoolProperty(dispid));
-    }
-    if (result)
-        *result = std::move(value);
+    return OpenFile(std::get<std::string>(value.value), excepInfo);
+}
+
+COleVariant CMediaPlayerCtrl::GetPosition(const MediaPlayerMember&) const { return COleVariant::FromR8(Position()); }
+
+HRESULT CMediaPlayerCtrl::PutPosition(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO*)
+{
+    Seek(std::get<double>(value.value));
     return S_OK;
 }
 
-HRESULT CMediaPlayerCtrl::InvokePut(DISPID dispid, const COleVariant& value, EXCEPINFO* excepInfo)
+COleVariant CMediaPlayerCtrl::GetMute(const MediaPlayerMember&) const
 {
-    switch (dispid) {
-    case kDispidFileName:
-        return OpenFile(std::get<std::string>(value.value), excepInfo);
-    case kDispidCurrentPosition:
-        Seek(std::get<double>(value.value));
-        return S_OK;
-    case kDispidMute:
-        m_properties.mute = std::get<bool>(value.value);
-        if (m_engine)
-            m_engine->SetMute(m_properties.mute);
-        return S_OK;
-    default:
-        *BoolProperty(dispid) = std::get<bool>(value.value);
-        ApplyLayout();
-        return S_OK;
-    }
+    // The engine's own word, while there is one.
+    return COleVariant::FromBOOL(m_engine ? m_engine->Mute() : m_properties.mute);
 }
 
-bool* CMediaPlayerCtrl::BoolProperty(DISPID dispid)
+HRESULT CMediaPlayerCtrl::PutMute(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO*)
 {
-    switch (dispid) {
-    case kDispidAutoSize: return &m_properties.autoSize;
-    case kDispidShowControls: return &m_properties.showControls;
-    case kDispidShowPositionControls: return &m_properties.showPositionControls;
-    case kDispidShowDisplay: return &m_properties.showDisplay;
-    default: return &m_properties.showStatusBar;
-    }
+    m_properties.mute = std::get<bool>(value.value);
+    if (m_engine)
+        m_engine->SetMute(m_properties.mute);
+    return S_OK;
+}
+
+COleVariant CMediaPlayerCtrl::GetFlag(const MediaPlayerMember& member) const
+{
+    return COleVariant::FromBOOL(m_properties.*member.stateFlag);
+}
+
+HRESULT CMediaPlayerCtrl::PutLayoutFlag(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO*)
+{
+    m_properties.*member.stateFlag = std::get<bool>(value.value);
+    ApplyLayout();
+    return S_OK;
 }
 
 HRESULT CMediaPlayerCtrl::Play(EXCEPINFO* excepInfo)
@@ -252,13 +227,14 @@ HRESULT CMediaPlayerCtrl::Pause(EXCEPINFO* excepInfo)
     return S_OK;
 }
 
-void CMediaPlayerCtrl::Stop()
+HRESULT CMediaPlayerCtrl::Stop(EXCEPINFO*)
 {
     // mpv's own stop would unload the file; ours keeps it and its position.
     if (!IsLoaded())
-        return;
+        return S_OK;
     m_engine->SetPause(true);
     ShowPlayState(PlayState::Stopped);
+    return S_OK;
 }
 
 HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo)
@@ -271,15 +247,19 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     };
     if (!check.problem.empty())
         return failure(check.problem);
-    if (!m_engine)
-        return failure(m_engineError);
-    const std::optional<std::string> problem = CheckOnDiskWhileWaiting(check.absolutePath, deadline);
+    if (std::string error; !StartEngine(deadline, &error))
+        return failure(error);
+    // Storage may take seconds to answer, or never answer.
+    const std::optional<std::string> problem =
+        RunInBackgroundWhileWaiting([path = check.absolutePath] { return CheckMediaFileOnDisk(path); }, deadline);
     if (!problem)
         return failure("its storage did not answer in time");
     if (!problem->empty())
         return failure(*problem);
 
     m_engine->SetPause(true);
+    // The pane keeps its picture until the new file's first frame.
+    m_renderer->Hold();
     std::string error;
     const std::optional<std::int64_t> entryId = m_engine->LoadFile(check.absolutePath, &error);
     if (!entryId)
@@ -303,7 +283,43 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
         m_view->SetFileName(QString::fromUtf8(FileNamePart(m_load->path)));
     ShowPlayState(PlayState::Stopped);
     ApplyLayout();
+    m_renderer->Release();
     return S_OK;
+}
+
+bool CMediaPlayerCtrl::StartEngine(std::chrono::steady_clock::time_point deadline, std::string* error)
+{
+    if (m_engine)
+        return true;
+    // About 10 ms, and more while the engine's library is still being opened.
+    struct Made {
+        std::unique_ptr<MediaEngine> engine;
+        std::string error;
+    };
+    std::optional<Made> made = RunInBackgroundWhileWaiting(
+        [] {
+            Made made;
+            made.engine = MediaEngine::Create(&made.error);
+            return made;
+        },
+        deadline);
+    if (!made) {
+        *error = "the media engine was not ready in time";
+        return false;
+    }
+    if (!made->engine) {
+        *error = made->error;
+        return false;
+    }
+    m_engine = std::move(made->engine);
+    m_renderer = std::make_unique<SoftwareVideoRenderer>(*m_engine);
+    if (m_view)
+        GiveFrameSurface();
+    m_engine->SetWakeupCallback([this] { PostDrain(); });
+    m_engine->SetMute(m_properties.mute);
+    if (m_view)
+        m_renderer->SetTargetSize(m_view->PictureSize());
+    return true;
 }
 
 void CMediaPlayerCtrl::WaitForLoad(std::chrono::steady_clock::time_point deadline)
@@ -338,16 +354,17 @@ double CMediaPlayerCtrl::Position() const
     return m_pendingSeek ? *m_pendingSeek : m_engine->TimePos();
 }
 
-bool CMediaPlayerCtrl::IsLoaded() const
-{
-    return m_load && m_load->outcome == Load::Outcome::Loaded;
-}
+bool CMediaPlayerCtrl::IsLoaded() const { return m_load && m_load->outcome == Load::Outcome::Loaded; }
 
 void CMediaPlayerCtrl::ShowLatestFrame()
 {
     QImage frame = m_latestFrame.Take();
-    if (m_view && IsLoaded() && !frame.isNull())
+    if (frame.isNull())
+        return;
+    if (m_view && IsLoaded())
         m_view->SetFrame(std::move(frame));
+    else
+        m_renderer->FrameShown();
 }
 
 void CMediaPlayerCtrl::PostDrain()
@@ -463,8 +480,8 @@ void CMediaPlayerCtrl::HandleFileLoaded()
 void CMediaPlayerCtrl::HandleLoadHook(std::uint64_t hookId)
 {
     // Only the file the container named is opened: never what a playlist points to.
-    const bool named = m_load && m_load->outcome == Load::Outcome::Pending &&
-                       m_engine->FileBeingOpened() == m_load->path;
+    const bool named =
+        m_load && m_load->outcome == Load::Outcome::Pending && m_engine->FileBeingOpened() == m_load->path;
     if (named)
         m_engine->AllowLoad(hookId);
     else
@@ -549,6 +566,10 @@ void CMediaPlayerCtrl::ShowEmpty()
     m_load.reset();
     if (m_engine)
         m_engine->Unload();
+    if (m_renderer) {
+        m_renderer->Hold();
+        m_renderer->Clear();
+    }
     m_displaySize.reset();
     m_pendingSeek.reset();
     if (m_view) {
@@ -570,8 +591,8 @@ void CMediaPlayerCtrl::ApplyLayout()
 {
     if (!m_view)
         return;
-    m_view->SetStrips({m_properties.showControls, m_properties.showPositionControls,
-                       m_properties.showDisplay, m_properties.showStatusBar});
+    m_view->SetStrips({m_properties.showControls, m_properties.showPositionControls, m_properties.showDisplay,
+                       m_properties.showStatusBar});
     if (m_properties.autoSize) {
         QSize size(ExtentToPixels(m_properties.extentCx), ExtentToPixels(m_properties.extentCy));
         if (IsLoaded() && m_displaySize)

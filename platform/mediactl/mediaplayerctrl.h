@@ -1,25 +1,29 @@
 // Stands in for the Windows Media Player 6.4 ActiveX control, hosted through
 // COleControl and registered under its class id. Plays one local file with libmpv
-// (through MediaEngine), draws it with a VideoRenderer into a MediaPlayerView, and
-// handles the engine's events on the UI thread (Qt queued calls).
+// (through MediaEngine, made when the first file comes), draws it with a VideoRenderer
+// into a MediaPlayerView, and handles the engine's events on the UI thread (Qt queued
+// calls).
 #pragma once
 
 #include "framework/olecontrol.h"
 #include "mediactl/latestframe.h"
 #include "mediactl/mediaengine.h"
+#include "mediactl/mediaplayermembers.h"
 #include "mediactl/mediaplayerstate.h"
 #include "mediactl/mediaplayerview.h"
+#include "mediactl/softwarevideorenderer.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-class VideoRenderer;
+class FrameSurface;
 
 inline constexpr char kMediaPlayerClsid[] = "{22D6F312-B0F6-11D0-94AB-0080C74C7E95}";
 
@@ -36,8 +40,8 @@ public:
 
     QWidget* GetControlWidget() override;
     void LoadSavedState(const std::vector<std::uint8_t>& state) override;
-    HRESULT Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params,
-                   COleVariant* result, EXCEPINFO* excepInfo) override;
+    HRESULT Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params, COleVariant* result,
+                   EXCEPINFO* excepInfo) override;
 
 private:
     // The file most recently asked for, and how far its load got.
@@ -53,15 +57,26 @@ private:
         bool refusedOtherFile = false; // it asked the engine for another file
     };
 
-    HRESULT InvokeMethod(DISPID dispid, EXCEPINFO* excepInfo);
-    HRESULT InvokeGet(DISPID dispid, COleVariant* result);
-    HRESULT InvokePut(DISPID dispid, const COleVariant& value, EXCEPINFO* excepInfo);
-    bool* BoolProperty(DISPID dispid);
-
+    // The members' accessors, which the member table names.
+    friend std::span<const MediaPlayerMember> MediaPlayerMembers();
     HRESULT Play(EXCEPINFO* excepInfo);
     HRESULT Pause(EXCEPINFO* excepInfo);
-    void Stop();
+    HRESULT Stop(EXCEPINFO* excepInfo);
+    COleVariant GetFileName(const MediaPlayerMember& member) const;
+    HRESULT PutFileName(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
+    COleVariant GetPosition(const MediaPlayerMember& member) const;
+    HRESULT PutPosition(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
+    COleVariant GetMute(const MediaPlayerMember& member) const;
+    HRESULT PutMute(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
+    // A flag kept in the state; putting one lays the control out again.
+    COleVariant GetFlag(const MediaPlayerMember& member) const;
+    HRESULT PutLayoutFlag(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
+
     HRESULT OpenFile(const std::string& name, EXCEPINFO* excepInfo);
+    // Makes the engine and its renderer when the control first needs them: the engine on
+    // a thread of its own (and after its library, if that is still being opened) while
+    // the caller waits with messages held, until the deadline.
+    bool StartEngine(std::chrono::steady_clock::time_point deadline, std::string* error);
     // Handles this control's engine events until the load has an outcome or the deadline
     // passes; the rest of the program's messages wait meanwhile.
     void WaitForLoad(std::chrono::steady_clock::time_point deadline);
@@ -69,6 +84,9 @@ private:
     double Position() const;
     bool IsLoaded() const;
 
+    void TakePictureWindow(std::uint32_t window);
+    void GiveFrameSurface();
+    std::unique_ptr<FrameSurface> MakeImageSurface();
     // Frames and engine events reach the UI thread as one queued notice each at a time.
     void ShowLatestFrame();
     void PostDrain();
@@ -90,9 +108,9 @@ private:
     LatestFrame m_latestFrame;
     QObject m_uiNotices; // receives queued calls from mpv's and the render thread
     QPointer<MediaPlayerView> m_view;
-    std::string m_engineError;
     std::unique_ptr<MediaEngine> m_engine;
-    std::unique_ptr<VideoRenderer> m_renderer;
+    std::unique_ptr<SoftwareVideoRenderer> m_renderer;
+    std::unique_ptr<FrameSurface> m_readySurface; // made before the renderer was
     std::atomic<bool> m_drainPosted{false};
     bool m_waitingForLoad = false;
     std::optional<Load> m_load;

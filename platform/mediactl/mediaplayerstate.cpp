@@ -1,23 +1,11 @@
 // The Media Player control's saved-state block (plain C++).
 #include "mediactl/mediaplayerstate.h"
 
-#include "mediactl/mediaplayerdispids.h"
-
-#include <array>
+#include "mediactl/mediaplayermembers.h"
 
 namespace {
 constexpr std::size_t kWordBytes = 4;
 constexpr std::size_t kHeaderWords = 4;
-
-// The boolean properties the block carries, and where each lives in the state.
-constexpr std::array<std::pair<DISPID, bool MediaPlayerState::*>, 6> kBoolRecords = {{
-    {kDispidAutoSize, &MediaPlayerState::autoSize},
-    {kDispidShowControls, &MediaPlayerState::showControls},
-    {kDispidShowPositionControls, &MediaPlayerState::showPositionControls},
-    {kDispidShowDisplay, &MediaPlayerState::showDisplay},
-    {kDispidShowStatusBar, &MediaPlayerState::showStatusBar},
-    {kDispidMute, &MediaPlayerState::mute},
-}};
 
 void PutWord(std::vector<std::uint8_t>& bytes, std::size_t index, std::int32_t value)
 {
@@ -43,9 +31,11 @@ std::vector<std::uint8_t> EncodeMediaPlayerState(const MediaPlayerState& state)
     PutWord(bytes, 2, state.extentCx);
     PutWord(bytes, 3, state.extentCy);
     std::size_t word = kHeaderWords;
-    for (const auto& [dispid, member] : kBoolRecords) {
-        PutWord(bytes, word++, dispid);
-        PutWord(bytes, word++, state.*member ? 1 : 0);
+    for (const MediaPlayerMember& member : MediaPlayerMembers()) {
+        if (!member.stateFlag)
+            continue;
+        PutWord(bytes, word++, member.dispid);
+        PutWord(bytes, word++, state.*member.stateFlag ? 1 : 0);
     }
     // The terminating record { 0, 0 } and the padding are already zero.
     return bytes;
@@ -65,10 +55,9 @@ MediaPlayerState DecodeMediaPlayerState(const std::vector<std::uint8_t>& bytes)
         const DISPID dispid = GetWord(bytes, word);
         if (dispid == 0)
             break;
-        for (const auto& [known, member] : kBoolRecords) {
-            if (known == dispid)
-                state.*member = GetWord(bytes, word + 1) != 0;
-        }
+        const MediaPlayerMember* member = FindMediaPlayerMember(dispid);
+        if (member && member->stateFlag)
+            state.*member->stateFlag = GetWord(bytes, word + 1) != 0;
     }
     return state;
 }

@@ -1,8 +1,8 @@
 // Stands in for the Media Player control's persisted properties: the 340-byte block a
 // dialog template carries for it. Words 0..3 are little-endian int32: 0, 1, then the
 // control's extent (cx, cy) in 0.01 mm. Our own part follows: records { int32 dispid;
-// int32 value } for the boolean properties, ended by dispid 0, zero padding to the end.
-// Plain C++.
+// int32 value } for the boolean properties the member table keeps in this state, ended
+// by dispid 0, zero padding to the end. Plain C++.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,12 @@
 // The Media Player control's window (QWidget, QPainter).
 #include "mediactl/mediaplayerview.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr int kControlsStripHeight = 24;
@@ -16,6 +18,39 @@ const QColor kStripColour(0xd4, 0xd0, 0xc8);
 const QColor kGrooveColour(0x80, 0x80, 0x80);
 const QColor kElapsedColour(0x00, 0x00, 0x80);
 
+// An X window Qt neither paints nor keeps a copy of: the renderer's frames go straight
+// to it. Qt only reports when it needs drawing again.
+class PictureWindow final : public QWidget {
+public:
+    PictureWindow(QWidget* parent, std::function<void(std::uint32_t)> made, std::function<void()> exposed)
+        : QWidget(parent)
+        , m_made(std::move(made))
+        , m_exposed(std::move(exposed))
+    {
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        // The pane's container sees the pane's own widget, never this one.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WinIdChange && internalWinId())
+            m_made(static_cast<std::uint32_t>(internalWinId()));
+        return QWidget::event(event);
+    }
+    void paintEvent(QPaintEvent*) override { m_exposed(); }
+
+private:
+    std::function<void(std::uint32_t)> m_made;
+    std::function<void()> m_exposed;
+};
+
 QString Clock(double seconds)
 {
     const int whole = std::max(0, static_cast<int>(std::floor(seconds)));
@@ -23,7 +58,8 @@ QString Clock(double seconds)
 }
 } // namespace
 
-MediaPlayerView::MediaPlayerView(QWidget* parent) : QWidget(parent)
+MediaPlayerView::MediaPlayerView(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -47,24 +83,55 @@ int MediaPlayerView::StripsHeight() const
     return height;
 }
 
-QSize MediaPlayerView::PictureSize() const
-{
-    return QSize(width(), std::max(0, height() - StripsHeight()));
-}
+QSize MediaPlayerView::PictureSize() const { return QSize(width(), std::max(0, height() - StripsHeight())); }
 
 void MediaPlayerView::SetPictureSizeListener(std::function<void(QSize)> listener)
 {
     m_pictureSizeListener = std::move(listener);
 }
 
+QWidget* MediaPlayerView::AddPictureWindow(std::function<void(std::uint32_t)> made, std::function<void()> exposed)
+{
+    // Made when the main window is, in Qt's own order: making it earlier would make the
+    // main window before its frame is set up.
+    m_pictureWindow = new PictureWindow(this, std::move(made), std::move(exposed));
+    PlacePictureWindow();
+    return m_pictureWindow;
+}
+
+void MediaPlayerView::RemovePictureWindow()
+{
+    // Called from the window's own event: it goes once that is over.
+    m_pictureWindow->deleteLater();
+    m_pictureWindow = nullptr;
+    update();
+}
+
+void MediaPlayerView::PlacePictureWindow()
+{
+    if (m_pictureWindow)
+        m_pictureWindow->setGeometry(QRect(QPoint(0, 0), PictureSize()));
+}
+
+void MediaPlayerView::SetFrameShownListener(std::function<void()> listener)
+{
+    m_frameShownListener = std::move(listener);
+}
+
 void MediaPlayerView::SetFrame(QImage frame)
 {
+    NotifyFrameShown();
     m_frame = std::move(frame);
-    update();
+    m_frameUnshown = true;
+    if (isVisible())
+        update();
+    else
+        NotifyFrameShown();
 }
 
 void MediaPlayerView::ClearFrame()
 {
+    NotifyFrameShown();
     m_frame = QImage();
     update();
 }
@@ -93,18 +160,28 @@ void MediaPlayerView::resizeEvent(QResizeEvent*) { NotifyPictureSize(); }
 
 void MediaPlayerView::NotifyPictureSize()
 {
+    PlacePictureWindow();
     if (m_pictureSizeListener)
         m_pictureSizeListener(PictureSize());
+}
+
+void MediaPlayerView::NotifyFrameShown()
+{
+    if (std::exchange(m_frameUnshown, false) && m_frameShownListener)
+        m_frameShownListener();
 }
 
 void MediaPlayerView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect picture(QPoint(0, 0), PictureSize());
-    if (m_frame.isNull())
-        painter.fillRect(picture, Qt::black);
-    else
-        painter.drawImage(picture, m_frame);
+    // With a picture window the renderer draws the picture there itself.
+    if (!m_pictureWindow) {
+        if (m_frame.isNull())
+            painter.fillRect(picture, Qt::black);
+        else
+            painter.drawImage(picture, m_frame);
+    }
 
     int top = picture.bottom() + 1;
     if (m_strips.controls) {
@@ -118,6 +195,7 @@ void MediaPlayerView::paintEvent(QPaintEvent*)
     }
     if (m_strips.statusBar)
         PaintTextStrip(painter, QRect(0, top, width(), kStatusBarHeight), StateText());
+    NotifyFrameShown();
 }
 
 void MediaPlayerView::PaintControls(QPainter& painter, QRect strip) const
@@ -130,9 +208,9 @@ void MediaPlayerView::PaintControls(QPainter& painter, QRect strip) const
         painter.fillRect(groove, kGrooveColour);
         if (m_duration > 0.0) {
             const double fraction = std::clamp(m_position / m_duration, 0.0, 1.0);
-            painter.fillRect(QRect(groove.topLeft(),
-                                   QSize(static_cast<int>(groove.width() * fraction), groove.height())),
-                             kElapsedColour);
+            painter.fillRect(
+                QRect(groove.topLeft(), QSize(static_cast<int>(groove.width() * fraction), groove.height())),
+                kElapsedColour);
         }
         transport.translate(0, kPositionBarHeight);
     }
@@ -148,17 +226,20 @@ void MediaPlayerView::PaintTextStrip(QPainter& painter, QRect strip, const QStri
 {
     painter.fillRect(strip, kStripColour);
     painter.setPen(Qt::black);
-    painter.drawText(strip.adjusted(kTextMargin, 0, -kTextMargin, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     text);
+    painter.drawText(strip.adjusted(kTextMargin, 0, -kTextMargin, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 QString MediaPlayerView::StateText() const
 {
     switch (m_state) {
-    case PlayState::NoFile: return QString();
-    case PlayState::Stopped: return QStringLiteral("Stopped");
-    case PlayState::Paused: return QStringLiteral("Paused");
-    case PlayState::Playing: return QStringLiteral("Playing");
+    case PlayState::NoFile:
+        return QString();
+    case PlayState::Stopped:
+        return QStringLiteral("Stopped");
+    case PlayState::Paused:
+        return QStringLiteral("Paused");
+    case PlayState::Playing:
+        return QStringLiteral("Playing");
     }
     return QString();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 enum class PlayState { NoFile, Stopped, Paused, Playing };
@@ -28,6 +29,16 @@ public:
     QSize PictureSize() const;
     // Told whenever the picture area changes size.
     void SetPictureSizeListener(std::function<void(QSize)> listener);
+    // Told once a frame given to SetFrame has been painted, or will not be: the view is
+    // hidden, or the frame was cleared or replaced before a paint came.
+    void SetFrameShownListener(std::function<void()> listener);
+
+    // Gives the picture area an X window of its own, which the renderer draws into
+    // directly; the window's widget. Told the window's id each time Qt makes it (with the
+    // main window), and when it has lost its picture.
+    QWidget* AddPictureWindow(std::function<void(std::uint32_t)> made, std::function<void()> exposed);
+    void RemovePictureWindow();
+    bool HasPictureWindow() const { return m_pictureWindow != nullptr; }
 
     void SetFrame(QImage frame);
     void ClearFrame();
@@ -44,10 +55,15 @@ private:
     void PaintTextStrip(QPainter& painter, QRect strip, const QString& text) const;
     QString StateText() const;
     void NotifyPictureSize();
+    void PlacePictureWindow();
+    void NotifyFrameShown();
 
     MediaPlayerStrips m_strips;
+    QWidget* m_pictureWindow = nullptr;
     std::function<void(QSize)> m_pictureSizeListener;
+    std::function<void()> m_frameShownListener;
     QImage m_frame;
+    bool m_frameUnshown = false;
     QString m_fileName;
     PlayState m_state = PlayState::NoFile;
     double m_position = 0.0;

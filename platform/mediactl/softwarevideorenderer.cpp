@@ -1,42 +1,42 @@
-// The render thread of the Media Player control (std::thread, QImage; the engine calls
-// go through MediaEngine).
+// The render thread of the Media Player control (std::thread; the engine calls go
+// through MediaEngine, the showing through a FrameSurface).
 #include "mediactl/softwarevideorenderer.h"
 
 #include "mediactl/mediaengine.h"
 
-namespace {
-// mpv's software scaler takes its fast path only on 64-byte aligned rows.
-constexpr std::size_t kRowAlignment = FrameBufferPool::kAlignment;
-constexpr int kBytesPerPixel = 4;
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <utility>
 
-// What a frame's QImage gives back when the last copy of it goes.
-struct PooledPixels {
-    std::shared_ptr<FrameBufferPool> pool;
-    void* pixels;
-    std::size_t bytes;
-};
-
-void ReturnPixels(void* info)
+SoftwareVideoRenderer::SoftwareVideoRenderer(MediaEngine& engine)
+    : m_engine(engine)
+    , m_thread([this] { Run(); })
 {
-    auto* pooled = static_cast<PooledPixels*>(info);
-    pooled->pool->Give(pooled->pixels, pooled->bytes);
-    delete pooled;
 }
-} // namespace
 
-SoftwareVideoRenderer::SoftwareVideoRenderer(MediaEngine& engine, FrameSink sink)
-    : m_engine(engine), m_sink(std::move(sink)), m_pool(FrameBufferPool::Create()), m_thread([this] { Run(); })
+void SoftwareVideoRenderer::SetSurface(std::unique_ptr<FrameSurface> surface)
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_newSurface = std::move(surface);
+    }
+    m_wake.notify_one();
 }
 
 SoftwareVideoRenderer::~SoftwareVideoRenderer()
 {
+    Request(&SoftwareVideoRenderer::m_stopping);
+    m_thread.join();
+}
+
+void SoftwareVideoRenderer::Request(bool SoftwareVideoRenderer::*flag)
+{
     {
         std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        this->*flag = true;
     }
     m_wake.notify_one();
-    m_thread.join();
 }
 
 void SoftwareVideoRenderer::SetTargetSize(QSize size)
@@ -51,11 +51,26 @@ void SoftwareVideoRenderer::SetTargetSize(QSize size)
     m_wake.notify_one();
 }
 
-void SoftwareVideoRenderer::Wake()
+void SoftwareVideoRenderer::FrameShown() { Request(&SoftwareVideoRenderer::m_shown); }
+void SoftwareVideoRenderer::Clear() { Request(&SoftwareVideoRenderer::m_clear); }
+void SoftwareVideoRenderer::Exposed() { Request(&SoftwareVideoRenderer::m_exposed); }
+
+void SoftwareVideoRenderer::Hold()
 {
     {
         std::lock_guard lock(m_mutex);
-        m_updatePending = true;
+        m_held = true;
+        m_holdChanged = true;
+    }
+    m_wake.notify_one();
+}
+
+void SoftwareVideoRenderer::Release()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = false;
+        m_holdChanged = true;
     }
     m_wake.notify_one();
 }
@@ -63,37 +78,76 @@ void SoftwareVideoRenderer::Wake()
 void SoftwareVideoRenderer::Run()
 {
     // Every render context call happens on this thread, so they never overlap.
-    m_engine.SetRenderUpdateCallback([this] { Wake(); });
+    m_engine.SetRenderUpdateCallback([this] { Request(&SoftwareVideoRenderer::m_updatePending); });
     for (;;) {
         QSize size;
-        bool sizeChanged = false;
+        bool sizeChanged, updated, shown, released, held, clear, exposed;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || m_updatePending || m_sizeChanged; });
+            m_wake.wait(lock, [this] {
+                return m_stopping || m_updatePending || m_sizeChanged || m_shown || m_holdChanged || m_clear ||
+                       m_exposed || m_newSurface;
+            });
             if (m_stopping)
                 break;
-            sizeChanged = m_sizeChanged;
-            m_updatePending = m_sizeChanged = false;
+            sizeChanged = std::exchange(m_sizeChanged, false);
+            updated = std::exchange(m_updatePending, false);
+            shown = std::exchange(m_shown, false);
+            released = std::exchange(m_holdChanged, false) && !m_held;
+            held = m_held;
+            clear = std::exchange(m_clear, false);
+            exposed = std::exchange(m_exposed, false);
             size = m_targetSize;
+            if (m_newSurface) {
+                m_surface = std::move(m_newSurface);
+                m_awaitingShow = false;
+                sizeChanged = true; // draws the current frame on it
+            }
         }
-        const bool newFrame = m_engine.RenderHasNewFrame();
-        if ((newFrame || sizeChanged) && !size.isEmpty())
-            m_sink(Draw(size));
+        if (!m_surface) {
+            if (updated && m_engine.RenderHasNewFrame())
+                m_engine.SkipFrame();
+            continue;
+        }
+        if (shown)
+            m_awaitingShow = false;
+        if (clear)
+            m_surface->Clear();
+        const bool newFrame = updated && m_engine.RenderHasNewFrame();
+        if (held || (newFrame && m_awaitingShow && !sizeChanged)) {
+            // mpv goes on to the next frame without this one being converted.
+            if (newFrame) {
+                m_engine.SkipFrame();
+                m_passedOver = true;
+            }
+            if (exposed && !held)
+                m_surface->ShowAgain();
+            continue;
+        }
+        // A frame passed over is drawn as soon as the one before it has been shown, so a
+        // pane coming to rest shows its last frame, not the one before.
+        const bool catchUp = (shown || released) && std::exchange(m_passedOver, false);
+        const bool drawn = (newFrame || sizeChanged || catchUp || released) && !size.isEmpty() && Draw(size);
+        if (exposed && !drawn)
+            m_surface->ShowAgain();
     }
     m_engine.SetRenderUpdateCallback(nullptr);
 }
 
-QImage SoftwareVideoRenderer::Draw(QSize size)
+bool SoftwareVideoRenderer::Draw(QSize size)
 {
-    const std::size_t rowBytes = static_cast<std::size_t>(size.width()) * kBytesPerPixel;
-    const std::size_t stride = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    const std::size_t bytes = stride * size.height();
-    void* pixels = m_pool->Take(bytes);
-    if (!pixels)
-        return {};
-    m_engine.RenderSoftware(size.width(), size.height(), stride, pixels);
-    // bgr0 in memory is what Format_RGB32 is on a little-endian machine.
-    return QImage(static_cast<uchar*>(pixels), size.width(), size.height(),
-                  static_cast<qsizetype>(stride), QImage::Format_RGB32, &ReturnPixels,
-                  new PooledPixels{m_pool, pixels, bytes});
+    const FrameSurface::Buffer buffer = m_surface->Take(size);
+    if (!buffer.pixels)
+        return false;
+    if (const std::string failure = m_engine.RenderSoftware(size.width(), size.height(), buffer.stride, buffer.pixels);
+        !failure.empty()) {
+        m_surface->Discard();
+        // The pane keeps its last picture; said once, as it would repeat every frame.
+        if (!std::exchange(m_failureReported, true))
+            std::fprintf(stderr, "%s: a video frame could not be drawn (%s)\n", program_invocation_short_name,
+                         failure.c_str());
+        return false;
+    }
+    m_awaitingShow = m_surface->Show(size) == FrameSurface::Shown::WhenPainted;
+    return true;
 }

@@ -1,20 +1,25 @@
 // Stands in for the part of the Media Player control that draws the video: turns the
-// engine's frames into QImages for the widget. An interface, so that a GPU path can sit
-// beside the software one. Uses Qt's QImage and QSize only.
+// engine's frames into pictures on the pane. An interface, so that a GPU path can sit
+// beside the software one. Called on the UI thread; uses Qt's QSize only.
 #pragma once
 
-#include <QImage>
 #include <QSize>
-
-#include <functional>
 
 class VideoRenderer {
 public:
-    // Called on the renderer's own thread with each finished frame.
-    using FrameSink = std::function<void(QImage frame)>;
-
-    // Stops drawing; once it returns the sink is no longer called.
+    // Stops drawing; once it returns no frame is shown any more.
     virtual ~VideoRenderer() = default;
     // The size frames are drawn at from now on: the picture area's size.
     virtual void SetTargetSize(QSize size) = 0;
+    // The last frame handed to the UI thread has been painted, or let go unpainted: the
+    // next one may be drawn. Until then frames that come are passed over, not converted.
+    virtual void FrameShown() = 0;
+    // Frames are passed over from now on (a file is loading, or none is loaded), until
+    // Release, which draws the frame the engine is at.
+    virtual void Hold() = 0;
+    virtual void Release() = 0;
+    // The picture goes black until the next frame drawn.
+    virtual void Clear() = 0;
+    // The window lost its picture: it is drawn again.
+    virtual void Exposed() = 0;
 };

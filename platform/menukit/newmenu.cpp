@@ -86,10 +86,7 @@ const CNewMenu::DrawStyle* CNewMenu::Style(UINT style)
     return style < Kit().styles.size() ? &Kit().styles[style] : nullptr;
 }
 
-void CNewMenu::AttachSystemMenu(HWND hwnd)
-{
-    Kit().attached.insert(hwnd);
-}
+void CNewMenu::AttachSystemMenu(HWND hwnd) { Kit().attached.insert(hwnd); }
 
 CNewDialog::CNewDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialog(nIDTemplate, pParentWnd)

@@ -18,7 +18,7 @@ struct BuiltinModule {
     // in a built-in module's handle.
     const void* resources = nullptr;
     std::string fileName;
-    std::map<WORD, HICON__> cursors;
+    std::map<WORD, HCURSOR> cursors;
     bool present = true;
     int loads = 0;
 };
@@ -29,7 +29,8 @@ std::map<std::string, BuiltinModule>& Modules()
         std::map<std::string, BuiltinModule> m;
         BuiltinModule& help = m["winhlp32.exe"];
         help.fileName = "winhlp32.exe";
-        help.cursors[106] = HICON__{QImage(), true, Qt::PointingHandCursor};
+        win32host::Icon hand{QImage(), true, Qt::PointingHandCursor, /*shared=*/true};
+        help.cursors[106] = win32host::AddHandle(std::make_unique<win32host::Icon>(std::move(hand)));
         return m;
     }();
     return modules;
@@ -103,5 +104,5 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
         return nullptr;
     auto it = module->cursors.find(static_cast<WORD>(reinterpret_cast<UINT_PTR>(name)));
     // A module's cursors live as long as the program, as shared resources do.
-    return it == module->cursors.end() ? nullptr : &it->second;
+    return it == module->cursors.end() ? nullptr : it->second;
 }

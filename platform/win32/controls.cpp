@@ -1,57 +1,69 @@
 // The built-in control classes: BUTTON (push buttons, check boxes, group boxes) on Qt's
-// own buttons, STATIC painted by its class procedure so that the parent's colour answer
-// (WM_CTLCOLORSTATIC) decides its look, and the host window of an ActiveX control.
+// own buttons (button_widgets.cpp), STATIC painted by its class procedure so that the
+// parent's colour answer (WM_CTLCOLORSTATIC) decides its look, and the host window of an
+// ActiveX control.
+#include "win32/button_widgets.h"
 #include "win32/host.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QPainter>
-#include <QPushButton>
 
 using namespace win32host;
 
 namespace {
 
-QString TextOf(HWND hwnd) { return QString::fromUtf8(hwnd->text.c_str()); }
+QString TextOf(const Window& window) { return QString::fromUtf8(window.text.c_str()); }
 
 void NotifyParent(HWND hwnd, WORD code)
 {
-    if (IsLive(hwnd) && hwnd->parent)
-        SendMessageA(hwnd->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(hwnd->id), code),
+    const Window* window = WindowOf(hwnd);
+    if (window && window->parent)
+        SendMessageA(window->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(window->id), code),
                      reinterpret_cast<LPARAM>(hwnd));
 }
 
-void ApplyButtonText(HWND hwnd)
+void ApplyButtonText(const Window& window)
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(hwnd->widget.data()))
-        button->setText(TextOf(hwnd));
-    else if (auto* box = qobject_cast<QGroupBox*>(hwnd->widget.data()))
-        box->setTitle(TextOf(hwnd));
+    if (auto* button = qobject_cast<QAbstractButton*>(window.widget.data()))
+        button->setText(TextOf(window));
+    else if (auto* box = qobject_cast<QGroupBox*>(window.widget.data()))
+        box->setTitle(TextOf(window));
 }
 
 void PaintStatic(HWND hwnd)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    DWORD type = hwnd->style & SS_TYPEMASK;
+    DeviceContext* context = Lookup<DeviceContext>(dc);
+    if (!context)
+        return; // no widget to paint
+    const Window* window = WindowOf(hwnd);
+    DWORD type = window->style & SS_TYPEMASK;
     if (type == SS_ICON) {
-        if (hwnd->icons[1])
-            DrawIcon(dc, 0, 0, hwnd->icons[1]);
+        if (window->icons[1])
+            DrawIcon(dc, 0, 0, window->icons[1]);
     } else {
-        dc->textColor = GetSysColor(COLOR_BTNTEXT);
-        if (hwnd->parent)
-            SendMessageA(hwnd->parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                         reinterpret_cast<LPARAM>(hwnd));
-        QPainter* p = dc->painter;
-        p->setFont(hwnd->font ? hwnd->font->font : hwnd->widget->font());
-        p->setPen(ColorOf(dc->textColor));
+        context->textColor = GetSysColor(COLOR_BTNTEXT);
+        if (HWND parent = window->parent) {
+            SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd));
+            window = WindowOf(hwnd);
+            if (!window || !window->widget) {
+                EndPaint(hwnd, &ps);
+                return;
+            }
+        }
+        QPainter* p = context->painter.get();
+        const Font* font = Lookup<Font>(window->font);
+        p->setFont(font ? font->font : window->widget->font());
+        p->setPen(ColorOf(context->textColor));
         int align = Qt::TextSingleLine;
         align |= type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
-        align |= (hwnd->style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
-        QString text = TextOf(hwnd);
-        if (!(hwnd->style & SS_NOPREFIX))
+        align |= (window->style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
+        QString text = TextOf(*window);
+        if (!(window->style & SS_NOPREFIX))
             align |= Qt::TextShowMnemonic;
-        p->drawText(hwnd->widget->rect(), align, text);
+        p->drawText(window->widget->rect(), align, text);
     }
     EndPaint(hwnd, &ps);
 }
@@ -60,16 +72,17 @@ LRESULT ButtonClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case BM_GETCHECK:
-        if (auto* button = qobject_cast<QAbstractButton*>(hwnd->widget.data()))
+        if (auto* button = qobject_cast<QAbstractButton*>(WidgetOf(hwnd)))
             return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
         return BST_UNCHECKED;
     case BM_SETCHECK:
-        if (auto* button = qobject_cast<QAbstractButton*>(hwnd->widget.data()))
+        if (auto* button = qobject_cast<QAbstractButton*>(WidgetOf(hwnd)))
             button->setChecked(wParam == BST_CHECKED);
         return 0;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        ApplyButtonText(hwnd);
+        if (const Window* window = WindowOf(hwnd))
+            ApplyButtonText(*window);
         return r;
     }
     default:
@@ -84,18 +97,18 @@ LRESULT StaticClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         PaintStatic(hwnd);
         return 0;
     case WM_LBUTTONUP:
-        if (hwnd->style & SS_NOTIFY)
+        if (GetWindowLongA(hwnd, GWL_STYLE) & SS_NOTIFY)
             NotifyParent(hwnd, STN_CLICKED);
         return 0;
     case WM_LBUTTONDOWN:
         return 0;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        hwnd->widget->update();
+        InvalidateRect(hwnd, nullptr, TRUE);
         return r;
     }
     case WM_STYLECHANGED:
-        hwnd->widget->update();
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     default:
         return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -116,25 +129,14 @@ LRESULT HostedControlClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels)
 {
-    QWidget* parent = dialog->widget;
+    QWidget* parent = WidgetOf(dialog);
     QWidget* widget = nullptr;
     WNDPROC proc = nullptr;
     std::string className;
     if (item.windowClass == "BUTTON") {
         className = "Button";
         proc = ButtonClassProc;
-        switch (item.style & BS_TYPEMASK) {
-        case BS_GROUPBOX:
-            widget = new QGroupBox(parent);
-            break;
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX:
-            widget = new QCheckBox(parent);
-            break;
-        default:
-            widget = new QPushButton(parent);
-            break;
-        }
+        widget = CreateButtonWidget(item.style, item.exStyle, parent);
     } else if (item.windowClass == "STATIC") {
         className = "Static";
         proc = StaticClassProc;
@@ -146,9 +148,10 @@ HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const REC
     widget->setMouseTracking(true);
     widget->setFocusPolicy((item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
     HWND hwnd = CreateHostWindow(widget, className, proc, dialog, item.id, item.style, item.exStyle);
-    hwnd->text = item.text;
+    Window* window = WindowOf(hwnd);
+    window->text = item.text;
     if (className == "Button") {
-        ApplyButtonText(hwnd);
+        ApplyButtonText(*window);
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             QObject::connect(button, &QAbstractButton::clicked, [hwnd] { NotifyParent(hwnd, BN_CLICKED); });
     }

@@ -10,15 +10,15 @@ using namespace win32host;
 
 namespace {
 
-LRESULT SystemCommand(HWND hwnd, WPARAM command)
+LRESULT SystemCommand(HWND hwnd, const Window& window, WPARAM command)
 {
-    QWidget* widget = hwnd->widget;
+    QWidget* widget = window.widget;
     switch (command & 0xFFF0) {
     case SC_CLOSE:
         SendMessageA(hwnd, WM_CLOSE, 0, 0);
         break;
     case SC_MINIMIZE:
-        if (hwnd->style & WS_MINIMIZEBOX)
+        if (window.style & WS_MINIMIZEBOX)
             ShowWindow(hwnd, SW_MINIMIZE);
         break;
     case SC_RESTORE:
@@ -40,17 +40,17 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command)
     return 0;
 }
 
-LRESULT SetIcon(HWND hwnd, WPARAM which, HICON icon)
+LRESULT SetIcon(Window& window, WPARAM which, HICON icon)
 {
     int slot = which == ICON_BIG ? 1 : 0;
-    HICON old = hwnd->icons[slot];
-    hwnd->icons[slot] = icon;
-    if (hwnd->widget && hwnd->widget->isWindow()) {
+    HICON old = window.icons[slot];
+    window.icons[slot] = icon;
+    if (window.widget && window.widget->isWindow()) {
         QIcon qicon;
-        for (HICON i : hwnd->icons)
-            if (i)
+        for (HICON handle : window.icons)
+            if (const Icon* i = Lookup<Icon>(handle))
                 qicon.addPixmap(QPixmap::fromImage(i->image));
-        hwnd->widget->setWindowIcon(qicon);
+        window.widget->setWindowIcon(qicon);
     }
     return reinterpret_cast<LRESULT>(old);
 }
@@ -59,9 +59,11 @@ LRESULT SetIcon(HWND hwnd, WPARAM which, HICON icon)
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsLive(hwnd))
+    Window* window = WindowOf(hwnd);
+    if (!window)
         return 0;
-    bool child = hwnd->style & WS_CHILD;
+    bool child = window->style & WS_CHILD;
+    HWND parent = window->parent;
     switch (msg) {
     case WM_PAINT:
     case WM_MOUSEMOVE:
@@ -99,9 +101,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
 
     case WM_CONTEXTMENU:
-        if (child && hwnd->parent)
-            return SendMessageA(hwnd->parent, WM_CONTEXTMENU, wParam, lParam);
-        if (hwnd->style & WS_SYSMENU) {
+        if (child && parent)
+            return SendMessageA(parent, WM_CONTEXTMENU, wParam, lParam);
+        if (window->style & WS_SYSMENU) {
             POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             if (at.x == -1 && at.y == -1) {
                 at = {0, 0};
@@ -113,39 +115,40 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
     case WM_SETCURSOR:
         // The parent may set the cursor for its children; otherwise the class cursor.
-        if (child && hwnd->parent && SendMessageA(hwnd->parent, WM_SETCURSOR, wParam, lParam))
+        if (child && parent && SendMessageA(parent, WM_SETCURSOR, wParam, lParam))
             return TRUE;
         // Only a cursor of the widget's own needs undoing; this runs on every move.
-        if (hwnd->widget && reinterpret_cast<HWND>(wParam) == hwnd && hwnd->widget->testAttribute(Qt::WA_SetCursor))
-            hwnd->widget->unsetCursor();
+        if (QWidget* widget = WidgetOf(hwnd);
+            widget && reinterpret_cast<HWND>(wParam) == hwnd && widget->testAttribute(Qt::WA_SetCursor))
+            widget->unsetCursor();
         return FALSE;
 
     case WM_SYSCOMMAND:
-        return SystemCommand(hwnd, wParam);
+        return SystemCommand(hwnd, *window, wParam);
 
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
 
     case WM_SETFONT:
-        hwnd->font = reinterpret_cast<HFONT>(wParam);
-        if (hwnd->widget && hwnd->font)
-            hwnd->widget->setFont(hwnd->font->font);
-        if (lParam && hwnd->widget)
-            hwnd->widget->update();
+        window->font = reinterpret_cast<HFONT>(wParam);
+        if (const Font* font = Lookup<Font>(window->font); font && window->widget)
+            window->widget->setFont(font->font);
+        if (lParam && window->widget)
+            window->widget->update();
         return 0;
 
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(hwnd->font);
+        return reinterpret_cast<LRESULT>(window->font);
 
     case WM_SETICON:
-        return SetIcon(hwnd, wParam, reinterpret_cast<HICON>(lParam));
+        return SetIcon(*window, wParam, reinterpret_cast<HICON>(lParam));
 
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lParam);
-        hwnd->text = text ? text : "";
-        if (hwnd->widget && hwnd->widget->isWindow())
-            hwnd->widget->setWindowTitle(QString::fromUtf8(hwnd->text.c_str()));
+        window->text = text ? text : "";
+        if (window->widget && window->widget->isWindow())
+            window->widget->setWindowTitle(QString::fromUtf8(window->text.c_str()));
         return TRUE;
     }
 
@@ -154,11 +157,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         size_t size = static_cast<size_t>(wParam);
         if (!buffer || size == 0)
             return 0;
-        return static_cast<LRESULT>(CopyToBuffer(hwnd->text, buffer, size));
+        return static_cast<LRESULT>(CopyToBuffer(window->text, buffer, size));
     }
 
     case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(hwnd->text.size());
+        return static_cast<LRESULT>(window->text.size());
 
     case WM_ERASEBKGND:
     case WM_ICONERASEBKGND: {
@@ -169,12 +172,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 
     case WM_QUERYDRAGICON:
-        return reinterpret_cast<LRESULT>(hwnd->icons[1]);
+        return reinterpret_cast<LRESULT>(window->icons[1]);
 
     case WM_HELP:
         // A child's help request goes to its parent, up to the top-level window.
-        if (child && hwnd->parent)
-            return SendMessageA(hwnd->parent, WM_HELP, wParam, lParam);
+        if (child && parent)
+            return SendMessageA(parent, WM_HELP, wParam, lParam);
         return 0;
 
     case WM_CTLCOLORSTATIC:

@@ -29,27 +29,30 @@ const char* SubstituteFace(const std::string& face)
     return nullptr;
 }
 
-bool IsPushButton(HWND hwnd)
+bool IsPushButton(const Window& window)
 {
-    DWORD type = hwnd->style & BS_TYPEMASK;
-    return hwnd->className == "Button" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+    DWORD type = window.style & BS_TYPEMASK;
+    return window.className == "Button" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
 }
 
 HWND DefaultButton(HWND dialog)
 {
-    for (HWND child : ChildrenOf(dialog))
-        if (child->className == "Button" && (child->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+    for (HWND child : ChildrenOf(dialog)) {
+        const Window* button = WindowOf(child);
+        if (button->className == "Button" && (button->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             return child;
+    }
     return GetDlgItem(dialog, IDOK);
 }
 
 bool IsWithin(HWND hwnd, HWND ancestor)
 {
-    for (; IsLive(hwnd); hwnd = hwnd->parent) {
+    for (const Window* window = WindowOf(hwnd); window; window = WindowOf(hwnd)) {
         if (hwnd == ancestor)
             return true;
-        if (!(hwnd->style & WS_CHILD))
+        if (!(window->style & WS_CHILD))
             return false;
+        hwnd = window->parent;
     }
     return false;
 }
@@ -89,7 +92,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const Dial
                               LPARAM initParam)
 {
     bool child = tmpl.style & WS_CHILD;
-    QWidget* ownerWidget = IsLive(owner) ? owner->widget.data() : nullptr;
+    QWidget* ownerWidget = WidgetOf(owner);
     auto* widget = new QWidget(child ? ownerWidget : nullptr);
     if (!child) {
         widget->setWindowFlags(TopLevelFlags(tmpl.style, ownerWidget != nullptr));
@@ -100,8 +103,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const Dial
             widget->setWindowModality(Qt::ApplicationModal);
         }
     }
-    HWND dialog = CreateHostWindow(widget, "#32770", DialogClassProc, owner, 0, tmpl.style & ~WS_VISIBLE,
-                                   tmpl.exStyle);
+    HWND dialog = CreateHostWindow(widget, "#32770", DialogClassProc, owner, 0, tmpl.style & ~WS_VISIBLE, tmpl.exStyle);
     widget->setMouseTracking(true);
     widget->setAcceptDrops(tmpl.exStyle & WS_EX_ACCEPTFILES);
     if (tmpl.exStyle & WS_EX_TOPMOST)
@@ -109,10 +111,12 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const Dial
 
     QFont font = DialogFont(tmpl);
     QFontMetrics metrics(font);
-    dialog->baseUnitX = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
-    dialog->baseUnitY = metrics.height();
-    auto* dialogFont = new HFONT__{font};
-    dialog->ownedFont.reset(dialogFont);
+    Window* window = WindowOf(dialog);
+    window->baseUnitX =
+        (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    window->baseUnitY = metrics.height();
+    HFONT dialogFont = AddHandle(std::make_unique<Font>(Font{font}));
+    window->ownedFont = dialogFont;
     SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont), FALSE);
     SetWindowTextA(dialog, tmpl.caption.c_str());
 
@@ -138,22 +142,24 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const Dial
             return nullptr;
         }
         if ((item.style & SS_TYPEMASK) == SS_ICON && item.windowClass == "STATIC" && item.text.starts_with("#"))
-            control->icons[1] = LoadImageA(GetModuleHandleA(nullptr),
-                                           MAKEINTRESOURCEA(static_cast<WORD>(std::atoi(item.text.c_str() + 1))),
-                                           IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED);
+            WindowOf(control)->icons[1] = LoadImageA(
+                GetModuleHandleA(nullptr), MAKEINTRESOURCEA(static_cast<WORD>(std::atoi(item.text.c_str() + 1))),
+                IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont), FALSE);
+        QWidget* controlWidget = WidgetOf(control);
         if (!(item.style & WS_VISIBLE))
-            control->widget->hide();
+            controlWidget->hide();
         if (item.style & WS_DISABLED)
-            control->widget->setEnabled(false);
+            controlWidget->setEnabled(false);
         if (!firstTabStop && (item.style & WS_TABSTOP) && (item.style & WS_VISIBLE))
             firstTabStop = control;
     }
 
     LRESULT focus = SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTabStop), initParam);
-    if (!IsLive(dialog))
+    window = WindowOf(dialog);
+    if (!window)
         return nullptr;
-    if (tmpl.style & WS_VISIBLE && !dialog->endDialogCalled)
+    if (tmpl.style & WS_VISIBLE && !window->endDialogCalled)
         ShowWindow(dialog, SW_SHOW);
     if (focus && firstTabStop && IsLive(firstTabStop))
         SetFocus(firstTabStop);
@@ -162,19 +168,22 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const Dial
 
 INT_PTR RunModalLoop(HWND dialog)
 {
-    if (!IsLive(dialog))
+    Window* window = WindowOf(dialog);
+    if (!window)
         return -1;
-    if (!dialog->endDialogCalled) {
+    if (!window->endDialogCalled) {
         // A modal dialog shows whether or not its template says WS_VISIBLE.
         if (!IsWindowVisible(dialog))
             ShowWindow(dialog, SW_SHOW);
         QEventLoop loop;
-        dialog->modalLoop = &loop;
+        if (Window* shown = WindowOf(dialog))
+            shown->modalLoop = &loop;
         loop.exec(QEventLoop::DialogExec);
-        if (IsLive(dialog))
-            dialog->modalLoop = nullptr;
+        if (Window* ended = WindowOf(dialog))
+            ended->modalLoop = nullptr;
     }
-    return IsLive(dialog) ? dialog->modalResult : -1;
+    window = WindowOf(dialog);
+    return window ? window->modalResult : -1;
 }
 
 LRESULT DialogClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -198,12 +207,13 @@ LRESULT DialogClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 BOOL EndDialog(HWND dialog, INT_PTR result)
 {
-    if (!IsLive(dialog))
+    Window* window = WindowOf(dialog);
+    if (!window)
         return FALSE;
-    dialog->endDialogCalled = true;
-    dialog->modalResult = result;
-    if (dialog->modalLoop)
-        dialog->modalLoop->quit();
+    window->endDialogCalled = true;
+    window->modalResult = result;
+    if (window->modalLoop)
+        window->modalLoop->quit();
     return TRUE;
 }
 
@@ -223,8 +233,9 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg)
         return TRUE;
     }
     HWND focus = GetFocus();
-    HWND button = (focus && focus->parent == dialog && IsPushButton(focus)) ? focus : DefaultButton(dialog);
-    int id = button ? button->id : IDOK;
+    const Window* focused = WindowOf(focus);
+    HWND button = (focused && focused->parent == dialog && IsPushButton(*focused)) ? focus : DefaultButton(dialog);
+    int id = button ? GetDlgCtrlID(button) : IDOK;
     if (!button || IsWindowEnabled(button))
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
                      reinterpret_cast<LPARAM>(button));
@@ -233,12 +244,13 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg)
 
 BOOL MapDialogRect(HWND dialog, RECT* rect)
 {
-    if (!IsLive(dialog) || !rect || dialog->baseUnitX == 0)
+    const Window* window = WindowOf(dialog);
+    if (!window || !rect || window->baseUnitX == 0)
         return FALSE;
-    rect->left = MulDiv(rect->left, dialog->baseUnitX, 4);
-    rect->right = MulDiv(rect->right, dialog->baseUnitX, 4);
-    rect->top = MulDiv(rect->top, dialog->baseUnitY, 8);
-    rect->bottom = MulDiv(rect->bottom, dialog->baseUnitY, 8);
+    rect->left = MulDiv(rect->left, window->baseUnitX, 4);
+    rect->right = MulDiv(rect->right, window->baseUnitX, 4);
+    rect->top = MulDiv(rect->top, window->baseUnitY, 8);
+    rect->bottom = MulDiv(rect->bottom, window->baseUnitY, 8);
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "win32/drop.h"
 
+#include "win32/handle_table.h"
 #include "win32/shellapi.h"
 #include "win32/textbuffer.h"
 
@@ -11,20 +12,15 @@
 #include <cctype>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
-
-struct HDROP__ {
-    std::vector<std::string> files;
-    POINT point;
-};
 
 namespace {
 
-std::unordered_set<HDROP>& LiveDrops()
-{
-    static std::unordered_set<HDROP> drops;
-    return drops;
-}
+struct Drop {
+    using Handle = HDROP;
+    static constexpr win32host::HandleKind kKind = win32host::HandleKind::Drop;
+    std::vector<std::string> files;
+    POINT point;
+};
 
 int HexValue(char c)
 {
@@ -59,9 +55,9 @@ std::string PercentDecode(std::string_view text)
 bool StartsWithFileScheme(std::string_view line)
 {
     static constexpr std::string_view scheme = "file://";
-    return line.size() > scheme.size()
-        && std::equal(scheme.begin(), scheme.end(), line.begin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return line.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), line.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 bool IsThisHost(const std::string& host)
@@ -104,18 +100,17 @@ std::vector<std::string> LocalFilesFromUriList(const QByteArray& uriList)
 
 HDROP CreateDropHandle(std::vector<std::string> files, QPoint clientPoint)
 {
-    auto* drop = new HDROP__{std::move(files), {clientPoint.x(), clientPoint.y()}};
-    LiveDrops().insert(drop);
-    return drop;
+    return AddHandle(std::make_unique<Drop>(Drop{std::move(files), {clientPoint.x(), clientPoint.y()}}));
 }
 
-bool IsLiveDrop(HDROP drop) { return drop && LiveDrops().count(drop); }
+bool IsLiveDrop(HDROP drop) { return Lookup<Drop>(drop) != nullptr; }
 
 } // namespace win32host
 
-UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size)
+UINT DragQueryFileA(HDROP handle, UINT index, LPSTR buffer, UINT size)
 {
-    if (!win32host::IsLiveDrop(drop))
+    const Drop* drop = win32host::Lookup<Drop>(handle);
+    if (!drop)
         return 0;
     if (index == 0xFFFFFFFFu)
         return static_cast<UINT>(drop->files.size());
@@ -129,18 +124,13 @@ UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size)
     return static_cast<UINT>(win32host::CopyToBuffer(name, buffer, size));
 }
 
-BOOL DragQueryPoint(HDROP drop, POINT* point)
+BOOL DragQueryPoint(HDROP handle, POINT* point)
 {
-    if (!win32host::IsLiveDrop(drop) || !point)
+    const Drop* drop = win32host::Lookup<Drop>(handle);
+    if (!drop || !point)
         return FALSE;
     *point = drop->point;
     return TRUE;
 }
 
-void DragFinish(HDROP drop)
-{
-    if (!win32host::IsLiveDrop(drop))
-        return;
-    LiveDrops().erase(drop);
-    delete drop;
-}
+void DragFinish(HDROP drop) { win32host::RemoveHandle<Drop>(drop); }

@@ -13,29 +13,23 @@ using namespace win32host;
 namespace {
 
 // The device context of the paint event in progress, or one that shows nothing.
-HDC CreatePaintDC(HWND hwnd)
+HDC CreatePaintDC(HWND hwnd, const Window& window)
 {
-    auto* dc = new HDC__;
+    auto dc = std::make_unique<DeviceContext>();
     dc->hwnd = hwnd;
-    dc->font = hwnd->font;
+    dc->font = window.font;
     if (InPaintEvent(hwnd)) {
-        dc->painter = new QPainter(hwnd->widget);
+        dc->painter = std::make_unique<QPainter>(window.widget.data());
     } else {
         // Nothing reads what is drawn here (text is measured from the font alone), so
         // one pixel serves whatever the window's size.
         dc->scratch = QImage(1, 1, QImage::Format_RGB32);
-        dc->painter = new QPainter(&dc->scratch);
+        dc->painter = std::make_unique<QPainter>(&dc->scratch);
     }
-    return dc;
+    return AddHandle(std::move(dc));
 }
 
-void ReleasePaintDC(HDC dc)
-{
-    if (!dc)
-        return;
-    delete dc->painter;
-    delete dc;
-}
+void ReleasePaintDC(HDC dc) { RemoveHandle<DeviceContext>(dc); }
 
 } // namespace
 
@@ -43,9 +37,10 @@ QColor win32host::ColorOf(COLORREF color) { return QColor(GetRValue(color), GetG
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
-    if (!IsLive(hwnd) || !hwnd->widget || !paint)
+    const Window* window = WindowOf(hwnd);
+    if (!window || !window->widget || !paint)
         return nullptr;
-    HDC dc = CreatePaintDC(hwnd);
+    HDC dc = CreatePaintDC(hwnd, *window);
     paint->hdc = dc;
     paint->fErase = TRUE;
     GetClientRect(hwnd, &paint->rcPaint);
@@ -85,41 +80,49 @@ COLORREF GetSysColor(int index)
     return RGB(static_cast<BYTE>(color.red()), static_cast<BYTE>(color.green()), static_cast<BYTE>(color.blue()));
 }
 
+// The system colours' brushes live as long as the program and follow the palette.
 HBRUSH GetSysColorBrush(int index)
 {
-    static std::map<int, HBRUSH__> brushes;
-    HBRUSH__& brush = brushes[index];
-    brush.color = ColorOf(GetSysColor(index));
-    return &brush;
+    static std::map<int, HBRUSH> brushes;
+    HBRUSH& brush = brushes[index];
+    if (!brush)
+        brush = AddHandle(std::make_unique<Brush>());
+    Lookup<Brush>(brush)->color = ColorOf(GetSysColor(index));
+    return brush;
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
-    if (!dc || !dc->painter || !rect || !brush || brush->null)
+    const DeviceContext* context = Lookup<DeviceContext>(dc);
+    const Brush* fill = Lookup<Brush>(brush);
+    if (!context || !rect || !fill || fill->null)
         return 0;
-    dc->painter->fillRect(QRectOf(*rect), brush->color);
+    context->painter->fillRect(QRectOf(*rect), fill->color);
     return 1;
 }
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
 {
-    if (!dc || !dc->painter || !icon)
+    const DeviceContext* context = Lookup<DeviceContext>(dc);
+    const Icon* image = Lookup<Icon>(icon);
+    if (!context || !image)
         return FALSE;
     // Drawn at the system icon size, whatever the image's own size.
-    dc->painter->drawImage(QRect(x, y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)), icon->image);
+    context->painter->drawImage(QRect(x, y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)), image->image);
     return TRUE;
 }
 
 HDC GetDC(HWND hwnd)
 {
-    if (!IsLive(hwnd) || !hwnd->widget)
+    const Window* window = WindowOf(hwnd);
+    if (!window || !window->widget)
         return nullptr;
-    return CreatePaintDC(hwnd);
+    return CreatePaintDC(hwnd, *window);
 }
 
 int ReleaseDC(HWND, HDC dc)
 {
-    if (!dc)
+    if (!Lookup<DeviceContext>(dc))
         return 0;
     ReleasePaintDC(dc);
     return 1;
@@ -127,28 +130,32 @@ int ReleaseDC(HWND, HDC dc)
 
 COLORREF SetTextColor(HDC dc, COLORREF color)
 {
-    if (!dc)
+    DeviceContext* context = Lookup<DeviceContext>(dc);
+    if (!context)
         return 0xFFFFFFFF; // CLR_INVALID
-    COLORREF old = dc->textColor;
-    dc->textColor = color;
+    COLORREF old = context->textColor;
+    context->textColor = color;
     return old;
 }
 
 int SetBkMode(HDC dc, int mode)
 {
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
+    DeviceContext* context = Lookup<DeviceContext>(dc);
+    if (!context || (mode != TRANSPARENT && mode != OPAQUE))
         return 0;
-    int old = dc->bkMode;
-    dc->bkMode = mode;
+    int old = context->bkMode;
+    context->bkMode = mode;
     return old;
 }
 
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size)
 {
-    if (!dc || !size || length < 0 || (!text && length > 0))
+    const DeviceContext* context = Lookup<DeviceContext>(dc);
+    if (!context || !size || length < 0 || (!text && length > 0))
         return FALSE;
-    QFont font = dc->font ? dc->font->font
-                          : (IsLive(dc->hwnd) && dc->hwnd->widget ? dc->hwnd->widget->font() : QApplication::font());
+    const Font* selected = Lookup<Font>(context->font);
+    QWidget* widget = WidgetOf(context->hwnd);
+    QFont font = selected ? selected->font : widget ? widget->font() : QApplication::font();
     QFontMetrics metrics(font);
     QString line = QString::fromUtf8(text, length);
     *size = {metrics.horizontalAdvance(line), metrics.height()};

@@ -1,38 +1,24 @@
 // Stands in for gdi32's object calls: fonts made from a LOGFONTA (a QFont), the stock
-// objects, selecting a font into a device context and deleting what was made. Every
-// HFONT__ registers itself, so a handle of another kind is told apart from a font.
-// Uses QFont and QFontDatabase (the desktop's general font for the stock fonts).
+// objects, selecting a font into a device context and deleting what was made. The
+// handle table tells a font from a handle of another kind. Uses QFont and
+// QFontDatabase (the desktop's general font for the stock fonts).
 #include "win32/host.h"
 
 #include <QFontDatabase>
 #include <QPainter>
 
 #include <cstring>
-#include <set>
+
+using namespace win32host;
 
 namespace {
-
-std::set<const void*>& LiveFonts()
-{
-    static std::set<const void*> fonts;
-    return fonts;
-}
-
-// The fonts CreateFontIndirectA made: only these does DeleteObject delete.
-std::set<const void*>& CreatedFonts()
-{
-    static std::set<const void*> fonts;
-    return fonts;
-}
-
-bool IsFont(HGDIOBJ object) { return object && LiveFonts().count(object); }
 
 // The desktop's general font at the size the original platform's stock font has.
 HFONT StockFont(int pixelSize)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(pixelSize);
-    return new HFONT__(font);
+    return AddHandle(std::make_unique<Font>(Font{font}));
 }
 
 // A face name copied whole characters at a time, so that a long UTF-8 name is not cut
@@ -49,14 +35,6 @@ void CopyFaceName(const QString& family, char (&out)[LF_FACESIZE])
 
 } // namespace
 
-HFONT__::HFONT__(QFont f)
-    : font(std::move(f))
-{
-    LiveFonts().insert(this);
-}
-
-HFONT__::~HFONT__() { LiveFonts().erase(this); }
-
 HFONT CreateFontIndirectA(const LOGFONTA* logFont)
 {
     if (!logFont)
@@ -72,20 +50,19 @@ HFONT CreateFontIndirectA(const LOGFONTA* logFont)
     font.setItalic(logFont->lfItalic != 0);
     font.setUnderline(logFont->lfUnderline != 0);
     font.setStrikeOut(logFont->lfStrikeOut != 0);
-    auto* created = new HFONT__(font);
-    CreatedFonts().insert(created);
-    return created;
+    return AddHandle(std::make_unique<Font>(Font{font, /*deletable=*/true}));
 }
 
 int GetObjectA(HGDIOBJ object, int size, void* buffer)
 {
-    if (!IsFont(object))
+    const Font* found = Lookup<Font>(object);
+    if (!found)
         return 0;
     if (!buffer)
         return static_cast<int>(sizeof(LOGFONTA));
     if (size < static_cast<int>(sizeof(LOGFONTA)))
         return 0;
-    const QFont& font = static_cast<HFONT>(object)->font;
+    const QFont& font = found->font;
     LOGFONTA logFont{};
     int pixels = font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * 96.0 / 72.0);
     logFont.lfHeight = -pixels;
@@ -101,9 +78,10 @@ int GetObjectA(HGDIOBJ object, int size, void* buffer)
 
 BOOL DeleteObject(HGDIOBJ object)
 {
-    if (!object || !CreatedFonts().erase(object))
+    const Font* font = Lookup<Font>(object);
+    if (!font || !font->deletable)
         return FALSE;
-    delete static_cast<HFONT>(object);
+    RemoveHandle<Font>(object);
     return TRUE;
 }
 
@@ -111,8 +89,8 @@ HGDIOBJ GetStockObject(int index)
 {
     switch (index) {
     case NULL_BRUSH: {
-        static HBRUSH__ nullBrush{QColor(), true};
-        return &nullBrush;
+        static HBRUSH nullBrush = AddHandle(std::make_unique<Brush>(Brush{QColor(), true}));
+        return nullBrush;
     }
     case DEFAULT_GUI_FONT: {
         static HFONT guiFont = StockFont(11); // 8 points
@@ -129,11 +107,12 @@ HGDIOBJ GetStockObject(int index)
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
 {
-    if (!dc || !IsFont(object))
+    DeviceContext* context = Lookup<DeviceContext>(dc);
+    const Font* font = Lookup<Font>(object);
+    if (!context || !font)
         return nullptr;
-    HFONT old = dc->font;
-    dc->font = static_cast<HFONT>(object);
-    if (dc->painter)
-        dc->painter->setFont(dc->font->font);
+    HFONT old = context->font;
+    context->font = static_cast<HFONT>(object);
+    context->painter->setFont(font->font);
     return old;
 }

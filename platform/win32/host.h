@@ -1,13 +1,16 @@
 // The layer's own objects behind the Win32 handles, for platform code only: the window
-// object that owns one QWidget, and the pieces that bring Qt in. App code never
-// includes this file.
+// object that owns one QWidget, the GDI objects, and the pieces that bring Qt in. Each
+// object is found from its handle through the handle table. App code never includes
+// this file.
 #pragma once
 
+#include "win32/handle_table.h"
 #include "win32/windows.h"
 
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -23,18 +26,21 @@ class QMenu;
 class QEventLoop;
 class MessageTranslator;
 
-struct HFONT__ {
+namespace win32host {
+
+struct Font {
+    using Handle = HFONT;
+    static constexpr HandleKind kKind = HandleKind::Font;
     QFont font;
-    // Every font is known to the GDI object calls, which tell fonts from other objects.
-    explicit HFONT__(QFont f);
-    ~HFONT__();
-    HFONT__(const HFONT__&) = delete;
-    HFONT__& operator=(const HFONT__&) = delete;
+    // Only fonts the program made with CreateFontIndirectA are its to delete.
+    bool deletable = false;
 };
 
 // A window: one QWidget, the procedure that handles its messages and the state that
 // the Win32 calls read and write.
-struct HWND__ {
+struct Window {
+    using Handle = HWND;
+    static constexpr HandleKind kKind = HandleKind::Window;
     QPointer<QWidget> widget;
     // The widget's address as the widget map knows it: still there to find the entry
     // by when Qt has deleted the widget (an owned dialog goes with its owner's widget).
@@ -49,7 +55,7 @@ struct HWND__ {
     DWORD exStyle = 0;
     HWND parent = nullptr; // the parent of a child, the owner of a top-level window
     HFONT font = nullptr;
-    std::unique_ptr<HFONT__> ownedFont; // a dialog's font, made from its template
+    HFONT ownedFont = nullptr; // a dialog's font, made from its template
     HICON icons[2] = {};
     HMENU systemMenu = nullptr;
     std::map<UINT_PTR, int> timers; // timer id -> Qt timer id
@@ -66,28 +72,33 @@ struct HWND__ {
     std::function<void()> onDestroy; // the container's clean-up of a hosted control
 };
 
-
-struct HICON__ {
+struct Icon {
+    using Handle = HICON;
+    static constexpr HandleKind kKind = HandleKind::Icon;
     QImage image;
     bool isCursor = false;
     Qt::CursorShape shape = Qt::ArrowCursor;
+    // Shared icons (a module's cursors, LR_SHARED loads) live as long as the program.
+    bool shared = false;
 };
-
-class QPainter;
 
 // A device context: a QPainter on the window being painted, or on a scratch image when
 // painting is asked for outside a paint event (it then shows nothing, as on the
 // original platform outside the update region).
-struct HDC__ {
+struct DeviceContext {
+    using Handle = HDC;
+    static constexpr HandleKind kKind = HandleKind::DeviceContext;
     HWND hwnd = nullptr;
-    QPainter* painter = nullptr;
     QImage scratch;
+    std::unique_ptr<QPainter> painter; // after the image, so that it ends first
     COLORREF textColor = 0;
     int bkMode = 2; // OPAQUE
     HFONT font = nullptr;
 };
 
-struct HBRUSH__ {
+struct Brush {
+    using Handle = HBRUSH;
+    static constexpr HandleKind kKind = HandleKind::Brush;
     QColor color;
     bool null = false;
 };
@@ -98,17 +109,30 @@ struct MenuItem {
     std::string text;
 };
 
-struct HMENU__ {
+struct Menu {
+    using Handle = HMENU;
+    static constexpr HandleKind kKind = HandleKind::Menu;
     std::vector<MenuItem> items;
 };
 
-namespace win32host {
+// The window behind a handle; nullptr for a null, stale or foreign handle.
+inline Window* WindowOf(HWND hwnd) { return Lookup<Window>(hwnd); }
+// The window's widget; nullptr as well for a window whose widget Qt has deleted.
+inline QWidget* WidgetOf(HWND hwnd)
+{
+    Window* window = WindowOf(hwnd);
+    return window ? window->widget.data() : nullptr;
+}
+inline bool IsLive(HWND hwnd) { return WindowOf(hwnd) != nullptr; }
 
 bool PreTranslate(MSG* msg);
+// Posts a message behind everything posted before it (see posted_messages.cpp); its pt
+// is the pointer's position when it was posted.
+void Post(const MSG& message);
 
 // Creates the window object for a widget and installs the message translator on it.
-HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc,
-                      HWND parent, int id, DWORD style, DWORD exStyle, bool ownsWidget = true);
+HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc, HWND parent, int id,
+                      DWORD style, DWORD exStyle, bool ownsWidget = true);
 HWND FromWidget(const QWidget* widget);
 // The next window created is handed to the hook before it gets any message, so that
 // the framework can attach its object to it (a dialog gets WM_INITDIALOG that way).
@@ -122,7 +146,6 @@ void ApplyOuterSize(HWND hwnd);
 // The framework's pre-translation of queued messages (input and timers), as a message
 // loop would call it; true means the message was taken and is not delivered.
 void SetPreTranslateHook(std::function<bool(MSG*)> hook);
-bool IsLive(HWND hwnd);
 std::vector<HWND> ChildrenOf(HWND hwnd);
 
 // Default processing of a message that came from a Qt event hands the event back to Qt.
@@ -157,7 +180,7 @@ HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const REC
 void SetMenuPopupHook(std::function<void(QMenu*)> hook);
 
 // Makes an icon the program owns until DestroyIcon, or until it ends.
-HICON AdoptIcon(HICON__ icon);
+HICON AdoptIcon(Icon icon);
 QColor ColorOf(COLORREF color);
 // The pixels a rectangle covers: its right and bottom edges are outside it.
 inline QRect QRectOf(const RECT& rect)

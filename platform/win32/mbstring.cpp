@@ -26,7 +26,7 @@ unsigned char* _mbsstr(const unsigned char* text, const unsigned char* pattern)
     const char* haystack = reinterpret_cast<const char*>(text);
     const char* needle = reinterpret_cast<const char*>(pattern);
     size_t needleLength = std::strlen(needle);
-    for (const char* at = haystack;; ) {
+    for (const char* at = haystack;;) {
         if (std::strncmp(at, needle, needleLength) == 0)
             return reinterpret_cast<unsigned char*>(const_cast<char*>(at));
         if (*at == '\0')

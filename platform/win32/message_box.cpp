@@ -24,7 +24,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         break;
     }
     HWND top = win32host::TopLevelOf(owner);
-    QWidget* parent = win32host::IsLive(top) ? top->widget.data() : nullptr;
+    QWidget* parent = win32host::WidgetOf(top);
     QMessageBox box(icon, QString::fromUtf8(caption ? caption : ""), QString::fromUtf8(text ? text : ""),
                     QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);

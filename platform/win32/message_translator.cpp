@@ -116,7 +116,7 @@ bool InputBlocked(HWND hwnd)
 // the drag source on each call, so it is asked for once an event.
 std::vector<std::string> FilesFor(HWND hwnd, const QMimeData* mime)
 {
-    if (!(hwnd->exStyle & WS_EX_ACCEPTFILES) || !mime || !mime->hasFormat("text/uri-list"))
+    if (!(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) || !mime || !mime->hasFormat("text/uri-list"))
         return {};
     return win32host::LocalFilesFromUriList(mime->data("text/uri-list"));
 }
@@ -138,20 +138,10 @@ bool TakeWithoutMoving(QDropEvent* event)
 // The shell posts WM_DROPFILES: the drop is taken now and handled from the queue, so
 // the drag source is answered at once and the handler reads the pointer where it is
 // when the message is handled.
-void PostDrop(HWND hwnd, std::vector<std::string> files, QPoint at)
+void PostDrop(HWND hwnd, std::vector<std::string> files, QPoint at, QPoint madeAt)
 {
     HDROP handle = win32host::CreateDropHandle(std::move(files), at);
-    QMetaObject::invokeMethod(
-        qApp,
-        [hwnd, handle] {
-            win32host::DeliverInTurn(qApp, [hwnd, handle] {
-                if (win32host::IsLive(hwnd))
-                    SendMessageA(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0);
-                // Whatever the handler did, the handle does not outlive the message.
-                DragFinish(handle);
-            });
-        },
-        Qt::QueuedConnection);
+    win32host::Post({hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0, 0, {madeAt.x(), madeAt.y()}});
 }
 
 } // namespace
@@ -184,8 +174,10 @@ bool PreTranslate(MSG* msg) { return PreTranslateHook() && PreTranslateHook()(ms
 bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
 {
     HWND hwnd = m_hwnd;
-    if (!win32host::IsLive(hwnd) || watched != hwnd->widget.data())
+    win32host::Window* window = win32host::WindowOf(hwnd);
+    if (!window || watched != window->widget.data())
         return false;
+    QWidget* widget = window->widget;
 
     switch (event->type()) {
     case QEvent::Paint:
@@ -263,7 +255,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
 
     case QEvent::Timer: {
         int qtId = static_cast<QTimerEvent*>(event)->timerId();
-        for (auto& [id, timer] : hwnd->timers)
+        for (auto& [id, timer] : window->timers)
             if (timer == qtId) {
                 QPoint madeAt = QCursor::pos();
                 win32host::SetCurrentMessagePos(madeAt);
@@ -290,7 +282,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
             drop->ignore();
             return true;
         }
-        PostDrop(hwnd, std::move(files), drop->position().toPoint());
+        PostDrop(hwnd, std::move(files), drop->position().toPoint(), widget->mapToGlobal(drop->position()).toPoint());
         return true;
     }
 
@@ -298,7 +290,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
         // The window manager may have told the frame's size since the window was sized.
-        if (!(hwnd->style & WS_CHILD))
+        if (!(window->style & WS_CHILD))
             win32host::ApplyOuterSize(hwnd);
         return false;
 

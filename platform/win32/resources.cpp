@@ -129,41 +129,32 @@ HICON LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UIN
     if (cy == 0)
         cy = (flags & LR_DEFAULTSIZE) ? GetSystemMetrics(SM_CYICON) : 0;
     // Shared icons live as long as the program, as on the original platform.
-    static std::map<std::tuple<const ResourceModule*, UINT_PTR, int, int>, HICON__> shared;
+    static std::map<std::tuple<const ResourceModule*, UINT_PTR, int, int>, HICON> shared;
     if (flags & LR_SHARED) {
         auto key = std::make_tuple(module, reinterpret_cast<UINT_PTR>(name), cx, cy);
         auto found = shared.find(key);
         if (found != shared.end())
-            return &found->second;
+            return found->second;
         QImage image = DecodeIconGroup(it->second, cx, cy);
         if (image.isNull())
             return nullptr;
-        return &shared.emplace(key, HICON__{image}).first->second;
+        return shared[key] = win32host::AddHandle(
+                   std::make_unique<win32host::Icon>(win32host::Icon{image, false, Qt::ArrowCursor, /*shared=*/true}));
     }
     QImage image = DecodeIconGroup(it->second, cx, cy);
-    return image.isNull() ? nullptr : win32host::AdoptIcon(HICON__{image});
+    return image.isNull() ? nullptr : win32host::AdoptIcon(win32host::Icon{image});
 }
 
-namespace {
-// Icons the program made and has not destroyed; what is left goes at exit, as the
-// system frees a process's icons when it ends.
-std::map<HICON, std::unique_ptr<HICON__>>& OwnedIcons()
-{
-    static std::map<HICON, std::unique_ptr<HICON__>> icons;
-    return icons;
-}
-} // namespace
-
-HICON win32host::AdoptIcon(HICON__ icon)
-{
-    auto owned = std::make_unique<HICON__>(std::move(icon));
-    HICON handle = owned.get();
-    OwnedIcons()[handle] = std::move(owned);
-    return handle;
-}
+// What the program has not destroyed when it ends goes with it, as the system frees a
+// process's icons.
+HICON win32host::AdoptIcon(Icon icon) { return AddHandle(std::make_unique<Icon>(std::move(icon))); }
 
 BOOL DestroyIcon(HICON icon)
 {
     // Shared icons and unknown handles are left alone.
-    return OwnedIcons().erase(icon) ? TRUE : FALSE;
+    const win32host::Icon* found = win32host::Lookup<win32host::Icon>(icon);
+    if (!found || found->shared)
+        return FALSE;
+    win32host::RemoveHandle<win32host::Icon>(icon);
+    return TRUE;
 }

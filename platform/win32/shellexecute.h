@@ -11,5 +11,4 @@ enum : int { SE_ERR_FNF = 2, SE_ERR_ACCESSDENIED = 5, SE_ERR_OOM = 8, SE_ERR_NOA
 // Only the "open" verb (or none) is known. The result is a number in a handle, as on
 // the original platform: above 32 on success, otherwise one of the codes above or
 // ERROR_BAD_FORMAT (a handler that is not a program).
-HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
-                        int showCmd);
+HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, int showCmd);

@@ -17,34 +17,32 @@ std::function<void(QMenu*)>& PopupHook()
 
 HMENU StandardSystemMenu()
 {
-    auto* menu = new HMENU__;
+    auto menu = std::make_unique<Menu>();
     menu->items = {
-        {MF_STRING, SC_RESTORE, "元のサイズに戻す(&R)"},
-        {MF_STRING, SC_MOVE, "移動(&M)"},
-        {MF_STRING, SC_SIZE, "サイズ変更(&S)"},
-        {MF_STRING, SC_MINIMIZE, "最小化(&N)"},
-        {MF_STRING, SC_MAXIMIZE, "最大化(&X)"},
-        {MF_SEPARATOR, 0, ""},
+        {MF_STRING, SC_RESTORE, "元のサイズに戻す(&R)"}, {MF_STRING, SC_MOVE, "移動(&M)"},
+        {MF_STRING, SC_SIZE, "サイズ変更(&S)"},          {MF_STRING, SC_MINIMIZE, "最小化(&N)"},
+        {MF_STRING, SC_MAXIMIZE, "最大化(&X)"},          {MF_SEPARATOR, 0, ""},
         {MF_STRING, SC_CLOSE, "閉じる(&C)\tAlt+F4"},
     };
-    return menu;
+    return AddHandle(std::move(menu));
 }
 
 // Which standard entries the window's style and state allow.
 bool StandardEntryEnabled(HWND hwnd, UINT_PTR id)
 {
     bool iconic = IsIconic(hwnd);
+    DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
     switch (id) {
     case SC_RESTORE:
         return iconic;
     case SC_MOVE:
         return !iconic;
     case SC_SIZE:
-        return (hwnd->style & WS_THICKFRAME) && !iconic;
+        return (style & WS_THICKFRAME) && !iconic;
     case SC_MINIMIZE:
-        return (hwnd->style & WS_MINIMIZEBOX) && !iconic;
+        return (style & WS_MINIMIZEBOX) && !iconic;
     case SC_MAXIMIZE:
-        return hwnd->style & WS_MAXIMIZEBOX;
+        return style & WS_MAXIMIZEBOX;
     default:
         return true;
     }
@@ -58,30 +56,37 @@ void SetMenuPopupHook(std::function<void(QMenu*)> hook) { PopupHook() = std::mov
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert)
 {
-    if (!IsLive(hwnd) || !(hwnd->style & WS_SYSMENU))
+    Window* window = WindowOf(hwnd);
+    if (!window || !(window->style & WS_SYSMENU))
         return nullptr;
     if (revert) {
-        delete hwnd->systemMenu;
-        hwnd->systemMenu = nullptr;
+        RemoveHandle<Menu>(window->systemMenu);
+        window->systemMenu = nullptr;
         return nullptr;
     }
-    if (!hwnd->systemMenu)
-        hwnd->systemMenu = StandardSystemMenu();
-    return hwnd->systemMenu;
+    if (!window->systemMenu)
+        window->systemMenu = StandardSystemMenu();
+    return window->systemMenu;
 }
 
-BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text)
+BOOL AppendMenuA(HMENU handle, UINT flags, UINT_PTR id, LPCSTR text)
 {
+    Menu* menu = Lookup<Menu>(handle);
     if (!menu)
         return FALSE;
     menu->items.push_back({flags, id, (text && !(flags & MF_SEPARATOR)) ? text : ""});
     return TRUE;
 }
 
-int GetMenuItemCount(HMENU menu) { return menu ? static_cast<int>(menu->items.size()) : -1; }
-
-UINT GetMenuItemID(HMENU menu, int position)
+int GetMenuItemCount(HMENU handle)
 {
+    const Menu* menu = Lookup<Menu>(handle);
+    return menu ? static_cast<int>(menu->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU handle, int position)
+{
+    const Menu* menu = Lookup<Menu>(handle);
     if (!menu || position < 0 || position >= static_cast<int>(menu->items.size()))
         return static_cast<UINT>(-1);
     const MenuItem& item = menu->items[static_cast<size_t>(position)];
@@ -89,8 +94,9 @@ UINT GetMenuItemID(HMENU menu, int position)
 }
 
 namespace {
-const MenuItem* FindItemById(HMENU menu, UINT_PTR id)
+const MenuItem* FindItemById(HMENU handle, UINT_PTR id)
 {
+    const Menu* menu = Lookup<Menu>(handle);
     if (!menu)
         return nullptr;
     for (const MenuItem& item : menu->items)
@@ -114,12 +120,16 @@ int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT)
 void TrackSystemMenu(HWND hwnd, POINT screenPoint)
 {
     HMENU menu = GetSystemMenu(hwnd, FALSE);
-    if (!menu || !hwnd->widget)
+    if (!menu || !WidgetOf(hwnd))
         return;
     SendMessageA(hwnd, WM_ENTERMENULOOP, FALSE, 0);
     SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
-    QMenu popup(hwnd->widget);
-    for (const MenuItem& item : menu->items) {
+    const Menu* entries = Lookup<Menu>(menu);
+    QWidget* widget = WidgetOf(hwnd);
+    if (!entries || !widget)
+        return;
+    QMenu popup(widget);
+    for (const MenuItem& item : entries->items) {
         if (item.flags & MF_SEPARATOR) {
             popup.addSeparator();
             continue;

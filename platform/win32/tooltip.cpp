@@ -64,8 +64,8 @@ void Relay(HWND hwnd, ToolTipState& state, const MSG& msg)
         } else if (tool != state.resting) {
             Cancel(hwnd, state);
             state.resting = tool;
-            SetTimer(hwnd, kWakeTimer, static_cast<UINT>(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay)),
-                     nullptr);
+            SetTimer(hwnd, kWakeTimer,
+                     static_cast<UINT>(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay)), nullptr);
         }
         break;
     }
@@ -86,9 +86,10 @@ void Show(HWND hwnd, ToolTipState& state)
     if (state.resting < 0)
         return;
     const Tool& tool = state.tools[static_cast<size_t>(state.resting)];
-    if (!IsLive(tool.hwnd) || !tool.hwnd->widget || tool.text.empty())
+    QWidget* widget = WidgetOf(tool.hwnd);
+    if (!widget || tool.text.empty())
         return;
-    QToolTip::showText(QCursor::pos(), QString::fromUtf8(tool.text.c_str()), tool.hwnd->widget, QRectOf(tool.rect));
+    QToolTip::showText(QCursor::pos(), QString::fromUtf8(tool.text.c_str()), widget, QRectOf(tool.rect));
     state.showing = true;
 }
 

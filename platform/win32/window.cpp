@@ -14,15 +14,8 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
-
-std::unordered_set<HWND>& LiveWindows()
-{
-    static std::unordered_set<HWND> windows;
-    return windows;
-}
 
 std::unordered_map<const QWidget*, HWND>& WidgetMap()
 {
@@ -55,14 +48,14 @@ QPoint& CurrentMessagePos()
 }
 
 // Removes the window's widget from the map, unless a newer window has its address.
-void ForgetWidget(HWND hwnd)
+void ForgetWidget(HWND hwnd, const QWidget* widgetKey)
 {
-    auto it = WidgetMap().find(hwnd->widgetKey);
+    auto it = WidgetMap().find(widgetKey);
     if (it != WidgetMap().end() && it->second == hwnd)
         WidgetMap().erase(it);
 }
 
-bool IsTopLevel(HWND hwnd) { return !(hwnd->style & WS_CHILD); }
+bool IsTopLevel(const win32host::Window& window) { return !(window.style & WS_CHILD); }
 
 // What the window manager adds around a top-level window's client area; nothing until
 // the window is mapped and the manager has said.
@@ -72,35 +65,37 @@ QMargins FrameExtents(const QWidget* widget)
         return {};
     QRect frame = widget->frameGeometry();
     QRect client = widget->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
 }
 
 } // namespace
 
 namespace win32host {
 
-HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc,
-                      HWND parent, int id, DWORD style, DWORD exStyle, bool ownsWidget)
+HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc, HWND parent, int id,
+                      DWORD style, DWORD exStyle, bool ownsWidget)
 {
-    auto* hwnd = new HWND__;
-    hwnd->widget = widget;
-    hwnd->widgetKey = widget;
-    hwnd->ownsWidget = ownsWidget;
-    hwnd->className = className;
-    hwnd->proc = classProc;
-    hwnd->parent = parent;
-    hwnd->id = id;
-    hwnd->style = style;
-    hwnd->exStyle = exStyle;
-    hwnd->translator = std::make_unique<MessageTranslator>(hwnd);
-    LiveWindows().insert(hwnd);
+    auto window = std::make_unique<Window>();
+    window->widget = widget;
+    window->widgetKey = widget;
+    window->ownsWidget = ownsWidget;
+    window->className = className;
+    window->proc = classProc;
+    window->parent = parent;
+    window->id = id;
+    window->style = style;
+    window->exStyle = exStyle;
+    Window* object = window.get();
+    HWND hwnd = AddHandle(std::move(window));
+    object->translator = std::make_unique<MessageTranslator>(hwnd);
+    MessageTranslator* translator = object->translator.get();
     WidgetMap()[widget] = hwnd;
     // A widget Qt deletes before the window is destroyed must not leave its address
     // mapped: a later widget there would be taken for this window. The translator is
     // the context, so the connection goes when the window does.
-    QObject::connect(widget, &QObject::destroyed, hwnd->translator.get(), [hwnd] { ForgetWidget(hwnd); });
-    widget->installEventFilter(hwnd->translator.get());
+    QObject::connect(widget, &QObject::destroyed, translator, [hwnd, widget] { ForgetWidget(hwnd, widget); });
+    widget->installEventFilter(translator);
     if (!CreateHooks().empty()) {
         auto hook = std::move(CreateHooks().back());
         CreateHooks().pop_back();
@@ -111,10 +106,7 @@ HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC cla
 
 void PushCreateHook(std::function<void(HWND)> hook) { CreateHooks().push_back(std::move(hook)); }
 
-void AddDestroyObserver(std::function<void(HWND)> observer)
-{
-    DestroyObservers().push_back(std::move(observer));
-}
+void AddDestroyObserver(std::function<void(HWND)> observer) { DestroyObservers().push_back(std::move(observer)); }
 
 HWND FromWidget(const QWidget* widget)
 {
@@ -122,18 +114,18 @@ HWND FromWidget(const QWidget* widget)
     return it == WidgetMap().end() ? nullptr : it->second;
 }
 
-bool IsLive(HWND hwnd) { return hwnd && LiveWindows().count(hwnd); }
-
 std::vector<HWND> ChildrenOf(HWND hwnd)
 {
     std::vector<HWND> children;
-    if (!IsLive(hwnd) || !hwnd->widget)
+    QWidget* parent = WidgetOf(hwnd);
+    if (!parent)
         return children;
     // Creation order is the widget's child order, which is also the tab and z order.
-    for (QObject* object : hwnd->widget->children()) {
+    for (QObject* object : parent->children()) {
         auto* widget = qobject_cast<QWidget*>(object);
         HWND child = widget ? FromWidget(widget) : nullptr;
-        if (child && (child->style & WS_CHILD) && child->parent == hwnd)
+        Window* childWindow = WindowOf(child);
+        if (childWindow && (childWindow->style & WS_CHILD) && childWindow->parent == hwnd)
             children.push_back(child);
     }
     return children;
@@ -145,24 +137,27 @@ void SetCurrentMessagePos(QPoint globalPos) { CurrentMessagePos() = globalPos; }
 
 HWND TopLevelOf(HWND hwnd)
 {
-    while (IsLive(hwnd) && (hwnd->style & WS_CHILD) && hwnd->parent)
-        hwnd = hwnd->parent;
+    for (Window* window = WindowOf(hwnd); window && (window->style & WS_CHILD) && window->parent;
+         window = WindowOf(hwnd))
+        hwnd = window->parent;
     return hwnd;
 }
 
 void ApplyOuterSize(HWND hwnd)
 {
-    if (!IsLive(hwnd) || !hwnd->widget || !hwnd->outerSize.isValid())
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->widget || !window->outerSize.isValid())
         return;
-    QMargins frame = FrameExtents(hwnd->widget);
-    QSize client(std::max(0, hwnd->outerSize.width() - frame.left() - frame.right()),
-                 std::max(0, hwnd->outerSize.height() - frame.top() - frame.bottom()));
-    if (client == hwnd->widget->size())
+    QWidget* widget = window->widget;
+    QMargins frame = FrameExtents(widget);
+    QSize client(std::max(0, window->outerSize.width() - frame.left() - frame.right()),
+                 std::max(0, window->outerSize.height() - frame.top() - frame.bottom()));
+    if (client == widget->size())
         return;
-    if (hwnd->style & WS_THICKFRAME)
-        hwnd->widget->resize(client);
+    if (window->style & WS_THICKFRAME)
+        widget->resize(client);
     else
-        hwnd->widget->setFixedSize(client); // a dialog frame: the user cannot resize it
+        widget->setFixedSize(client); // a dialog frame: the user cannot resize it
 }
 
 } // namespace win32host
@@ -171,33 +166,14 @@ using namespace win32host;
 
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsLive(hwnd) || !hwnd->proc)
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->proc)
         return 0;
+    WNDPROC proc = window->proc;
     if (Spy())
         Spy()(hwnd, msg, wParam, lParam);
     ScopedDelivery delivery;
-    return hwnd->proc(hwnd, msg, wParam, lParam);
-}
-
-BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (!IsLive(hwnd))
-        return FALSE;
-    QPoint madeAt = QCursor::pos();
-    QMetaObject::invokeMethod(
-        qApp,
-        [=] {
-            DeliverInTurn(qApp, [=] {
-                if (!IsLive(hwnd))
-                    return;
-                SetCurrentMessagePos(madeAt);
-                MSG message{hwnd, msg, wParam, lParam, 0, {madeAt.x(), madeAt.y()}};
-                if (!PreTranslate(&message))
-                    SendMessageA(hwnd, msg, wParam, lParam);
-            });
-        },
-        Qt::QueuedConnection);
-    return TRUE;
+    return proc(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -207,10 +183,11 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM
 
 WNDPROC SubclassWindowProc(HWND hwnd, WNDPROC proc)
 {
-    if (!IsLive(hwnd))
+    Window* window = WindowOf(hwnd);
+    if (!window)
         return nullptr;
-    WNDPROC old = hwnd->proc;
-    hwnd->proc = proc;
+    WNDPROC old = window->proc;
+    window->proc = proc;
     return old;
 }
 
@@ -222,108 +199,133 @@ DWORD GetMessagePos()
 
 BOOL IsWindow(HWND hwnd) { return IsLive(hwnd) ? TRUE : FALSE; }
 
-HWND GetParent(HWND hwnd) { return IsLive(hwnd) ? hwnd->parent : nullptr; }
+HWND GetParent(HWND hwnd)
+{
+    Window* window = WindowOf(hwnd);
+    return window ? window->parent : nullptr;
+}
 
 HWND GetDlgItem(HWND dialog, int id)
 {
     for (HWND child : ChildrenOf(dialog))
-        if (child->id == id)
+        if (WindowOf(child)->id == id)
             return child;
     return nullptr;
 }
 
-int GetDlgCtrlID(HWND hwnd) { return IsLive(hwnd) ? hwnd->id : 0; }
+int GetDlgCtrlID(HWND hwnd)
+{
+    Window* window = WindowOf(hwnd);
+    return window ? window->id : 0;
+}
 
 BOOL DestroyWindow(HWND hwnd)
 {
     if (!IsLive(hwnd))
         return FALSE;
-    if (hwnd->widget && hwnd->widget->isWindow())
-        hwnd->widget->hide();
+    if (QWidget* widget = WidgetOf(hwnd); widget && widget->isWindow())
+        widget->hide();
     SendMessageA(hwnd, WM_DESTROY, 0, 0);
     for (HWND child : ChildrenOf(hwnd))
         DestroyWindow(child);
-    for (auto& [id, qtId] : hwnd->timers)
-        if (hwnd->widget)
-            hwnd->widget->killTimer(qtId);
-    hwnd->timers.clear();
+    if (Window* window = WindowOf(hwnd)) {
+        for (auto& [id, qtId] : window->timers)
+            if (window->widget)
+                window->widget->killTimer(qtId);
+        window->timers.clear();
+    }
     SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
     for (auto& observer : DestroyObservers())
         observer(hwnd);
-    LiveWindows().erase(hwnd);
-    ForgetWidget(hwnd);
-    if (hwnd->widget)
-        hwnd->widget->removeEventFilter(hwnd->translator.get());
-    if (hwnd->onDestroy)
-        hwnd->onDestroy();
-    if (hwnd->ownsWidget && hwnd->widget)
-        delete hwnd->widget.data();
-    delete hwnd->systemMenu;
-    delete hwnd;
+    // From here the handle finds nothing, whatever window takes its slot next.
+    std::unique_ptr<Window> gone = RemoveHandle<Window>(hwnd);
+    if (!gone)
+        return TRUE;
+    ForgetWidget(hwnd, gone->widgetKey);
+    if (gone->widget)
+        gone->widget->removeEventFilter(gone->translator.get());
+    if (gone->onDestroy)
+        gone->onDestroy();
+    if (gone->ownsWidget && gone->widget)
+        delete gone->widget.data();
+    RemoveHandle<Menu>(gone->systemMenu);
+    RemoveHandle<Font>(gone->ownedFont);
     return TRUE;
 }
 
 BOOL ShowWindow(HWND hwnd, int cmdShow)
 {
-    if (!IsLive(hwnd) || !hwnd->widget)
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->widget)
         return FALSE;
-    BOOL wasVisible = hwnd->widget->isVisible();
+    QWidget* widget = window->widget;
+    BOOL wasVisible = widget->isVisible();
     switch (cmdShow) {
     case SW_HIDE:
-        hwnd->widget->hide();
-        hwnd->style &= ~WS_VISIBLE;
+        widget->hide();
+        window->style &= ~WS_VISIBLE;
         break;
     case SW_MINIMIZE:
-        hwnd->widget->showMinimized();
-        hwnd->style |= WS_VISIBLE;
+        widget->showMinimized();
+        window->style |= WS_VISIBLE;
         break;
     case SW_RESTORE:
-        hwnd->widget->showNormal();
-        hwnd->style |= WS_VISIBLE;
+        widget->showNormal();
+        window->style |= WS_VISIBLE;
         break;
     default:
-        hwnd->widget->show();
-        hwnd->style |= WS_VISIBLE;
+        widget->show();
+        window->style |= WS_VISIBLE;
         // Showing a top-level window activates it, as on the original platform.
-        if (IsTopLevel(hwnd))
-            hwnd->widget->activateWindow();
+        if (IsTopLevel(*window))
+            widget->activateWindow();
         break;
     }
-    if (IsTopLevel(hwnd))
+    if (IsTopLevel(*window))
         ApplyOuterSize(hwnd);
     return wasVisible;
 }
 
-BOOL IsWindowVisible(HWND hwnd) { return IsLive(hwnd) && hwnd->widget && hwnd->widget->isVisible(); }
+BOOL IsWindowVisible(HWND hwnd)
+{
+    QWidget* widget = WidgetOf(hwnd);
+    return widget && widget->isVisible();
+}
 
 BOOL IsIconic(HWND hwnd)
 {
-    return IsLive(hwnd) && hwnd->widget && hwnd->widget->isWindow() && hwnd->widget->isMinimized();
+    QWidget* widget = WidgetOf(hwnd);
+    return widget && widget->isWindow() && widget->isMinimized();
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
-    if (!IsLive(hwnd))
+    Window* window = WindowOf(hwnd);
+    if (!window)
         return FALSE;
-    BOOL wasDisabled = (hwnd->style & WS_DISABLED) ? TRUE : FALSE;
+    BOOL wasDisabled = (window->style & WS_DISABLED) ? TRUE : FALSE;
     if (enable)
-        hwnd->style &= ~WS_DISABLED;
+        window->style &= ~WS_DISABLED;
     else
-        hwnd->style |= WS_DISABLED;
+        window->style |= WS_DISABLED;
     // A disabled top-level window only stops taking input (the translator drops it);
     // its controls keep their look, as on the original platform.
-    if (!IsTopLevel(hwnd) && hwnd->widget)
-        hwnd->widget->setEnabled(enable);
+    if (!IsTopLevel(*window) && window->widget)
+        window->widget->setEnabled(enable);
     return wasDisabled;
 }
 
-BOOL IsWindowEnabled(HWND hwnd) { return IsLive(hwnd) && !(hwnd->style & WS_DISABLED); }
+BOOL IsWindowEnabled(HWND hwnd)
+{
+    Window* window = WindowOf(hwnd);
+    return window && !(window->style & WS_DISABLED);
+}
 
 HWND SetFocus(HWND hwnd)
 {
     HWND previous = GetFocus();
-    if (IsLive(hwnd) && hwnd->widget)
-        hwnd->widget->setFocus(Qt::OtherFocusReason);
+    if (QWidget* widget = WidgetOf(hwnd))
+        widget->setFocus(Qt::OtherFocusReason);
     return previous;
 }
 
@@ -337,15 +339,16 @@ HWND GetFocus()
 
 LONG GetWindowLongA(HWND hwnd, int index)
 {
-    if (!IsLive(hwnd))
+    Window* window = WindowOf(hwnd);
+    if (!window)
         return 0;
     switch (index) {
     case GWL_STYLE:
-        return static_cast<LONG>(hwnd->style);
+        return static_cast<LONG>(window->style);
     case GWL_EXSTYLE:
-        return static_cast<LONG>(hwnd->exStyle);
+        return static_cast<LONG>(window->exStyle);
     case GWL_ID:
-        return hwnd->id;
+        return window->id;
     default:
         return 0;
     }
@@ -353,20 +356,21 @@ LONG GetWindowLongA(HWND hwnd, int index)
 
 LONG SetWindowLongA(HWND hwnd, int index, LONG value)
 {
-    if (!IsLive(hwnd))
+    Window* window = WindowOf(hwnd);
+    if (!window)
         return 0;
     LONG old = GetWindowLongA(hwnd, index);
     switch (index) {
     case GWL_STYLE:
-        hwnd->style = static_cast<DWORD>(value);
+        window->style = static_cast<DWORD>(value);
         SendMessageA(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), 0);
         break;
     case GWL_EXSTYLE:
-        hwnd->exStyle = static_cast<DWORD>(value);
+        window->exStyle = static_cast<DWORD>(value);
         SendMessageA(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_EXSTYLE), 0);
         break;
     case GWL_ID:
-        hwnd->id = value;
+        window->id = value;
         break;
     default:
         break;
@@ -376,8 +380,8 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value)
 
 int GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
-    return static_cast<int>(SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(size),
-                                         reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthA(HWND hwnd) { return static_cast<int>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
@@ -389,17 +393,19 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect)
 {
-    if (!IsLive(hwnd) || !hwnd->widget || !rect)
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->widget || !rect)
         return FALSE;
+    QWidget* widget = window->widget;
     QRect r;
-    if (hwnd->widget->isWindow()) {
-        r = hwnd->widget->frameGeometry();
+    if (widget->isWindow()) {
+        r = widget->frameGeometry();
         // Before the window manager has framed the window, its outer size is the one
         // it was given.
-        if (hwnd->outerSize.isValid() && FrameExtents(hwnd->widget).isNull())
-            r.setSize(hwnd->outerSize);
+        if (window->outerSize.isValid() && FrameExtents(widget).isNull())
+            r.setSize(window->outerSize);
     } else {
-        r = QRect(hwnd->widget->mapToGlobal(QPoint(0, 0)), hwnd->widget->size());
+        r = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     }
     *rect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     return TRUE;
@@ -407,53 +413,57 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect)
 
 BOOL GetClientRect(HWND hwnd, RECT* rect)
 {
-    if (!IsLive(hwnd) || !hwnd->widget || !rect)
+    QWidget* widget = WidgetOf(hwnd);
+    if (!widget || !rect)
         return FALSE;
-    *rect = {0, 0, hwnd->widget->width(), hwnd->widget->height()};
+    *rect = {0, 0, widget->width(), widget->height()};
     return TRUE;
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point)
 {
-    if (!IsLive(hwnd) || !hwnd->widget || !point)
+    QWidget* widget = WidgetOf(hwnd);
+    if (!widget || !point)
         return FALSE;
-    QPoint p = hwnd->widget->mapFromGlobal(QPoint(point->x, point->y));
+    QPoint p = widget->mapFromGlobal(QPoint(point->x, point->y));
     *point = {p.x(), p.y()};
     return TRUE;
 }
 
 BOOL ClientToScreen(HWND hwnd, POINT* point)
 {
-    if (!IsLive(hwnd) || !hwnd->widget || !point)
+    QWidget* widget = WidgetOf(hwnd);
+    if (!widget || !point)
         return FALSE;
-    QPoint p = hwnd->widget->mapToGlobal(QPoint(point->x, point->y));
+    QPoint p = widget->mapToGlobal(QPoint(point->x, point->y));
     *point = {p.x(), p.y()};
     return TRUE;
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
-    if (!IsLive(hwnd) || !hwnd->widget)
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->widget)
         return FALSE;
-    QWidget* widget = hwnd->widget;
-    if (!(flags & SWP_NOZORDER) && IsTopLevel(hwnd)
-        && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
+    QWidget* widget = window->widget;
+    if (!(flags & SWP_NOZORDER) && IsTopLevel(*window) &&
+        (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
         bool topmost = insertAfter == HWND_TOPMOST;
         if (topmost)
-            hwnd->exStyle |= WS_EX_TOPMOST;
+            window->exStyle |= WS_EX_TOPMOST;
         else
-            hwnd->exStyle &= ~WS_EX_TOPMOST;
+            window->exStyle &= ~WS_EX_TOPMOST;
         // Changed on the QWindow: QWidget::setWindowFlags would re-create and hide it.
-        if (QWindow* window = widget->windowHandle())
-            window->setFlag(Qt::WindowStaysOnTopHint, topmost);
+        if (QWindow* handle = widget->windowHandle())
+            handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
         else
             widget->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
     }
     if (!(flags & SWP_NOMOVE))
         widget->move(x, y);
     if (!(flags & SWP_NOSIZE)) {
-        if (IsTopLevel(hwnd)) {
-            hwnd->outerSize = QSize(std::max(0, cx), std::max(0, cy));
+        if (IsTopLevel(*window)) {
+            window->outerSize = QSize(std::max(0, cx), std::max(0, cy));
             ApplyOuterSize(hwnd);
         } else {
             widget->resize(std::max(0, cx), std::max(0, cy));
@@ -466,12 +476,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL)
 {
-    if (!IsLive(hwnd) || !hwnd->widget)
+    QWidget* widget = WidgetOf(hwnd);
+    if (!widget)
         return FALSE;
     if (rect)
-        hwnd->widget->update(QRectOf(*rect));
+        widget->update(QRectOf(*rect));
     else
-        hwnd->widget->update();
+        widget->update();
     return TRUE;
 }
 
@@ -486,29 +497,30 @@ BOOL GetCursorPos(POINT* point)
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void*)
 {
-    if (!IsLive(hwnd) || !hwnd->widget)
+    QWidget* widget = WidgetOf(hwnd);
+    if (!widget)
         return 0;
     KillTimer(hwnd, id);
-    int qtId = hwnd->widget->startTimer(static_cast<int>(std::max(elapse, 1u)));
+    int qtId = widget->startTimer(static_cast<int>(std::max(elapse, 1u)));
     if (qtId == 0)
         return 0;
-    hwnd->timers[id] = qtId;
+    WindowOf(hwnd)->timers[id] = qtId;
     return id;
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id)
 {
-    if (!IsLive(hwnd))
+    Window* window = WindowOf(hwnd);
+    if (!window)
         return FALSE;
-    auto it = hwnd->timers.find(id);
-    if (it == hwnd->timers.end())
+    auto it = window->timers.find(id);
+    if (it == window->timers.end())
         return FALSE;
-    if (hwnd->widget)
-        hwnd->widget->killTimer(it->second);
-    hwnd->timers.erase(it);
+    if (window->widget)
+        window->widget->killTimer(it->second);
+    window->timers.erase(it);
     return TRUE;
 }
-
 int GetSystemMetrics(int index)
 {
     switch (index) {

@@ -1,6 +1,8 @@
 // Stands in for the Win32 base types and handle kinds that the program's code uses.
-// Plain C++. Handles are pointers to layer objects defined in the .cpp files, so that
-// a stale or foreign handle can be recognised.
+// Plain C++. A handle is an opaque value, a slot and its generation in the layer's
+// handle table (handle_table.h), not an object's address: its struct is never defined,
+// so nothing reaches an object through a handle but the layer's lookup, which knows a
+// stale or foreign handle. Module handles alone are addresses: modules never go.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +29,8 @@ constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
 constexpr int MAX_PATH = 260;
 
-#define DECLARE_HANDLE(name)                                                                       \
-    struct name##__;                                                                               \
+#define DECLARE_HANDLE(name)                                                                                           \
+    struct name##__;                                                                                                   \
     using name = name##__*
 DECLARE_HANDLE(HWND);
 DECLARE_HANDLE(HDC);

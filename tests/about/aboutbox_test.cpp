@@ -24,16 +24,21 @@ constexpr char kAboutCaption[] = "Vierroのﾊﾞｰｼﾞｮﾝ情報";
 
 HWND OpenAboutBox()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (HWND hwnd = win32host::FromWidget(widget);
-            hwnd && widget->isVisible() && hwnd->className == "#32770" && hwnd->text == kAboutCaption)
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        HWND hwnd = win32host::FromWidget(widget);
+        const win32host::Window* window = win32host::WindowOf(hwnd);
+        if (window && widget->isVisible() && window->className == "#32770" && window->text == kAboutCaption)
             return hwnd;
+    }
     return nullptr;
 }
 
 // Runs the body once the About box is up, from inside its modal loop.
 struct WhenAboutBoxUp : WhenUp<HWND> {
-    explicit WhenAboutBoxUp(std::function<void(HWND)> body) : WhenUp<HWND>(OpenAboutBox, std::move(body)) {}
+    explicit WhenAboutBoxUp(std::function<void(HWND)> body)
+        : WhenUp<HWND>(OpenAboutBox, std::move(body))
+    {
+    }
 };
 
 enum class Ending { OkButton, EnterKey, EscapeKey, CloseCommand, CloseBox };
@@ -42,7 +47,7 @@ void End(HWND about, Ending how)
 {
     switch (how) {
     case Ending::OkButton:
-        static_cast<QPushButton*>(GetDlgItem(about, IDOK)->widget.data())->click();
+        static_cast<QPushButton*>(win32host::WidgetOf(GetDlgItem(about, IDOK)))->click();
         break;
     case Ending::EnterKey:
         SendKey(about, Qt::Key_Return);
@@ -54,7 +59,7 @@ void End(HWND about, Ending how)
         SendMessageA(about, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     case Ending::CloseBox:
-        about->widget->close();
+        win32host::WidgetOf(about)->close();
         break;
     }
 }
@@ -115,7 +120,9 @@ TEST_P(AboutCommand, OpensTheBoxModallyUntilItIsEnded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, AboutCommand, testing::ValuesIn(OpenCases()),
-                         [](const testing::TestParamInfo<OpenCase>& info) { return std::to_string(info.param.command); });
+                         [](const testing::TestParamInfo<OpenCase>& info) {
+                             return std::to_string(info.param.command);
+                         });
 
 TEST(AboutBox, OtherCommandsDoNotOpenIt)
 {
@@ -159,7 +166,8 @@ TEST(AboutBox, EveryOpeningStartsWithAFreshLink)
 
 QRect AreaOf(HWND about, HWND child)
 {
-    return QRect(child->widget->mapTo(about->widget, QPoint(0, 0)), child->widget->size());
+    const QWidget* widget = win32host::WidgetOf(child);
+    return QRect(widget->mapTo(win32host::WidgetOf(about), QPoint(0, 0)), widget->size());
 }
 
 TEST(AboutBox, PicturesShowTheIconTheTextsAndTheLinkInItsThreeColours)

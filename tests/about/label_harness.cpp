@@ -34,7 +34,7 @@ LabelDialog::LabelDialog(const std::vector<StaticItem>& items)
     m_parent.SubclassWindow(m_dialog);
     SetWindowPos(m_dialog, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(m_dialog, SW_SHOW);
-    m_dialog->widget->activateWindow();
+    win32host::WidgetOf(m_dialog)->activateWindow();
     Pump(20);
 }
 
@@ -59,7 +59,8 @@ ColourAnswer AskColour(HWND label)
     HDC dc = GetDC(label);
     auto brush = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(label), WM_CTLCOLORSTATIC,
                                                        reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
-    ColourAnswer answer{dc->textColor, dc->bkMode, brush};
+    const auto* context = win32host::Lookup<win32host::DeviceContext>(dc);
+    ColourAnswer answer{context->textColor, context->bkMode, brush};
     ReleaseDC(label, dc);
     return answer;
 }
@@ -75,7 +76,7 @@ bool IsUnderlined(HWND label)
 
 void MoveMouseTo(HWND label, QPoint client)
 {
-    QWidget* widget = label->widget;
+    QWidget* widget = win32host::WidgetOf(label);
     QPoint global = widget->mapToGlobal(client);
     QCursor::setPos(global);
     QMouseEvent move(QEvent::MouseMove, QPointF(client), QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -84,19 +85,18 @@ void MoveMouseTo(HWND label, QPoint client)
 
 void ClickAt(HWND label, QPoint client)
 {
-    QWidget* widget = label->widget;
+    QWidget* widget = win32host::WidgetOf(label);
     QPoint global = widget->mapToGlobal(client);
     QCursor::setPos(global);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(client), QPointF(global), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(client), QPointF(global), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(client), QPointF(global), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
 }
 
 void MovePointerAway() { QCursor::setPos(5, 5); }
-
 
 #include "framework/afxwin.h"
 

@@ -3,8 +3,8 @@
 // the layer sees it (its colour answer, its font, its timers); real Qt input to drive it.
 #pragma once
 
-#include "event_wait.h"
 #include "about/linklabel.h"
+#include "event_wait.h"
 #include "win32/dlgtemplate.h"
 #include "win32/host.h"
 
@@ -75,4 +75,3 @@ void MoveMouseTo(HWND label, QPoint client);
 void ClickAt(HWND label, QPoint client);
 // Moves the pointer far from the label (no event: the label is not told).
 void MovePointerAway();
-

@@ -58,9 +58,9 @@ TEST(OpenLink, AClickOpensTheAddressWithTheDefaultHandlerAndMarksItVisited)
 
 struct FallbackCase {
     const char* name;
-    std::string exec;      // the web page handler's Exec line
-    std::string address;   // an address no handler takes
-    Args expected;         // what the handler's program gets
+    std::string exec;    // the web page handler's Exec line
+    std::string address; // an address no handler takes
+    Args expected;       // what the handler's program gets
 };
 
 const std::string kNoHandler = "vierro-nohandler://example.test/page";
@@ -74,7 +74,9 @@ std::vector<FallbackCase> FallbackCases()
         {"QuotedPlaceholder", recorder + " --new-window \"%u\"", kNoHandler, {"--new-window", kNoHandler}},
         {"BarePlaceholder", recorder + " --bare %U", kNoHandler, {"--bare", kNoHandler}},
         {"NoPlaceholder", recorder + " --none", kNoHandler, {"--none", kNoHandler}},
-        {"ProgramInAQuotedFolder", "\"" + temp_desktop::RecorderInSpacedFolder() + "\" \"%u\"", kNoHandler,
+        {"ProgramInAQuotedFolder",
+         "\"" + temp_desktop::RecorderInSpacedFolder() + "\" \"%u\"",
+         kNoHandler,
          {kNoHandler}},
         // Longer than twice MAX_PATH together: nothing is cut.
         {"LongAddress", recorder + " %u", longAddress, {longAddress}},
@@ -165,11 +167,14 @@ TEST_P(FailureText, IsTheReasonForTheCode)
 {
     MessageBoxAnswerer boxes;
     LabelProbe::ShowOpenFailure(GetParam().code);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{std::string("Unable to open hyperlink:\n\n") + GetParam().reason});
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{std::string("Unable to open hyperlink:\n\n") + GetParam().reason});
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, FailureText, testing::ValuesIn(kTexts), [](const testing::TestParamInfo<TextCase>& info) {
-    return info.param.code < 0 ? std::string("Minus") + std::to_string(-info.param.code) : std::to_string(info.param.code);
-});
+INSTANTIATE_TEST_SUITE_P(Codes, FailureText, testing::ValuesIn(kTexts),
+                         [](const testing::TestParamInfo<TextCase>& info) {
+                             return info.param.code < 0 ? std::string("Minus") + std::to_string(-info.param.code)
+                                                        : std::to_string(info.param.code);
+                         });
 
 } // namespace

@@ -14,11 +14,11 @@ namespace {
 
 constexpr char kUrl[] = "https://vierro.example.org/";
 
-QRect GeometryOf(HWND hwnd) { return hwnd->widget->geometry(); }
+QRect GeometryOf(HWND hwnd) { return win32host::WidgetOf(hwnd)->geometry(); }
 
 QSize UnderlinedExtent(HWND hwnd, const std::string& text)
 {
-    QFont font = hwnd->font->font;
+    QFont font = win32host::Lookup<win32host::Font>(win32host::WindowOf(hwnd)->font)->font;
     font.setUnderline(true);
     QFontMetrics metrics(font);
     return {metrics.horizontalAdvance(QString::fromUtf8(text.c_str())), metrics.height()};
@@ -183,17 +183,17 @@ TEST(LinkLabel, HoverUnderlinesOnceAndTheTimerNoticesThePointerLeaving)
     EXPECT_EQ(changes.count, 1);
     EXPECT_EQ(FontOf(control), static_cast<HFONT>(label.m_underlinedFont));
     EXPECT_EQ(AskColour(control).text, label.m_hoverColor);
-    ASSERT_EQ(control->timers.size(), 1u);
-    ASSERT_TRUE(control->timers.count(100));
-    int qtTimer = control->timers.at(100);
+    ASSERT_EQ(win32host::WindowOf(control)->timers.size(), 1u);
+    ASSERT_TRUE(win32host::WindowOf(control)->timers.count(100));
+    int qtTimer = win32host::WindowOf(control)->timers.at(100);
 
     // Moves inside, and timer ticks while the pointer stays, change nothing.
     MoveMouseTo(control, {5, 4});
     Pump(250);
     EXPECT_EQ(changes.count, 1);
     EXPECT_TRUE(label.m_pointerInside);
-    ASSERT_TRUE(control->timers.count(100));
-    EXPECT_EQ(control->timers.at(100), qtTimer);
+    ASSERT_TRUE(win32host::WindowOf(control)->timers.count(100));
+    EXPECT_EQ(win32host::WindowOf(control)->timers.at(100), qtTimer);
 
     MovePointerAway();
     ASSERT_TRUE(WaitFor([&] { return !label.m_pointerInside; }));
@@ -201,7 +201,7 @@ TEST(LinkLabel, HoverUnderlinesOnceAndTheTimerNoticesThePointerLeaving)
     EXPECT_EQ(FontOf(control), static_cast<HFONT>(label.m_plainFont));
     EXPECT_FALSE(IsUnderlined(control));
     EXPECT_EQ(AskColour(control).text, label.m_linkColor);
-    EXPECT_TRUE(control->timers.empty());
+    EXPECT_TRUE(win32host::WindowOf(control)->timers.empty());
 }
 
 TEST(LinkLabel, TheRightAndBottomEdgesAreOutside)
@@ -209,12 +209,12 @@ TEST(LinkLabel, TheRightAndBottomEdgesAreOutside)
     LabelDialog dialog({{SS_LEFT, kUrl}});
     LabelProbe& label = dialog.Bind(0);
     HWND control = dialog.item(0);
-    QSize size = control->widget->size();
+    QSize size = win32host::WidgetOf(control)->size();
     MoveMouseTo(control, {0, 0});
-    QCursor::setPos(control->widget->mapToGlobal(QPoint(size.width() - 1, size.height() - 1)));
+    QCursor::setPos(win32host::WidgetOf(control)->mapToGlobal(QPoint(size.width() - 1, size.height() - 1)));
     Pump(250);
     EXPECT_TRUE(label.m_pointerInside);
-    QCursor::setPos(control->widget->mapToGlobal(QPoint(size.width(), 0)));
+    QCursor::setPos(win32host::WidgetOf(control)->mapToGlobal(QPoint(size.width(), 0)));
     EXPECT_TRUE(WaitFor([&] { return !label.m_pointerInside; }));
 }
 
@@ -272,9 +272,10 @@ TEST(LinkLabel, HandCursorFromTheHelpModule)
     HWND control = dialog.item(0);
     ASSERT_NE(label.m_handCursor, nullptr);
     MoveMouseTo(control, {2, 2});
-    EXPECT_EQ(control->widget->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(SendMessageA(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
-              TRUE);
+    EXPECT_EQ(win32host::WidgetOf(control)->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(
+        SendMessageA(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+        TRUE);
 }
 
 TEST(LinkLabel, WithoutTheHelpModuleTheCursorIsLeftAlone)
@@ -285,11 +286,12 @@ TEST(LinkLabel, WithoutTheHelpModuleTheCursorIsLeftAlone)
     win32host::SetBuiltinModulePresent("winhlp32.exe", true);
     HWND control = dialog.item(0);
     EXPECT_EQ(label.m_handCursor, nullptr);
-    control->widget->setCursor(Qt::IBeamCursor);
+    win32host::WidgetOf(control)->setCursor(Qt::IBeamCursor);
     MoveMouseTo(control, {2, 2});
-    EXPECT_EQ(SendMessageA(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
-              FALSE);
-    EXPECT_EQ(control->widget->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(
+        SendMessageA(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+        FALSE);
+    EXPECT_EQ(win32host::WidgetOf(control)->cursor().shape(), Qt::IBeamCursor);
 }
 
 TEST(LinkLabel, TooltipShowsTheAddressWhenThePointerRests)

@@ -41,7 +41,8 @@ const CommandCase kCommands[] = {
     {"UriList", " %U", " %1"},
     {"QuotedFile", " --new-window \"%u\"", " --new-window \"%1\""},
     {"PercentSign", " 100%% %f", " 100% %1"},
-    {"FlatpakForwarding", " run --file-forwarding org.example.Browser @@u %u @@", " run --file-forwarding org.example.Browser %1"},
+    {"FlatpakForwarding", " run --file-forwarding org.example.Browser @@u %u @@",
+     " run --file-forwarding org.example.Browser %1"},
     {"OtherCodesDropped", " %i --name=%c %k %F", " --name= %1"},
     {"NoCode", " --private", " --private"},
 };
@@ -122,7 +123,8 @@ TEST(ReadKeyDefault, ThePathAndTheOutputMayBeOneBuffer)
 // The longest value that fits: MAX_PATH - 1 bytes and the zero.
 TEST(ReadKeyDefault, ReadsAValueThatJustFits)
 {
-    std::string exec = temp_desktop::Recorder() + " " + std::string(MAX_PATH - 1 - temp_desktop::Recorder().size() - 4, 'b') + " %u";
+    std::string exec =
+        temp_desktop::Recorder() + " " + std::string(MAX_PATH - 1 - temp_desktop::Recorder().size() - 4, 'b') + " %u";
     temp_desktop::SetWebPageCommand(exec);
     std::string expected = exec.substr(0, exec.size() - 2) + "%1";
     ASSERT_EQ(expected.size(), static_cast<size_t>(MAX_PATH - 1));

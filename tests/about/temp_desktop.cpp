@@ -2,7 +2,6 @@
 
 #include "event_wait.h"
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -58,9 +58,9 @@ TEST(WinExec, NoShellRunsASecondCommand)
 {
     namespace fs = std::filesystem;
     fs::path marker = fs::path(temp_desktop::Root()) / "shell-ran";
-    for (std::string tail : {"; touch " + marker.string(), "| touch " + marker.string(),
-                             "$(touch " + marker.string() + ")", "`touch " + marker.string() + "`",
-                             "&& touch " + marker.string()}) {
+    for (std::string tail :
+         {"; touch " + marker.string(), "| touch " + marker.string(), "$(touch " + marker.string() + ")",
+          "`touch " + marker.string() + "`", "&& touch " + marker.string()}) {
         SCOPED_TRACE(tail);
         temp_desktop::ClearRecord();
         std::string line = temp_desktop::Recorder() + " a " + tail;
@@ -89,11 +89,11 @@ std::string NotExecutable()
     return path;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, WinExecFailure,
-    testing::Values(FailureCase{"MissingPath", "/nonexistent/vierro-program a", 2u},
-                    FailureCase{"MissingOnThePath", "vierro-no-such-program a", 2u},
-                    FailureCase{"Empty", "   ", 2u}, FailureCase{"NotExecutable", NotExecutable(), 11u}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, WinExecFailure,
+                         testing::Values(FailureCase{"MissingPath", "/nonexistent/vierro-program a", 2u},
+                                         FailureCase{"MissingOnThePath", "vierro-no-such-program a", 2u},
+                                         FailureCase{"Empty", "   ", 2u},
+                                         FailureCase{"NotExecutable", NotExecutable(), 11u}),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -56,8 +56,7 @@ TEST(AudioOutputs, SoundServersOnlyWhenThereAndNullLast)
         {"PipeWire with its Pulse server", "pipewire-0", "pulse/native", nullptr, true, nullptr,
          "pipewire,pulse,alsa,null"},
         {"a folder is no server", nullptr, nullptr, "pulse/native", true, nullptr, "alsa,null"},
-        {"a Pulse server named by the user", nullptr, nullptr, nullptr, false, "tcp:sound.example",
-         "pulse,alsa,null"},
+        {"a Pulse server named by the user", nullptr, nullptr, nullptr, false, "tcp:sound.example", "pulse,alsa,null"},
     };
     for (const OutputsCase& c : cases) {
         SCOPED_TRACE(c.name);

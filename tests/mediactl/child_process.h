@@ -1,7 +1,8 @@
 // Runs one test of this test program in a child process of its own, where the
 // environment is exactly the one given and the file system may be changed for it alone
 // (a mount namespace, in a user namespace so that no privilege is needed): the user's
-// entry in /etc/passwd replaced, /tmp replaced, a folder made read-only.
+// entry in /etc/passwd replaced, /tmp replaced, a folder made read-only. With none of
+// those asked for, the child sees the file system as it is.
 #pragma once
 
 #include <optional>
@@ -10,7 +11,7 @@
 
 struct ChildSetup {
     std::vector<std::string> environment; // NAME=value, all of it
-    std::string passwd;                   // a file the child sees as /etc/passwd
+    std::string passwd;                   // a file the child sees as /etc/passwd, if any
     std::optional<std::string> tmp;       // a folder the child sees as /tmp
     std::optional<std::string> readOnly;  // a folder the child cannot write to
 };

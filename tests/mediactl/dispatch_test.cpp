@@ -1,6 +1,8 @@
-// The control's dispatch surface: argument checking, the empty pane, the saved state.
+// The control's dispatch surface: its member table, argument checking, the empty pane,
+// the saved state.
 #include "mediaplayer_harness.h"
 
+#include "mediactl/mediaplayermembers.h"
 #include "mediactl/mediaplayerstate.h"
 
 #include <QWidget>
@@ -16,6 +18,93 @@ struct BadCall {
     HRESULT expected;
 };
 
+// Every member the container may use, by the ids it uses.
+struct ExpectedMember {
+    const char* name;
+    DISPID dispid;
+    VARTYPE type; // VT_EMPTY for a method
+    // Where the state keeps the property, which the saved state carries; null if nowhere.
+    bool MediaPlayerState::*stateFlag;
+    HRESULT onEmptyPane; // the method called, or the property put back as it was got
+};
+
+const ExpectedMember kExpectedMembers[] = {
+    {"Play", 2001, VT_EMPTY, nullptr, DISP_E_EXCEPTION},
+    {"Pause", 2002, VT_EMPTY, nullptr, DISP_E_EXCEPTION},
+    {"Stop", 2003, VT_EMPTY, nullptr, S_OK},
+    {"FileName", 1026, VT_BSTR, nullptr, DISP_E_EXCEPTION}, // no name is no file
+    {"CurrentPosition", 1027, VT_R8, nullptr, S_OK},
+    {"Mute", 1089, VT_BOOL, &MediaPlayerState::mute, S_OK},
+    {"AutoSize", -500, VT_BOOL, &MediaPlayerState::autoSize, S_OK},
+    {"ShowControls", 1017, VT_BOOL, &MediaPlayerState::showControls, S_OK},
+    {"ShowPositionControls", 1018, VT_BOOL, &MediaPlayerState::showPositionControls, S_OK},
+    {"ShowDisplay", 1021, VT_BOOL, &MediaPlayerState::showDisplay, S_OK},
+    {"ShowStatusBar", 1108, VT_BOOL, &MediaPlayerState::showStatusBar, S_OK},
+};
+
+TEST(MediaPlayerMembers, TableHoldsEveryMemberByIdAndKind)
+{
+    EXPECT_EQ(MediaPlayerMembers().size(), std::size(kExpectedMembers));
+    for (const ExpectedMember& expected : kExpectedMembers) {
+        SCOPED_TRACE(expected.name);
+        const MediaPlayerMember* member = FindMediaPlayerMember(expected.dispid);
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->type, expected.type);
+        EXPECT_EQ(member->stateFlag, expected.stateFlag);
+        const bool method = expected.type == VT_EMPTY;
+        EXPECT_EQ(member->call != nullptr, method);
+        EXPECT_EQ(member->get != nullptr, !method);
+        EXPECT_EQ(member->put != nullptr, !method);
+    }
+}
+
+TEST(MediaPlayerMembers, EachIsReachedAsItsKindOnly)
+{
+    MediaPlayerHarness player;
+    const auto invoke = [&](DISPID dispid, unsigned short flags, DISPPARAMS params, COleVariant* result = nullptr) {
+        EXCEPINFO info;
+        return player.control().Invoke(dispid, flags, params, result, &info);
+    };
+    for (const ExpectedMember& expected : kExpectedMembers) {
+        SCOPED_TRACE(expected.name);
+        if (expected.type == VT_EMPTY) {
+            EXPECT_EQ(invoke(expected.dispid, DISPATCH_METHOD, {}), expected.onEmptyPane);
+            EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYGET, {}), DISP_E_MEMBERNOTFOUND);
+            EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYPUT, {COleVariant::FromBOOL(true)}),
+                      DISP_E_MEMBERNOTFOUND);
+            continue;
+        }
+        COleVariant value;
+        EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYGET, {}, &value), S_OK);
+        EXPECT_EQ(value.vt(), expected.type);
+        EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYPUT, {value}), expected.onEmptyPane);
+        EXPECT_EQ(invoke(expected.dispid, DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND);
+        EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYPUT, {COleVariant::FromI4(1)}), DISP_E_TYPEMISMATCH);
+        EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYPUT, {}), DISP_E_BADPARAMCOUNT);
+        EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYGET, {value}), DISP_E_BADPARAMCOUNT);
+    }
+}
+
+TEST(MediaPlayerMembers, UnknownIdsAreNotFoundWhateverTheCall)
+{
+    // Neighbours of the members' ids, the end-of-stream event's id, and ids far off.
+    const DISPID unknown[] = {0,    1,    -1,   -501, -499, 1016, 1019, 1020, 1022, 1025,
+                              1028, 1088, 1090, 1107, 1109, 2000, 2004, 3002, 9999};
+    MediaPlayerHarness player;
+    for (DISPID dispid : unknown) {
+        SCOPED_TRACE(dispid);
+        EXPECT_EQ(FindMediaPlayerMember(dispid), nullptr);
+        for (const auto& [flags, params] : {std::pair<unsigned short, DISPPARAMS>{DISPATCH_METHOD, {}},
+                                            {DISPATCH_PROPERTYGET, {}},
+                                            {DISPATCH_PROPERTYPUT, {COleVariant::FromBOOL(false)}}}) {
+            COleVariant result;
+            EXCEPINFO info;
+            EXPECT_EQ(player.control().Invoke(dispid, flags, params, &result, &info), DISP_E_MEMBERNOTFOUND);
+            EXPECT_EQ(result.vt(), VT_EMPTY);
+        }
+    }
+}
+
 TEST(MediaPlayerDispatch, RejectsMalformedCalls)
 {
     const BadCall cases[] = {
@@ -24,16 +113,23 @@ TEST(MediaPlayerDispatch, RejectsMalformedCalls)
         {"method called as a property", kDispidPlay, DISPATCH_PROPERTYGET, {}, DISP_E_MEMBERNOTFOUND},
         {"method with an argument", kDispidStop, DISPATCH_METHOD, {COleVariant::FromI4(1)}, DISP_E_BADPARAMCOUNT},
         {"put without a value", kDispidMute, DISPATCH_PROPERTYPUT, {}, DISP_E_BADPARAMCOUNT},
-        {"put with two values", kDispidAutoSize, DISPATCH_PROPERTYPUT,
-         {COleVariant::FromBOOL(true), COleVariant::FromBOOL(true)}, DISP_E_BADPARAMCOUNT},
-        {"get with a value", kDispidCurrentPosition, DISPATCH_PROPERTYGET, {COleVariant::FromR8(1)},
+        {"put with two values",
+         kDispidAutoSize,
+         DISPATCH_PROPERTYPUT,
+         {COleVariant::FromBOOL(true), COleVariant::FromBOOL(true)},
          DISP_E_BADPARAMCOUNT},
-        {"file name as a number", kDispidFileName, DISPATCH_PROPERTYPUT, {COleVariant::FromI4(3)},
+        {"get with a value",
+         kDispidCurrentPosition,
+         DISPATCH_PROPERTYGET,
+         {COleVariant::FromR8(1)},
+         DISP_E_BADPARAMCOUNT},
+        {"file name as a number", kDispidFileName, DISPATCH_PROPERTYPUT, {COleVariant::FromI4(3)}, DISP_E_TYPEMISMATCH},
+        {"position as text",
+         kDispidCurrentPosition,
+         DISPATCH_PROPERTYPUT,
+         {COleVariant::FromBSTR("1.0")},
          DISP_E_TYPEMISMATCH},
-        {"position as text", kDispidCurrentPosition, DISPATCH_PROPERTYPUT, {COleVariant::FromBSTR("1.0")},
-         DISP_E_TYPEMISMATCH},
-        {"flag as a number", kDispidShowControls, DISPATCH_PROPERTYPUT, {COleVariant::FromI4(1)},
-         DISP_E_TYPEMISMATCH},
+        {"flag as a number", kDispidShowControls, DISPATCH_PROPERTYPUT, {COleVariant::FromI4(1)}, DISP_E_TYPEMISMATCH},
     };
     MediaPlayerHarness player;
     for (const BadCall& call : cases) {
@@ -50,8 +146,7 @@ TEST(MediaPlayerDispatch, EmptyPaneRefusesPlayAndPauseButAcceptsTheRest)
     for (DISPID method : {kDispidPlay, kDispidPause}) {
         const InvokeOutcome outcome = player.Call(method);
         EXPECT_EQ(outcome.hr, DISP_E_EXCEPTION);
-        EXPECT_NE(outcome.info.description.find("no file is loaded"), std::string::npos)
-            << outcome.info.description;
+        EXPECT_NE(outcome.info.description.find("no file is loaded"), std::string::npos) << outcome.info.description;
     }
     EXPECT_EQ(player.Call(kDispidStop).hr, S_OK);
     EXPECT_EQ(player.Put(kDispidCurrentPosition, COleVariant::FromR8(1.5)).hr, S_OK);
@@ -85,6 +180,32 @@ TEST(MediaPlayerSavedState, RoundTripsEveryProperty)
     EXPECT_TRUE(decoded.showDisplay);
     EXPECT_TRUE(decoded.showStatusBar);
     EXPECT_TRUE(decoded.mute);
+}
+
+TEST(MediaPlayerSavedState, RoundTripsEveryPersistedMemberIntoTheControl)
+{
+    MediaPlayerHarness player;
+    for (const ExpectedMember& expected : kExpectedMembers) {
+        bool MediaPlayerState::*flag = expected.stateFlag;
+        if (!flag)
+            continue;
+        SCOPED_TRACE(expected.name);
+        MediaPlayerState state;
+        state.*flag = !(state.*flag);
+        const std::vector<std::uint8_t> bytes = EncodeMediaPlayerState(state);
+
+        const MediaPlayerState decoded = DecodeMediaPlayerState(bytes);
+        for (const ExpectedMember& other : kExpectedMembers) {
+            if (other.stateFlag) {
+                EXPECT_EQ(decoded.*other.stateFlag, state.*other.stateFlag) << other.name;
+            }
+        }
+        player.control().LoadSavedState(bytes);
+        const InvokeOutcome got = player.Get(expected.dispid);
+        ASSERT_EQ(got.hr, S_OK);
+        ASSERT_EQ(got.result.vt(), VT_BOOL);
+        EXPECT_EQ(std::get<bool>(got.result.value), state.*flag);
+    }
 }
 
 TEST(MediaPlayerSavedState, ShortOrMalformedBlocksKeepDefaults)

@@ -123,9 +123,8 @@ TEST(MediaPlayerEnvironment, LoadingAndPlayingWritesNothingWhateverTheEnvironmen
 
         ChildSetup setup;
         setup.environment = EnvironmentWithout({"HOME", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME",
-                                                "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
-                                                "PULSE_SERVER", "PULSE_RUNTIME_PATH", "PIPEWIRE_REMOTE",
-                                                "PIPEWIRE_RUNTIME_DIR"});
+                                                "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "PULSE_SERVER",
+                                                "PULSE_RUNTIME_PATH", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR"});
         if (c.home != Home::Unset)
             setup.environment.push_back("HOME=" + seen + home.substr(area.size()));
         if (c.runtimeFolder)
@@ -151,7 +150,10 @@ TEST(MediaPlayerEnvironment, LoadingAndPlayingWritesNothingWhateverTheEnvironmen
 
 class ScopedLocale {
 public:
-    ScopedLocale() : m_previous(std::setlocale(LC_ALL, nullptr)) {}
+    ScopedLocale()
+        : m_previous(std::setlocale(LC_ALL, nullptr))
+    {
+    }
     ~ScopedLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
 
 private:
@@ -168,8 +170,7 @@ TEST(MediaPlayerEnvironment, JapaneseLocaleWorksOnceNumbersAreC)
         MediaPlayerHarness player;
         const InvokeOutcome outcome = player.Load(ClipPath("red_320x240.mp4"));
         EXPECT_EQ(outcome.hr, DISP_E_EXCEPTION);
-        EXPECT_NE(outcome.info.description.find("LC_NUMERIC"), std::string::npos)
-            << outcome.info.description;
+        EXPECT_NE(outcome.info.description.find("LC_NUMERIC"), std::string::npos) << outcome.info.description;
         EXPECT_EQ(player.Call(kDispidStop).hr, S_OK);
     }
     std::setlocale(LC_NUMERIC, "C");

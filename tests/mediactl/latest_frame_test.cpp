@@ -17,10 +17,13 @@ QImage CountedFrame(uchar colour)
     auto* pixels = new uchar[16 * 16 * 4];
     std::fill(pixels, pixels + 16 * 16 * 4, colour);
     ++g_framesAlive;
-    return QImage(pixels, 16, 16, 16 * 4, QImage::Format_RGB32, [](void* p) {
-        delete[] static_cast<uchar*>(p);
-        --g_framesAlive;
-    }, pixels);
+    return QImage(
+        pixels, 16, 16, 16 * 4, QImage::Format_RGB32,
+        [](void* p) {
+            delete[] static_cast<uchar*>(p);
+            --g_framesAlive;
+        },
+        pixels);
 }
 
 TEST(LatestFrame, TellsOnceAndKeepsOnlyTheNewestFrame)

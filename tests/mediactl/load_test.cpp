@@ -75,8 +75,7 @@ TEST(MediaPlayerLoad, StripsAddToTheAutoSizedHeight)
     const int pictureHeight = player.widget()->height();
 
     int previous = pictureHeight;
-    for (DISPID strip : {kDispidShowControls, kDispidShowPositionControls, kDispidShowDisplay,
-                         kDispidShowStatusBar}) {
+    for (DISPID strip : {kDispidShowControls, kDispidShowPositionControls, kDispidShowDisplay, kDispidShowStatusBar}) {
         SCOPED_TRACE(strip);
         ASSERT_EQ(player.Put(strip, COleVariant::FromBOOL(true)).hr, S_OK);
         EXPECT_GT(player.widget()->height(), previous);
@@ -132,8 +131,7 @@ TEST(MediaPlayerLoad, RefusesWhatIsNotOnePlayableFile)
         const QSize sizeBefore = player.widget()->size();
         const InvokeOutcome outcome = player.Load(c.path);
         EXPECT_EQ(outcome.hr, DISP_E_EXCEPTION);
-        EXPECT_NE(outcome.info.description.find("\"" + c.path + "\""), std::string::npos)
-            << outcome.info.description;
+        EXPECT_NE(outcome.info.description.find("\"" + c.path + "\""), std::string::npos) << outcome.info.description;
         EXPECT_NE(outcome.info.description.find(c.reason), std::string::npos) << outcome.info.description;
         EXPECT_EQ(player.widget()->size(), sizeBefore) << "the pane keeps its size, shown empty";
         EXPECT_EQ(player.Screenshot().pixelColor(10, 10), QColor(Qt::black)) << "shown empty";
@@ -156,8 +154,7 @@ TEST(MediaPlayerLoad, RefusesAnUnreadableFile)
     MediaPlayerHarness player;
     const InvokeOutcome outcome = player.Load(path);
     EXPECT_EQ(outcome.hr, DISP_E_EXCEPTION);
-    EXPECT_NE(outcome.info.description.find("Permission denied"), std::string::npos)
-        << outcome.info.description;
+    EXPECT_NE(outcome.info.description.find("Permission denied"), std::string::npos) << outcome.info.description;
 }
 
 TEST(MediaPlayerLoad, LoadsFilesWithAwkwardNames)

@@ -22,10 +22,7 @@ MediaPlayerHarness::MediaPlayerHarness(QWidget* parent)
 
 MediaPlayerHarness::~MediaPlayerHarness() = default;
 
-void MediaPlayerHarness::FireEvent(DISPID dispid, const DISPPARAMS& params)
-{
-    m_events.emplace_back(dispid, params);
-}
+void MediaPlayerHarness::FireEvent(DISPID dispid, const DISPPARAMS& params) { m_events.emplace_back(dispid, params); }
 
 InvokeOutcome MediaPlayerHarness::Call(DISPID dispid)
 {

@@ -47,8 +47,7 @@ private:
 };
 
 // Runs the Qt event loop until the condition holds or the timeout passes.
-bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 // Runs the Qt event loop for a while.
 void ProcessEventsFor(std::chrono::milliseconds duration);
 

@@ -18,10 +18,7 @@ OpenWatch::OpenWatch(const std::vector<std::string>& folders)
     }
 }
 
-OpenWatch::~OpenWatch()
-{
-    close(m_fd);
-}
+OpenWatch::~OpenWatch() { close(m_fd); }
 
 std::vector<std::string> OpenWatch::OpenedBesides(const std::string& path)
 {

@@ -48,7 +48,8 @@ TEST(MediaPlayerPictureChange, QuarterTurnedClipIsShownUprightToTheEnd)
         shot = player.Screenshot();
         return isMagenta(shot.pixelColor(200, 40)) && isMagenta(shot.pixelColor(120, 160)) &&
                !isMagenta(shot.pixelColor(40, 260));
-    })) << "top right " << shot.pixelColor(200, 40).name().toStdString() << ", bottom left "
+    })) << "top right "
+        << shot.pixelColor(200, 40).name().toStdString() << ", bottom left "
         << shot.pixelColor(40, 260).name().toStdString();
 
     ASSERT_EQ(player.Call(kDispidPlay).hr, S_OK);
@@ -91,12 +92,9 @@ struct Clip {
 TEST(MediaPlayerPictureChange, ManyLoadsOfDifferentSizesPausedAndPlayingInFourPanes)
 {
     const Clip clips[] = {
-        {"red_320x240.mp4", {320, 240}},
-        {"blue_640x360.mp4", {640, 360}},
-        {"rotated_90.mp4", {240, 320}},
-        {"anamorphic_352x288.mp4", {512, 288}},
-        {"size_change.ts", {320, 240}},
-        {"green_short.mp4", {320, 240}},
+        {"red_320x240.mp4", {320, 240}}, {"blue_640x360.mp4", {640, 360}},
+        {"rotated_90.mp4", {240, 320}},  {"anamorphic_352x288.mp4", {512, 288}},
+        {"size_change.ts", {320, 240}},  {"green_short.mp4", {320, 240}},
         {"tone.m4a", {224, 170}},
     };
     constexpr int kClips = static_cast<int>(std::size(clips));
@@ -112,8 +110,8 @@ TEST(MediaPlayerPictureChange, ManyLoadsOfDifferentSizesPausedAndPlayingInFourPa
     for (int round = 0; round < kRounds; ++round) {
         for (int p = 0; p < static_cast<int>(panes.size()); ++p) {
             const Clip& clip = clips[(round + 2 * p) % kClips];
-            SCOPED_TRACE(std::string("round ") + std::to_string(round) + ", pane " + std::to_string(p) +
-                         ", " + clip.name);
+            SCOPED_TRACE(std::string("round ") + std::to_string(round) + ", pane " + std::to_string(p) + ", " +
+                         clip.name);
             MediaPlayerHarness& pane = *panes[p];
             const InvokeOutcome outcome = pane.Load(ClipPath(clip.name));
             ASSERT_EQ(outcome.hr, S_OK) << outcome.info.description;

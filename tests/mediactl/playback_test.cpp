@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <thread>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -48,7 +51,8 @@ TEST(MediaPlayerPlayback, ShowsTheClipsOwnPictureBeforePlaying)
         EXPECT_TRUE(WaitUntil([&] {
             colour = BackgroundColour(pane.player.Screenshot());
             return near(colour.red(), c.red) && near(colour.green(), c.green) && near(colour.blue(), c.blue);
-        })) << "last seen " << colour.name().toStdString();
+        })) << "last seen "
+            << colour.name().toStdString();
     }
 }
 
@@ -62,6 +66,32 @@ TEST(MediaPlayerPlayback, PlayAdvancesThePositionAndThePicture)
     EXPECT_TRUE(WaitUntil([&] { return pane.player.Screenshot() != first; }));
 }
 
+// numbered_frames.mkv: frame N is a flat grey of luma 16 + 7N, 25 frames a second.
+int FrameNumberShown(const QImage& screenshot)
+{
+    const double luma = 16 + qRed(screenshot.pixel(screenshot.width() / 2, screenshot.height() / 2)) * 219.0 / 255;
+    return static_cast<int>(std::lround((luma - 16) / 7));
+}
+
+TEST(MediaPlayerPlayback, PlaybackGoesOnWhileTheUIThreadIsBusyAndThePaneThenShowsTheLastFrame)
+{
+    PlayingPane pane("numbered_frames.mkv");
+    ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return pane.player.Position() > 0.2; }));
+
+    // No events are taken meanwhile, so no frame is painted: the frames that come are
+    // passed over, and the engine must not wait for them to be drawn.
+    const double lastFrameAt = 29 / 25.0;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (pane.player.Position() < lastFrameAt - 0.001 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_GE(pane.player.Position(), lastFrameAt - 0.001) << "playback waited for the UI thread";
+
+    int shown = -1;
+    EXPECT_TRUE(WaitUntil([&] { return (shown = FrameNumberShown(pane.player.Screenshot())) == 29; }))
+        << "showing frame " << shown;
+}
+
 TEST(MediaPlayerPlayback, EndOfStreamFiresOnceAndPlayStartsOver)
 {
     PlayingPane pane("green_short.mp4");
@@ -72,8 +102,7 @@ TEST(MediaPlayerPlayback, EndOfStreamFiresOnceAndPlayStartsOver)
 
     ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
     EXPECT_EQ(pane.player.Position(), 0.0);
-    EXPECT_TRUE(WaitUntil([&] { return pane.player.EndOfStreamCount() == 2; }))
-        << "played to the end a second time";
+    EXPECT_TRUE(WaitUntil([&] { return pane.player.EndOfStreamCount() == 2; })) << "played to the end a second time";
 }
 
 TEST(MediaPlayerPlayback, StopKeepsThePlaceAndPositionZeroRewinds)

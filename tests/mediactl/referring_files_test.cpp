@@ -27,10 +27,7 @@ std::string Read(const std::string& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void Write(const std::string& path, const std::string& contents)
-{
-    std::ofstream(path, std::ios::binary) << contents;
-}
+void Write(const std::string& path, const std::string& contents) { std::ofstream(path, std::ios::binary) << contents; }
 
 // Where a referring file is written and what it can name: files beside it, files in
 // another folder by absolute path, and the loopback listener.
@@ -110,23 +107,25 @@ std::string MovieWithExternalTrack(const std::string& target)
     if (path.size() % 2)
         path += '\0';
     alias += BigEndian(2, 2) + BigEndian(static_cast<std::uint32_t>(target.size() + 1), 2) + path; // absolute path
-    alias += BigEndian(0xFFFF, 2) + BigEndian(0, 2);                                              // the end
+    alias += BigEndian(0xFFFF, 2) + BigEndian(0, 2);                                               // the end
 
-    const std::string entry = BigEndian(static_cast<std::uint32_t>(12 + alias.size()), 4) + "alis" + BigEndian(0, 4) + alias;
+    const std::string entry =
+        BigEndian(static_cast<std::uint32_t>(12 + alias.size()), 4) + "alis" + BigEndian(0, 4) + alias;
     const std::string dref = BigEndian(static_cast<std::uint32_t>(16 + entry.size()), 4) + "dref" + BigEndian(0, 4) +
                              BigEndian(1, 4) + entry;
     const std::size_t oldSize = BigEndian32(movie, boxes.back());
     movie.replace(boxes.back(), oldSize, dref);
     for (std::size_t i = 0; i + 1 < boxes.size(); ++i)
-        movie.replace(boxes[i], 4, BigEndian(static_cast<std::uint32_t>(BigEndian32(movie, boxes[i]) + dref.size() - oldSize), 4));
+        movie.replace(boxes[i], 4,
+                      BigEndian(static_cast<std::uint32_t>(BigEndian32(movie, boxes[i]) + dref.size() - oldSize), 4));
     return movie;
 }
 
 struct ReferringCase {
     const char* what;
-    const char* name;              // relative to the scene's folder
-    void (*write)(const Scene&);   // writes scene.file and what it names
-    const char* reason;            // part of the refusal; null: the file's own media plays
+    const char* name;            // relative to the scene's folder
+    void (*write)(const Scene&); // writes scene.file and what it names
+    const char* reason;          // part of the refusal; null: the file's own media plays
 };
 
 constexpr char kNotMedia[] = "not in a media format";
@@ -146,7 +145,8 @@ const ReferringCase kCases[] = {
          std::string cue;
          int track = 0;
          const auto add = [&](const std::string& file) {
-             cue += "FILE \"" + file + "\" MP4\n  TRACK 0" + std::to_string(++track) + " AUDIO\n    INDEX 01 00:00:00\n";
+             cue +=
+                 "FILE \"" + file + "\" MP4\n  TRACK 0" + std::to_string(++track) + " AUDIO\n    INDEX 01 00:00:00\n";
          };
          add(s.Beside("target.mp4"));
          add(s.Elsewhere("target.mp4"));
@@ -156,7 +156,8 @@ const ReferringCase kCases[] = {
      kNotMedia},
     {"ffconcat list", "list.ffconcat",
      [](const Scene& s) {
-         std::string list = "ffconcat version 1.0\nfile " + s.Beside("target.mp4") + "\nfile '" + s.Elsewhere("target.mp4") + "'\n";
+         std::string list =
+             "ffconcat version 1.0\nfile " + s.Beside("target.mp4") + "\nfile '" + s.Elsewhere("target.mp4") + "'\n";
          for (const char* scheme : kSchemes)
              list += "file '" + s.Address(scheme) + "'\n";
          Write(s.file, list);
@@ -165,21 +166,26 @@ const ReferringCase kCases[] = {
     {"HLS playlist", "live.m3u8",
      [](const Scene& s) {
          std::string hls = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:3\n";
-         for (const std::string& segment : {s.Beside("target.ts", "size_change.ts"), s.Elsewhere("target.ts", "size_change.ts"),
-                                            s.Address("http", "/segment.ts"), s.Address("https", "/segment.ts")})
+         for (const std::string& segment :
+              {s.Beside("target.ts", "size_change.ts"), s.Elsewhere("target.ts", "size_change.ts"),
+               s.Address("http", "/segment.ts"), s.Address("https", "/segment.ts")})
              hls += "#EXTINF:2.4,\n" + segment + "\n";
          Write(s.file, hls + "#EXT-X-ENDLIST\n");
      },
      kNotMedia},
     {"DASH manifest", "movie.mpd",
      [](const Scene& s) {
-         std::string mpd = "<?xml version=\"1.0\"?>\n"
-                           "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" minBufferTime=\"PT1S\""
-                           " profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\" mediaPresentationDuration=\"PT2S\">"
-                           "<Period>";
-         for (const std::string& url : {s.Beside("target.mp4"), s.Elsewhere("target.mp4"), s.Address("http"), s.Address("https")})
-             mpd += "<AdaptationSet mimeType=\"video/mp4\"><Representation id=\"" + url + "\" bandwidth=\"100000\">"
-                    "<BaseURL>" + url + "</BaseURL></Representation></AdaptationSet>";
+         std::string mpd =
+             "<?xml version=\"1.0\"?>\n"
+             "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" minBufferTime=\"PT1S\""
+             " profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\" mediaPresentationDuration=\"PT2S\">"
+             "<Period>";
+         for (const std::string& url :
+              {s.Beside("target.mp4"), s.Elsewhere("target.mp4"), s.Address("http"), s.Address("https")})
+             mpd += "<AdaptationSet mimeType=\"video/mp4\"><Representation id=\"" + url +
+                    "\" bandwidth=\"100000\">"
+                    "<BaseURL>" +
+                    url + "</BaseURL></Representation></AdaptationSet>";
          Write(s.file, mpd + "</Period></MPD>\n");
      },
      kNotMedia},

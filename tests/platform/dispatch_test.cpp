@@ -5,9 +5,9 @@
 #include "framework/afxwin.h"
 #include "framework/occ.h"
 #include "message_boxes.h"
+#include "playerwall/quadplayerdlg.h"
 #include "recording_control.h"
 #include "res/resource.h"
-#include "playerwall/quadplayerdlg.h"
 #include "win32/host.h"
 
 #include <QTimer>
@@ -135,7 +135,19 @@ TEST(ControlContainer, WithoutTheContainerTheDialogIsNotCreated)
 {
     // A template with an ActiveX control needs the container; tests enable it, so try a
     // class id nobody registered.
-    DialogTemplate tmpl{true, WS_POPUP | WS_CAPTION, 0, 0, 0, 50, 50, "x", 9, 0, 0, 1, "IPAPGothic",
+    DialogTemplate tmpl{true,
+                        WS_POPUP | WS_CAPTION,
+                        0,
+                        0,
+                        0,
+                        50,
+                        50,
+                        "x",
+                        9,
+                        0,
+                        0,
+                        1,
+                        "IPAPGothic",
                         {{WS_CHILD | WS_VISIBLE, 0, 0, 0, 10, 10, 5, "{00000000-0000-0000-0000-000000000000}", ""}}};
     EXPECT_EQ(win32host::CreateDialogFromTemplate(tmpl, nullptr, AfxDialogControlFactory(nullptr), 0), nullptr);
 }

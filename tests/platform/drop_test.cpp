@@ -35,7 +35,10 @@ const UriListCase kUriLists[] = {
     {"several_in_order", "file:///a\r\nfile:///b\r\nfile:///c", {"/a", "/b", "/c"}},
     {"spaces_and_quotes", "file:///tmp/my%20clip%20%22x%22.mp4\r\n", {"/tmp/my clip \"x\".mp4"}},
     {"japanese", "file:///tmp/%E5%8B%95%E7%94%BB.mp4\r\n", {"/tmp/\xE5\x8B\x95\xE7\x94\xBB.mp4"}},
-    {"not_utf8", "file:///tmp/%FFbad%FE.mp4\r\n", {"/tmp/\xFF" "bad\xFE.mp4"}},
+    {"not_utf8",
+     "file:///tmp/%FFbad%FE.mp4\r\n",
+     {"/tmp/\xFF"
+      "bad\xFE.mp4"}},
     {"leading_dash", "file:///tmp/-rf.mp4\n", {"/tmp/-rf.mp4"}},
     {"comments_and_blank_lines", "# from a file manager\r\n\r\nfile:///x\r\n", {"/x"}},
     {"localhost", "file://localhost/srv/a.mp4\r\n", {"/srv/a.mp4"}},
@@ -47,7 +50,8 @@ const UriListCase kUriLists[] = {
     {"scheme_case", "FILE:///tmp/A.mp4\r\n", {"/tmp/A.mp4"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, UriList, testing::ValuesIn(kUriLists), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, UriList, testing::ValuesIn(kUriLists),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(DropHandle, QueriesCountLengthAndCopies)
 {

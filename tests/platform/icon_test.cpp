@@ -12,9 +12,10 @@ TEST(Icons, LoadImagePicksTheImageOfTheAskedSize)
     for (int size : {16, 32, 48}) {
         HICON icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_MAINICON), IMAGE_ICON, size, size, 0);
         ASSERT_NE(icon, nullptr) << size;
-        EXPECT_EQ(icon->image.size(), QSize(size, size));
-        EXPECT_EQ(qAlpha(icon->image.pixel(0, 0)), 0) << "corner is transparent";
-        EXPECT_EQ(qAlpha(icon->image.pixel(size / 2, size / 2)), 255);
+        const QImage& image = win32host::Lookup<win32host::Icon>(icon)->image;
+        EXPECT_EQ(image.size(), QSize(size, size));
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "corner is transparent";
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255);
         DestroyIcon(icon);
     }
     EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_MAINICON), IMAGE_ICON, 24, 24, 0), nullptr);
@@ -23,7 +24,7 @@ TEST(Icons, LoadImagePicksTheImageOfTheAskedSize)
     HICON shared = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_MAINICON), IMAGE_ICON, 0, 0,
                               LR_DEFAULTSIZE | LR_SHARED);
     ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(shared->image.size(), QSize(32, 32));
+    EXPECT_EQ(win32host::Lookup<win32host::Icon>(shared)->image.size(), QSize(32, 32));
     EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_MAINICON), IMAGE_ICON, 0, 0,
                          LR_DEFAULTSIZE | LR_SHARED),
               shared);

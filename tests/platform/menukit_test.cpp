@@ -29,20 +29,21 @@ TEST(MenuKit, DrawsTheWindowMenuInTheCurrentStyle)
     window.show();
     QString styleSheet;
     QStringList entries;
-    WhenUp<QMenu*> up([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, [&](QMenu* menu) {
-        styleSheet = menu->styleSheet();
-        for (QAction* action : menu->actions())
-            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        menu->close();
-    });
+    WhenUp<QMenu*> up([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                      [&](QMenu* menu) {
+                          styleSheet = menu->styleSheet();
+                          for (QAction* action : menu->actions())
+                              entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                          menu->close();
+                      });
     TrackSystemMenu(hwnd, POINT{0, 0});
     EXPECT_TRUE(up.ran());
     const CNewMenu::DrawStyle* style = CNewMenu::Style(CNewMenu::GetMenuDrawMode());
     ASSERT_NE(style, nullptr);
     EXPECT_TRUE(styleSheet.contains(QStringLiteral("background: #fcfcf9")));
     // The standard entries, unchanged, in order.
-    EXPECT_EQ(entries, (QStringList{"元のサイズに戻す(&R)", "移動(&M)", "サイズ変更(&S)", "最小化(&N)", "最大化(&X)", "-",
-                                    "閉じる(&C)"}));
+    EXPECT_EQ(entries, (QStringList{"元のサイズに戻す(&R)", "移動(&M)", "サイズ変更(&S)", "最小化(&N)", "最大化(&X)",
+                                    "-", "閉じる(&C)"}));
     DestroyWindow(hwnd);
 }
 

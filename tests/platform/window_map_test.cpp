@@ -30,14 +30,14 @@ TEST(WindowMap, AnOwnedDialogWhoseWidgetWentWithItsOwnerLeavesNoEntry)
     HWND dialog = win32host::CreateDialogFromTemplate(OwnedDialogTemplate(), owner, {}, 0);
     ASSERT_NE(dialog, nullptr);
     ShowWindow(dialog, SW_SHOW);
-    const QWidget* dialogWidget = dialog->widget.data();
-    ASSERT_EQ(dialogWidget->parentWidget(), owner->widget.data());
+    const QWidget* dialogWidget = win32host::WidgetOf(dialog);
+    ASSERT_EQ(dialogWidget->parentWidget(), win32host::WidgetOf(owner));
     ASSERT_EQ(win32host::FromWidget(dialogWidget), dialog);
 
     // The owner's widget takes the dialog's with it; the dialog's window lives on.
     ASSERT_TRUE(DestroyWindow(owner));
     ASSERT_TRUE(IsWindow(dialog));
-    EXPECT_TRUE(dialog->widget.isNull());
+    EXPECT_EQ(win32host::WidgetOf(dialog), nullptr);
     EXPECT_EQ(win32host::FromWidget(dialogWidget), nullptr);
 
     ASSERT_TRUE(DestroyWindow(dialog));

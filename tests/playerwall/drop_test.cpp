@@ -5,8 +5,8 @@
 #include "main_window_harness.h"
 #include "message_boxes.h"
 #include "recording_control.h"
-#include "slow_storage.h"
 #include "res/resource.h"
+#include "slow_storage.h"
 #include "win32/drop.h"
 
 #include <QAbstractButton>
@@ -31,7 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
 
 // A fresh folder for a test's own files, removed with them afterwards.
 class TempFolder {
@@ -94,10 +93,7 @@ void DropAt(TestableMainWindow& dlg, QPoint client, const std::vector<std::strin
     EXPECT_FALSE(win32host::IsLiveDrop(drop)) << "the drop handle outlived its message";
 }
 
-void DropOn(TestableMainWindow& dlg, int pane, const std::string& file)
-{
-    DropAt(dlg, PaneCentre(dlg, pane), {file});
-}
+void DropOn(TestableMainWindow& dlg, int pane, const std::string& file) { DropAt(dlg, PaneCentre(dlg, pane), {file}); }
 
 // What a drop on the pane makes of the file: the load, then the whole layout.
 std::vector<ControlCall> LoadAndLayout(int pane, const std::string& file)
@@ -130,22 +126,43 @@ const HitCase kHitCases[] = {
     {"inside pane 2", [](TestableMainWindow& d) { return PaneCentre(d, 2); }, 2},
     {"inside pane 3", [](TestableMainWindow& d) { return PaneCentre(d, 3); }, 3},
     {"just inside pane 2's top left corner",
-     [](TestableMainWindow& d) { RECT r = PaneRect(d, 2); return QPoint(r.left + 1, r.top + 1); }, 2},
+     [](TestableMainWindow& d) {
+         RECT r = PaneRect(d, 2);
+         return QPoint(r.left + 1, r.top + 1);
+     },
+     2},
     {"just inside pane 1's bottom right corner",
-     [](TestableMainWindow& d) { RECT r = PaneRect(d, 1); return QPoint(r.right - 1, r.bottom - 1); }, 1},
+     [](TestableMainWindow& d) {
+         RECT r = PaneRect(d, 1);
+         return QPoint(r.right - 1, r.bottom - 1);
+     },
+     1},
     {"on the control panel",
      [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).left / 2, PaneCentre(d, 0).y()); }, -1},
     {"in the gap between the columns",
-     [](TestableMainWindow& d) { return QPoint((PaneRect(d, 0).right + PaneRect(d, 1).left) / 2, PaneCentre(d, 0).y()); }, -1},
+     [](TestableMainWindow& d) {
+         return QPoint((PaneRect(d, 0).right + PaneRect(d, 1).left) / 2, PaneCentre(d, 0).y());
+     },
+     -1},
     {"in the gap between the rows",
-     [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), (PaneRect(d, 0).bottom + PaneRect(d, 2).top) / 2); }, -1},
-    {"on pane 0's left edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).left, PaneCentre(d, 0).y()); }, -1},
-    {"on pane 1's top edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 1).x(), PaneRect(d, 1).top); }, -1},
-    {"on pane 0's right edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).right, PaneCentre(d, 0).y()); }, -1},
-    {"on pane 3's right edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 3).right, PaneCentre(d, 3).y()); }, -1},
-    {"on pane 2's bottom edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), PaneRect(d, 2).bottom); }, -1},
-    {"on pane 2's top edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), PaneRect(d, 2).top); }, -1},
-    {"on pane 3's left edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 3).left, PaneCentre(d, 3).y()); }, -1},
+     [](TestableMainWindow& d) {
+         return QPoint(PaneCentre(d, 2).x(), (PaneRect(d, 0).bottom + PaneRect(d, 2).top) / 2);
+     },
+     -1},
+    {"on pane 0's left edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).left, PaneCentre(d, 0).y()); },
+     -1},
+    {"on pane 1's top edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 1).x(), PaneRect(d, 1).top); },
+     -1},
+    {"on pane 0's right edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 0).right, PaneCentre(d, 0).y()); },
+     -1},
+    {"on pane 3's right edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 3).right, PaneCentre(d, 3).y()); },
+     -1},
+    {"on pane 2's bottom edge",
+     [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), PaneRect(d, 2).bottom); }, -1},
+    {"on pane 2's top edge", [](TestableMainWindow& d) { return QPoint(PaneCentre(d, 2).x(), PaneRect(d, 2).top); },
+     -1},
+    {"on pane 3's left edge", [](TestableMainWindow& d) { return QPoint(PaneRect(d, 3).left, PaneCentre(d, 3).y()); },
+     -1},
 };
 
 TEST(DropHitTest, LoadsThePaneStrictlyUnderThePointerOnly)
@@ -209,7 +226,8 @@ TEST(Drop, AutoPlayFollowsTheLayoutAndTheBoxCountsFromTheNextDrop)
             int pane;
             bool plays;
         };
-        const Step steps[] = {{false, 0, false}, {true, 1, true}, {false, 2, true}, {true, 3, false}, {false, 1, false}};
+        const Step steps[] = {
+            {false, 0, false}, {true, 1, true}, {false, 2, true}, {true, 3, false}, {false, 1, false}};
         for (const Step& step : steps) {
             SCOPED_TRACE("pane " + std::to_string(step.pane));
             if (step.clickBoxFirst)
@@ -266,7 +284,7 @@ TEST(DropFromQt, IsTakenAsACopyAndLoadsFromTheQueue)
 {
     RecordingControls doubles;
     RunMainWindow([&](TestableMainWindow& dlg) {
-        QWidget* window = dlg.m_hWnd->widget;
+        QWidget* window = win32host::WidgetOf(dlg.m_hWnd);
         for (const OfferCase& offer : kOffers) {
             SCOPED_TRACE(offer.name);
             QMimeData mime;
@@ -388,14 +406,10 @@ std::string DeepJapanesePath()
 }
 
 const NameCase kNames[] = {
-    {"spaces", "my clip with spaces.mp4"},
-    {"quotes", "it's a \"quoted\" clip.mp4"},
-    {"leading dash", "-i --help.mp4"},
-    {"japanese", "赤い動画.mp4"},
-    {"emoji", "🎬 clip 🍿.mp4"},
-    {"not utf-8", "\xff\xfe clip \xff.mp4"},
-    {"percent and hash", "100% #1 ?.mp4"},
-    {"deep japanese folders, longer than 259 bytes", DeepJapanesePath()},
+    {"spaces", "my clip with spaces.mp4"}, {"quotes", "it's a \"quoted\" clip.mp4"},
+    {"leading dash", "-i --help.mp4"},     {"japanese", "赤い動画.mp4"},
+    {"emoji", "🎬 clip 🍿.mp4"},       {"not utf-8", "\xff\xfe clip \xff.mp4"},
+    {"percent and hash", "100% #1 ?.mp4"}, {"deep japanese folders, longer than 259 bytes", DeepJapanesePath()},
 };
 
 TEST(DropRealEngine, NamesOfEveryKindLoadTheRightFile)
@@ -436,7 +450,12 @@ struct BadCase {
 const BadCase kBadFiles[] = {
     {"not a media file", [](const TempFolder&) { return Clip("text_named.mp4"); }},
     {"empty file", [](const TempFolder&) { return Clip("empty.mp4"); }},
-    {"folder", [](const TempFolder& t) { std::string p = t.Path("a folder.mp4"); fs::create_directory(p); return p; }},
+    {"folder",
+     [](const TempFolder& t) {
+         std::string p = t.Path("a folder.mp4");
+         fs::create_directory(p);
+         return p;
+     }},
     {"truncated clip", [](const TempFolder&) { return Clip("truncated.mp4"); }},
     {"clip with its index overwritten",
      [](const TempFolder& t) {
@@ -447,7 +466,11 @@ const BadCase kBadFiles[] = {
          return p;
      }},
     {"fifo",
-     [](const TempFolder& t) { std::string p = t.Path("pipe.mp4"); EXPECT_EQ(mkfifo(p.c_str(), 0600), 0); return p; }},
+     [](const TempFolder& t) {
+         std::string p = t.Path("pipe.mp4");
+         EXPECT_EQ(mkfifo(p.c_str(), 0600), 0);
+         return p;
+     }},
     {"missing file", [](const TempFolder& t) { return t.Path("gone.mp4"); }},
     {"playlist", [](const TempFolder&) { return Clip("playlist.m3u"); }},
 };
@@ -492,7 +515,8 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
 
             // Pane 0 plays on, and the window still takes drops.
             const double position = Position(dlg.Pane(0));
-            EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(0)) > position + 0.1; })) << "pane 0 stopped at " << position;
+            EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(0)) > position + 0.1; }))
+                << "pane 0 stopped at " << position;
             DropOn(dlg, 1, Clip("red_320x240.mp4"));
             EXPECT_EQ(FileName(dlg.Pane(1)), Clip("red_320x240.mp4"));
             EXPECT_EQ(answerer.texts().size(), boxes + 1);
@@ -520,7 +544,7 @@ private:
 // A click on a button as the window system delivers it: press and release.
 void ClickAsUser(CWnd& dlg, int id)
 {
-    QWidget* button = GetDlgItem(dlg.m_hWnd, id)->widget;
+    QWidget* button = win32host::WidgetOf(GetDlgItem(dlg.m_hWnd, id));
     const QPointF at(button->width() / 2.0, button->height() / 2.0);
     const QPointF global = button->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -540,7 +564,7 @@ TEST(DropRealEngine, ASlowFileLoadsWhileTheOtherPanesPlayAndAClickMeanwhileComes
             DropOn(dlg, pane, LongClip());
         std::vector<std::unique_ptr<PaintCounter>> painted;
         for (int pane = 1; pane < 4; ++pane)
-            painted.push_back(std::make_unique<PaintCounter>(dlg.Pane(pane).m_hWnd->widget));
+            painted.push_back(std::make_unique<PaintCounter>(win32host::WidgetOf(dlg.Pane(pane).m_hWnd)));
         ASSERT_TRUE(WaitFor([&] { return Position(dlg.Pane(3)) > 0.1; }));
 
         // 停止 is clicked as soon as the load has begun; the paints of the other panes are
@@ -594,7 +618,7 @@ TEST(DropRealEngine, ACloseDuringALoadThatFailsEndsTheWindowAfterTheLoadsMessage
             if (hwnd != dlg.m_hWnd)
                 return;
             if (msg == WM_DROPFILES) {
-                QTimer::singleShot(0, [&] { dlg.m_hWnd->widget->close(); });
+                QTimer::singleShot(0, [&] { win32host::WidgetOf(dlg.m_hWnd)->close(); });
             } else if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE && !closeTaken) {
                 closeTaken = true;
                 boxesAtClose = answerer.texts().size();
@@ -604,7 +628,7 @@ TEST(DropRealEngine, ACloseDuringALoadThatFailsEndsTheWindowAfterTheLoadsMessage
         dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32host::CreateDropHandle({slowBadFile}, {})), 0);
         EXPECT_TRUE(WaitFor([&] { return closeTaken; }, 20000)) << "the close was lost";
         win32host::SetMessageSpy(nullptr);
-        EXPECT_TRUE(dlg.m_hWnd->endDialogCalled);
+        EXPECT_TRUE(win32host::WindowOf(dlg.m_hWnd)->endDialogCalled);
     });
     EXPECT_EQ(boxesAtClose, 1u) << "the close was taken before the load's message";
     ASSERT_EQ(answerer.texts().size(), 1u);

@@ -6,10 +6,10 @@
 #include "res/resource.h"
 #include "win32/message_names.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QApplication>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(MainWindow, IsBuiltFromItsTemplate)
     RecordingControls doubles;
     RunMainWindow([](TestableMainWindow& dlg) {
         HWND hwnd = dlg.m_hWnd;
-        EXPECT_EQ(hwnd->text, "Vierro");
+        EXPECT_EQ(win32host::WindowOf(hwnd)->text, "Vierro");
         EXPECT_EQ(GetWindowLongA(hwnd, GWL_EXSTYLE) & (WS_EX_APPWINDOW | WS_EX_ACCEPTFILES),
                   static_cast<LONG>(WS_EX_APPWINDOW | WS_EX_ACCEPTFILES));
         EXPECT_TRUE(IsWindowVisible(hwnd));
@@ -36,7 +36,7 @@ TEST(MainWindow, IsBuiltFromItsTemplate)
             {IDC_STATIC, "Button", "コントロール", true}, {IDC_CONTINUOUS, "Button", "連続再生", true},
             {IDC_AUTOPLAY, "Button", "自動再生", true},   {IDC_TOPMOST, "Button", "常に手前表示", true},
             {IDC_PLAY, "Button", "再生", true},           {IDC_STOP, "Button", "停止", true},
-            {IDC_PAUSE, "Button", "一時停止", true},       {IDC_SOUND_ON, "Button", "音声ON", true},
+            {IDC_PAUSE, "Button", "一時停止", true},      {IDC_SOUND_ON, "Button", "音声ON", true},
             {IDC_MUTE, "Button", "消音", true},           {IDC_PANE0, "AfxOleControl", "", true},
             {IDC_PANE1, "AfxOleControl", "", true},       {IDC_PANE2, "AfxOleControl", "", true},
             {IDC_PANE3, "AfxOleControl", "", true},       {IDOK, "Button", "OK", false},
@@ -46,9 +46,9 @@ TEST(MainWindow, IsBuiltFromItsTemplate)
         ASSERT_EQ(children.size(), std::size(expected));
         for (size_t i = 0; i < children.size(); ++i) {
             SCOPED_TRACE(expected[i].text);
-            EXPECT_EQ(children[i]->id, expected[i].id);
-            EXPECT_EQ(children[i]->className, expected[i].className);
-            EXPECT_EQ(children[i]->text, expected[i].text);
+            EXPECT_EQ(win32host::WindowOf(children[i])->id, expected[i].id);
+            EXPECT_EQ(win32host::WindowOf(children[i])->className, expected[i].className);
+            EXPECT_EQ(win32host::WindowOf(children[i])->text, expected[i].text);
             EXPECT_EQ(IsWindowVisible(children[i]) != FALSE, expected[i].visible);
         }
         for (int box : {IDC_CONTINUOUS, IDC_AUTOPLAY, IDC_TOPMOST})
@@ -56,8 +56,8 @@ TEST(MainWindow, IsBuiltFromItsTemplate)
         // Dialog units with IPAPGothic 9 pt: 7 x 13 base units. The Play button at
         // (14, 79) 71 x 18 units is (25, 128) 124 x 30 pixels: each edge is converted
         // on its own, as on the original platform.
-        EXPECT_EQ(hwnd->baseUnitX, 7);
-        EXPECT_EQ(hwnd->baseUnitY, 13);
+        EXPECT_EQ(win32host::WindowOf(hwnd)->baseUnitX, 7);
+        EXPECT_EQ(win32host::WindowOf(hwnd)->baseUnitY, 13);
         RECT play = ClientRectOf(dlg, GetDlgItem(hwnd, IDC_PLAY));
         EXPECT_EQ(play.left, 25);
         EXPECT_EQ(play.top, 128);
@@ -105,13 +105,13 @@ TEST(MainWindow, EnterAndEscapeLeaveItOpen)
     RunMainWindow([](TestableMainWindow& dlg) {
         HWND focus = GetFocus();
         ASSERT_NE(focus, nullptr);
-        EXPECT_EQ(focus->id, IDC_CONTINUOUS); // the first tab stop
+        EXPECT_EQ(win32host::WindowOf(focus)->id, IDC_CONTINUOUS); // the first tab stop
         SendKey(focus, Qt::Key_Return);
         SendKey(focus, Qt::Key_Escape);
         SendKey(GetDlgItem(dlg.m_hWnd, IDC_PLAY), Qt::Key_Return);
         Pump();
         EXPECT_TRUE(IsWindowVisible(dlg.m_hWnd));
-        EXPECT_FALSE(dlg.m_hWnd->endDialogCalled);
+        EXPECT_FALSE(win32host::WindowOf(dlg.m_hWnd)->endDialogCalled);
     });
 }
 
@@ -122,19 +122,20 @@ struct CloseCase {
 };
 
 const CloseCase kCloseCases[] = {
-    {"window manager close", [](HWND hwnd) { hwnd->widget->close(); }},
+    {"window manager close", [](HWND hwnd) { win32host::WidgetOf(hwnd)->close(); }},
     {"SC_CLOSE", [](HWND hwnd) { SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     {"SC_CLOSE with low bits", [](HWND hwnd) { SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE | 0xF, 0); }},
     {"Alt+F4", [](HWND hwnd) { SendKey(GetFocus() ? GetFocus() : hwnd, Qt::Key_F4, Qt::AltModifier); }},
     {"window menu Close",
      [](HWND hwnd) {
-         WhenUp<QMenu*> up([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, [](QMenu* menu) {
-             for (QAction* action : menu->actions())
-                 if (action->text().startsWith(QStringLiteral("閉じる")))
-                     menu->setActiveAction(action);
-             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-             QApplication::sendEvent(menu, &enter);
-         });
+         WhenUp<QMenu*> up([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                           [](QMenu* menu) {
+                               for (QAction* action : menu->actions())
+                                   if (action->text().startsWith(QStringLiteral("閉じる")))
+                                       menu->setActiveAction(action);
+                               QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                               QApplication::sendEvent(menu, &enter);
+                           });
          TrackSystemMenu(hwnd, POINT{10, 10});
      }},
 };
@@ -147,20 +148,19 @@ TEST_P(CloseTest, EndsTheWindowWithIdOk)
     bool closed = false;
     INT_PTR result = RunMainWindow([&](TestableMainWindow& dlg) {
         GetParam().close(dlg.m_hWnd);
-        closed = dlg.m_hWnd->endDialogCalled;
+        closed = win32host::WindowOf(dlg.m_hWnd)->endDialogCalled;
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, IDOK);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, CloseTest, testing::ValuesIn(kCloseCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Ways, CloseTest, testing::ValuesIn(kCloseCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 TEST(MainWindow, OtherSystemCommandsGetDefaultProcessing)
 {
@@ -170,7 +170,7 @@ TEST(MainWindow, OtherSystemCommandsGetDefaultProcessing)
         EXPECT_TRUE(dlg.IsIconic());
         dlg.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
         EXPECT_FALSE(dlg.IsIconic());
-        EXPECT_FALSE(dlg.m_hWnd->endDialogCalled);
+        EXPECT_FALSE(win32host::WindowOf(dlg.m_hWnd)->endDialogCalled);
     });
 }
 
@@ -179,10 +179,10 @@ TEST(MainWindow, BothWindowIconsAreTheSmallImage)
     RecordingControls doubles;
     RunMainWindow([](TestableMainWindow& dlg) {
         HWND hwnd = dlg.m_hWnd;
-        EXPECT_EQ(hwnd->icons[ICON_BIG], dlg.m_hIcon);
-        EXPECT_EQ(hwnd->icons[ICON_SMALL], dlg.m_hIcon);
+        EXPECT_EQ(win32host::WindowOf(hwnd)->icons[ICON_BIG], dlg.m_hIcon);
+        EXPECT_EQ(win32host::WindowOf(hwnd)->icons[ICON_SMALL], dlg.m_hIcon);
         ASSERT_NE(dlg.m_hIcon, nullptr);
-        EXPECT_EQ(dlg.m_hIcon->image.size(), QSize(16, 16));
+        EXPECT_EQ(win32host::Lookup<win32host::Icon>(dlg.m_hIcon)->image.size(), QSize(16, 16));
         EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)), dlg.m_hIcon);
     });
 }
@@ -200,12 +200,12 @@ TEST(MainWindow, MinimisedPaintCentresTheIconAtTheSystemSize)
                      36 + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
         ShowWindow(hwnd, SW_MINIMIZE);
         ASSERT_TRUE(IsIconic(hwnd));
-        ASSERT_EQ(hwnd->widget->size(), QSize(36, 36));
+        ASSERT_EQ(win32host::WidgetOf(hwnd)->size(), QSize(36, 36));
         QImage painted(36, 36, QImage::Format_RGB32);
         painted.fill(Qt::magenta);
-        hwnd->widget->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        win32host::WidgetOf(hwnd)->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
         // (36 - 32 + 1) / 2 = 2: the 16 x 16 image stretched to 32 x 32 at (2, 2).
-        QImage expected = dlg.m_hIcon->image.scaled(32, 32);
+        QImage expected = win32host::Lookup<win32host::Icon>(dlg.m_hIcon)->image.scaled(32, 32);
         QRgb background = painted.pixel(0, 0);
         EXPECT_NE(background, QColor(Qt::magenta).rgb());
         EXPECT_EQ(painted.pixel(1, 1), background);
@@ -213,7 +213,8 @@ TEST(MainWindow, MinimisedPaintCentresTheIconAtTheSystemSize)
         int differing = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                if (qAlpha(expected.pixel(x, y)) == 255 && painted.pixel(x + 2, y + 2) != (expected.pixel(x, y) | 0xFF000000u))
+                if (qAlpha(expected.pixel(x, y)) == 255 &&
+                    painted.pixel(x + 2, y + 2) != (expected.pixel(x, y) | 0xFF000000u))
                     ++differing;
         EXPECT_EQ(differing, 0);
         ShowWindow(hwnd, SW_RESTORE);

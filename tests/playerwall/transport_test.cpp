@@ -17,8 +17,6 @@
 
 namespace {
 
-
-
 bool Muted(CMediaPlayer2& pane)
 {
     BOOL muted = FALSE;
@@ -76,7 +74,8 @@ TEST(GroupTransport, PlayPauseStopAndMuteReachAllFourPanes)
         Click(dlg, IDC_PAUSE);
         const std::vector<double> paused = SettledPositions(dlg);
         for (int i = 0; i < 4; ++i)
-            EXPECT_LT(paused[static_cast<size_t>(i)], 1.9) << "pane " << i << " reached its end: the hold proves nothing";
+            EXPECT_LT(paused[static_cast<size_t>(i)], 1.9)
+                << "pane " << i << " reached its end: the hold proves nothing";
         Pump(500);
         EXPECT_EQ(Positions(dlg), paused);
 
@@ -175,7 +174,13 @@ const StopFailure kStopFailures[] = {
      {{0, 2003, ""}, {1, 2003, ""}, {2, 2003, ""}, {3, 2003, ""}, {0, 1027, "0"}, {1, 1027, "0"}}},
     {"RewindFailsOnPane3",
      {3, 1027},
-     {{0, 2003, ""}, {1, 2003, ""}, {2, 2003, ""}, {3, 2003, ""}, {0, 1027, "0"}, {1, 1027, "0"}, {2, 1027, "0"},
+     {{0, 2003, ""},
+      {1, 2003, ""},
+      {2, 2003, ""},
+      {3, 2003, ""},
+      {0, 1027, "0"},
+      {1, 1027, "0"},
+      {2, 1027, "0"},
       {3, 1027, "0"}}},
 };
 
@@ -194,8 +199,8 @@ TEST_P(StopFailureTest, EndsTheSequenceAndIsReportedOnce)
         EXPECT_EQ(doubles.CallsSince(from), GetParam().calls);
         EXPECT_TRUE(IsWindowVisible(dlg.m_hWnd));
     });
-    const std::string expected = "pane " + std::to_string(GetParam().failing.first) + " fails dispid "
-                                 + std::to_string(GetParam().failing.second);
+    const std::string expected = "pane " + std::to_string(GetParam().failing.first) + " fails dispid " +
+                                 std::to_string(GetParam().failing.second);
     EXPECT_EQ(answerer.texts(), std::vector<std::string>{expected});
 }
 
@@ -299,7 +304,7 @@ TEST(AlwaysOnTop, TheBoxSetsAndClearsTheStateWithoutMovingOrRecreatingTheWindow)
     RecordingControls doubles;
     RunMainWindow([&](TestableMainWindow& dlg) {
         HWND hwnd = dlg.m_hWnd;
-        QWindow* window = hwnd->widget->windowHandle();
+        QWindow* window = win32host::WidgetOf(hwnd)->windowHandle();
         ASSERT_NE(window, nullptr);
         RECT before;
         GetWindowRect(hwnd, &before);
@@ -311,7 +316,7 @@ TEST(AlwaysOnTop, TheBoxSetsAndClearsTheStateWithoutMovingOrRecreatingTheWindow)
             Pump(50);
             EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_TOPMOST) == BST_CHECKED, topmost);
             EXPECT_EQ((GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, topmost);
-            EXPECT_EQ(hwnd->widget->windowHandle(), window) << "the window was made again";
+            EXPECT_EQ(win32host::WidgetOf(hwnd)->windowHandle(), window) << "the window was made again";
             EXPECT_EQ(window->flags().testFlag(Qt::WindowStaysOnTopHint), topmost);
             EXPECT_TRUE(window->isVisible());
             EXPECT_TRUE(IsWindowVisible(hwnd));

@@ -110,7 +110,8 @@ struct Entry {
 
 class Corpus {
 public:
-    explicit Corpus(std::uint64_t seed) : m_random(seed ^ 0x5eedc0de)
+    explicit Corpus(std::uint64_t seed)
+        : m_random(seed ^ 0x5eedc0de)
     {
         std::string pattern = (fs::temp_directory_path() / "vierro-soak-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
@@ -143,7 +144,10 @@ public:
     void SkipFromEnvironment();
 
 private:
-    void Add(const std::string& path, const std::string& kind, Expect expect) { m_entries.push_back({path, kind, expect}); }
+    void Add(const std::string& path, const std::string& kind, Expect expect)
+    {
+        m_entries.push_back({path, kind, expect});
+    }
     void WriteRandom(const std::string& path, size_t size);
     void Truncate(const std::string& source, const std::string& path, std::uintmax_t length);
     void FlipBytes(const std::string& path, std::uintmax_t from, std::uintmax_t to, int count);
@@ -244,7 +248,8 @@ void Corpus::Build()
     // A frame of 8192 x 8192, really encoded; and headers that claim far more.
     const std::string huge = Path("huge_8192.mp4");
     Ffmpeg("-f lavfi -i color=c=purple:s=8192x8192:r=25:d=0.04 -frames:v 1 -c:v libx264 -preset ultrafast "
-           "-threads 4 '" + huge + "'");
+           "-threads 4 '" +
+           huge + "'");
     Add(huge, "one 8192x8192 frame", Expect::Either);
     for (int i = 0; i < 3; ++i) {
         const std::string claims = Path("claims_huge_" + std::to_string(i) + ".mp4");
@@ -277,9 +282,10 @@ void Corpus::Build()
     // Truncated clips at several lengths, from a few bytes to all but the last.
     for (const std::string& source : sources) {
         const std::uintmax_t size = fs::file_size(source);
-        for (std::uintmax_t length : {std::uintmax_t{8}, std::uintmax_t{100}, std::uintmax_t{2000}, size / 3,
-                                      size / 2, size - size / 10, size - 1}) {
-            const std::string path = Path("truncated/" + std::to_string(length) + "_" + fs::path(source).filename().string());
+        for (std::uintmax_t length : {std::uintmax_t{8}, std::uintmax_t{100}, std::uintmax_t{2000}, size / 3, size / 2,
+                                      size - size / 10, size - 1}) {
+            const std::string path =
+                Path("truncated/" + std::to_string(length) + "_" + fs::path(source).filename().string());
             Truncate(source, path, length);
             Add(path, "truncated to " + std::to_string(length), Expect::Either);
         }
@@ -405,27 +411,40 @@ bool DropOnPane(TestableMainWindow& dlg, int pane, const std::string& file)
 }
 
 // The panel's buttons and boxes, clicked as a user does.
-const int kControls[] = {IDC_PLAY, IDC_STOP, IDC_MUTE, IDC_SOUND_ON, IDC_PAUSE, IDC_CONTINUOUS, IDC_AUTOPLAY, IDC_TOPMOST};
+const int kControls[] = {IDC_PLAY,  IDC_STOP,       IDC_MUTE,     IDC_SOUND_ON,
+                         IDC_PAUSE, IDC_CONTINUOUS, IDC_AUTOPLAY, IDC_TOPMOST};
 
 const char* ControlName(int id)
 {
     switch (id) {
-    case IDC_PLAY: return "Play";
-    case IDC_STOP: return "Stop";
-    case IDC_MUTE: return "Mute";
-    case IDC_SOUND_ON: return "Sound on";
-    case IDC_PAUSE: return "Pause";
-    case IDC_CONTINUOUS: return "Continuous";
-    case IDC_AUTOPLAY: return "Auto play";
-    case IDC_TOPMOST: return "Always on top";
-    default: return "?";
+    case IDC_PLAY:
+        return "Play";
+    case IDC_STOP:
+        return "Stop";
+    case IDC_MUTE:
+        return "Mute";
+    case IDC_SOUND_ON:
+        return "Sound on";
+    case IDC_PAUSE:
+        return "Pause";
+    case IDC_CONTINUOUS:
+        return "Continuous";
+    case IDC_AUTOPLAY:
+        return "Auto play";
+    case IDC_TOPMOST:
+        return "Always on top";
+    default:
+        return "?";
     }
 }
 
 class Soak {
 public:
     Soak(TestableMainWindow& dlg, Corpus& corpus, MessageBoxAnswerer& answerer, std::uint64_t seed)
-        : m_dlg(dlg), m_corpus(corpus), m_answerer(answerer), m_random(seed)
+        : m_dlg(dlg)
+        , m_corpus(corpus)
+        , m_answerer(answerer)
+        , m_random(seed)
     {
     }
 
@@ -516,7 +535,8 @@ void Soak::Drop()
         else if (kind == 1)
             at = {(r0.right + r1.left) / 2, cy0}, where = "the gap between the columns";
         else if (kind == 2)
-            at = {(r2.left + r2.right) / 2, (std::max(r0.bottom, r1.bottom) + r2.top) / 2}, where = "the gap between the rows";
+            at = {(r2.left + r2.right) / 2, (std::max(r0.bottom, r1.bottom) + r2.top) / 2},
+            where = "the gap between the rows";
         else if (kind == 3)
             at = {r.left, (r.top + r.bottom) / 2}, where = "the left edge of pane " + std::to_string(pane);
         else
@@ -550,7 +570,8 @@ void Soak::Drop()
     HDROP drop = win32host::CreateDropHandle(files, at);
     if (posted) {
         m_dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-        EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop); })) << "the posted drop was never handled: " << m_action;
+        EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop); }))
+            << "the posted drop was never handled: " << m_action;
     } else {
         m_dlg.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     }
@@ -579,10 +600,10 @@ void Soak::Drop()
         const RECT pr = PaneRect(m_dlg, pane);
         RECT outer;
         GetWindowRect(m_dlg.m_hWnd, &outer);
-        EXPECT_EQ(now, first.path) << "no message, yet the file is not loaded: " << Printable(m_action) << "; pointer at "
-                                   << at.x() << "," << at.y() << " in the client area, pane " << pr.left << "," << pr.top
-                                   << " to " << pr.right << "," << pr.bottom << ", window " << outer.left << ","
-                                   << outer.top << " to " << outer.right << "," << outer.bottom;
+        EXPECT_EQ(now, first.path) << "no message, yet the file is not loaded: " << Printable(m_action)
+                                   << "; pointer at " << at.x() << "," << at.y() << " in the client area, pane "
+                                   << pr.left << "," << pr.top << " to " << pr.right << "," << pr.bottom << ", window "
+                                   << outer.left << "," << outer.top << " to " << outer.right << "," << outer.bottom;
     }
     const Expect expect = first.victim ? (existed ? Expect::Loads : Expect::Fails) : first.expect;
     if (expect == Expect::Loads) {
@@ -743,9 +764,10 @@ void Soak::Run(int actions)
     if (VIERRO_SOAK_ASAN) {
         std::printf("soak: memory not checked under AddressSanitizer (resident %ld -> %ld kB)\n", rssBefore, rssAfter);
     } else {
-        std::printf("soak: resident memory %ld kB after the warm-up, %ld kB at the end (%+ld kB)\n", rssBefore, rssAfter,
-                    rssAfter - rssBefore);
-        EXPECT_LT(rssAfter - rssBefore, kMaxRssGrowthKb) << "the memory grew from " << rssBefore << " kB to " << rssAfter << " kB";
+        std::printf("soak: resident memory %ld kB after the warm-up, %ld kB at the end (%+ld kB)\n", rssBefore,
+                    rssAfter, rssAfter - rssBefore);
+        EXPECT_LT(rssAfter - rssBefore, kMaxRssGrowthKb)
+            << "the memory grew from " << rssBefore << " kB to " << rssAfter << " kB";
     }
     std::fflush(stdout);
 }

@@ -18,7 +18,9 @@ void Pump(int ms = 50);
 template <class T>
 class WhenUp {
 public:
-    WhenUp(std::function<T()> find, std::function<void(T)> body) : m_find(std::move(find)), m_body(std::move(body))
+    WhenUp(std::function<T()> find, std::function<void(T)> body)
+        : m_find(std::move(find))
+        , m_body(std::move(body))
     {
         m_poll.setInterval(5);
         QObject::connect(&m_poll, &QTimer::timeout, [this] {

@@ -125,3 +125,40 @@ start=$(($(box_at "$red" mdat head) + 4)) end=$(($(box_at "$red" moov tail) - 4)
 # Pictures of extreme shapes, as raw frames.
 ff -f lavfi -i "color=c=red:s=2x5000:r=25:d=0.2" -pix_fmt yuv420p "$out/tall_2x5000.y4m"
 ff -f lavfi -i "color=c=blue:s=6000x100:r=25:d=0.04" -frames:v 1 -pix_fmt yuv420p "$out/wide_6000x100.y4m"
+
+# Still colour pictures: colour bars over the top half, a smooth two-colour gradient
+# over the bottom half, stored as the sources of video come (BT.601 and BT.709, limited
+# and full range, 8 and 10 bit, odd and tiny sizes, turned, with wide pixels, and wider
+# than a pane shows unscaled). The picture tests convert each of these themselves and
+# compare. TOP and BOTTOM, when set, are other lavfi sources for the two halves.
+# colours NAME SIZE MATRIX RANGE PIXEL_FORMAT [extra output options...]
+colours() {
+    name=$1 size=$2 matrix=$3 range=$4 format=$5
+    shift 5
+    tag=$matrix
+    [ "$matrix" = bt601 ] && tag=smpte170m
+    top=${TOP:-smptehdbars=r=25}
+    bottom=${BOTTOM:-gradients=c0=0x2850c8:c1=0xe8b040:x0=0:y0=0:x1=${size%x*}:y1=0:seed=1:speed=0.00001:r=25}
+    ff -f lavfi -i "$top:s=$size:d=0.2" -f lavfi -i "$bottom:s=$size:d=0.2" \
+       -filter_complex "[1]crop=iw:ih/2:0:ih/2[low];[0][low]overlay=0:H/2,format=rgb24,gblur=sigma=${BLUR:-1},scale=out_color_matrix=$matrix:out_range=$range,format=$format" \
+       -colorspace "$tag" -color_primaries "$tag" -color_trc "$tag" -color_range "$range" "$@" "$out/$name"
+}
+h264="-c:v libx264 -preset ultrafast -threads 1 -qp 0"
+colours bars_601_tv.mp4 320x240 bt601 tv yuv420p $h264
+colours bars_601_pc.mp4 320x240 bt601 pc yuv420p $h264
+colours bars_709_tv.mp4 640x360 bt709 tv yuv420p $h264
+colours bars_709_pc.mp4 640x360 bt709 pc yuv420p $h264
+colours bars_709_tv_10bit.mp4 640x360 bt709 tv yuv420p10le $h264
+colours bars_709_tv_odd.mkv 321x241 bt709 tv yuv420p -c:v ffv1
+# Too small for bars: one flat colour.
+TOP=color=c=0xd03060:r=25 BOTTOM=color=c=0xd03060:r=25 colours flat_601_tv_tiny.mkv 16x16 bt601 tv yuv420p -c:v ffv1
+colours bars_709_tv_wide_pixels.mp4 352x288 bt709 tv yuv420p $h264 -aspect 16:9
+colours bars_709_tv_fitted.mp4 6144x96 bt709 tv yuv420p $h264
+colours unturned.mp4 320x240 bt709 tv yuv420p $h264
+ff -i "$out/unturned.mp4" -c copy -metadata:s:v:0 rotate=90 "$out/bars_709_tv_turned.mp4"
+rm "$out/unturned.mp4"
+
+# Each frame a flat grey of its own, 7 luma levels a frame: a picture tells which frame
+# it is. 25 fps, 1.2 s.
+ff -f lavfi -i "color=c=black:s=64x64:r=25:d=1.2" -vf "format=yuv420p,geq=lum='16+7*N':cb=128:cr=128" \
+   -c:v ffv1 "$out/numbered_frames.mkv"

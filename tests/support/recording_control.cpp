@@ -29,10 +29,12 @@ public:
     {
         std::ostringstream argument;
         for (const COleVariant& v : params)
-            std::visit([&](const auto& value) {
-                if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, std::monostate>)
-                    argument << value;
-            }, v.value);
+            std::visit(
+                [&](const auto& value) {
+                    if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, std::monostate>)
+                        argument << value;
+                },
+                v.value);
         m_log.calls.push_back({m_pane, dispid, argument.str()});
         if (m_log.failing.count({m_pane, dispid})) {
             if (info)

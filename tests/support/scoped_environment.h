@@ -8,7 +8,8 @@
 
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : m_name(name)
+    ScopedEnvironment(const char* name, const std::optional<std::string>& value)
+        : m_name(name)
     {
         if (const char* previous = std::getenv(name))
             m_previous = previous;

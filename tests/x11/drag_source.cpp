@@ -39,8 +39,8 @@ QByteArray UriList(const std::vector<std::string>& files)
     for (const std::string& file : files) {
         list += "file://";
         for (unsigned char c : file) {
-            bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-                || c == '.' || c == '_' || c == '~' || c == '/';
+            bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                              c == '.' || c == '_' || c == '~' || c == '/';
             if (unreserved) {
                 list += static_cast<char>(c);
             } else {
@@ -82,8 +82,8 @@ protected:
         // Kept: the target asks for the data after the drop has ended here.
         auto* drag = new QDrag(this);
         drag->setMimeData(mime);
-        Qt::DropAction action = m_preferMove ? drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction)
-                                             : drag->exec(Qt::CopyAction);
+        Qt::DropAction action =
+            m_preferMove ? drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) : drag->exec(Qt::CopyAction);
         std::printf("dropped %d\n", static_cast<int>(action));
         std::fflush(stdout);
     }
@@ -112,8 +112,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--name-from") == 0 && i + 1 < argc) {
             std::ifstream in(argv[++i], std::ios::binary);
             files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        else
+        } else
             files.emplace_back(argv[i]);
     }
     if (files.empty()) {

@@ -137,6 +137,20 @@ dark_pixels() {
   echo
 }
 
+# The grey levels of a region's pixels (x y w h), row by row, one line a row: for
+# following a line of the drawing pixel by pixel.
+grey_rows() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5
+  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -colorspace gray -depth 8 txt:- |
+    awk -v w="$w" 'NR > 1 { match($0, /gray\([0-9]+\)/); printf "%s%s", substr($0, RSTART + 5, RLENGTH - 6), (++n % w ? " " : "\n") }'
+}
+
+# The distinct grey levels in a region (x y w h), one a line: a line drawn in one colour
+# has one.
+grey_levels() {
+  grey_rows "$@" | tr ' ' '\n' | sort -nu
+}
+
 # How many pixels differ between two screenshots in a region (x y w h, screen).
 differing_pixels() {
   local a=$1 b=$2 x=$3 y=$4 w=$5 h=$6

@@ -1,0 +1,57 @@
+// The Media Player control's member table.
+#include "mediactl/mediaplayermembers.h"
+
+#include "mediactl/mediaplayerctrl.h"
+
+#include <algorithm>
+
+std::span<const MediaPlayerMember> MediaPlayerMembers()
+{
+    using Ctrl = CMediaPlayerCtrl;
+    using State = MediaPlayerState;
+    static constexpr MediaPlayerMember kMembers[] = {
+        {.dispid = kDispidPlay, .type = VT_EMPTY, .call = &Ctrl::Play},
+        {.dispid = kDispidPause, .type = VT_EMPTY, .call = &Ctrl::Pause},
+        {.dispid = kDispidStop, .type = VT_EMPTY, .call = &Ctrl::Stop},
+        {.dispid = kDispidFileName, .type = VT_BSTR, .get = &Ctrl::GetFileName, .put = &Ctrl::PutFileName},
+        {.dispid = kDispidCurrentPosition, .type = VT_R8, .get = &Ctrl::GetPosition, .put = &Ctrl::PutPosition},
+        {.dispid = kDispidMute,
+         .type = VT_BOOL,
+         .get = &Ctrl::GetMute,
+         .put = &Ctrl::PutMute,
+         .stateFlag = &State::mute},
+        {.dispid = kDispidAutoSize,
+         .type = VT_BOOL,
+         .get = &Ctrl::GetFlag,
+         .put = &Ctrl::PutLayoutFlag,
+         .stateFlag = &State::autoSize},
+        {.dispid = kDispidShowControls,
+         .type = VT_BOOL,
+         .get = &Ctrl::GetFlag,
+         .put = &Ctrl::PutLayoutFlag,
+         .stateFlag = &State::showControls},
+        {.dispid = kDispidShowPositionControls,
+         .type = VT_BOOL,
+         .get = &Ctrl::GetFlag,
+         .put = &Ctrl::PutLayoutFlag,
+         .stateFlag = &State::showPositionControls},
+        {.dispid = kDispidShowDisplay,
+         .type = VT_BOOL,
+         .get = &Ctrl::GetFlag,
+         .put = &Ctrl::PutLayoutFlag,
+         .stateFlag = &State::showDisplay},
+        {.dispid = kDispidShowStatusBar,
+         .type = VT_BOOL,
+         .get = &Ctrl::GetFlag,
+         .put = &Ctrl::PutLayoutFlag,
+         .stateFlag = &State::showStatusBar},
+    };
+    return kMembers;
+}
+
+const MediaPlayerMember* FindMediaPlayerMember(DISPID dispid)
+{
+    const std::span<const MediaPlayerMember> members = MediaPlayerMembers();
+    const auto found = std::ranges::find(members, dispid, &MediaPlayerMember::dispid);
+    return found == members.end() ? nullptr : &*found;
+}
