@@ -195,7 +195,7 @@ public:
         std::sort(drops.begin(), drops.end());
         Pump(kSettleMs); // let the first frames settle
         ExpectFourPanesOnScreen();
-        PanePictures pictures(static_cast<std::uint32_t>(m_hWnd->widget->winId()), PaneRects());
+        PanePictures pictures(static_cast<std::uint32_t>(win32host::WidgetOf(m_hWnd)->winId()), PaneRects());
         ExpectFramesShown(pictures);
         const Played played = PlayToEnd(pictures);
         const std::vector<double> late = StallsWhilePlaying();
@@ -220,12 +220,12 @@ private:
     void ExpectFourPanesOnScreen()
     {
         for (int i = 0; i < 4; ++i) {
-            const QSize size = ::GetDlgItem(m_hWnd, IDC_PANE0 + i)->widget->size();
+            const QSize size = win32host::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + i))->size();
             if (size != g_pictureSize)
                 Fail("pane " + std::to_string(i) + " is " + std::to_string(size.width()) + "x" +
                      std::to_string(size.height()) + ", not the clip's size: its clip did not load");
         }
-        const QWidget* window = m_hWnd->widget;
+        const QWidget* window = win32host::WidgetOf(m_hWnd);
         if (!QGuiApplication::primaryScreen()->geometry().contains(window->frameGeometry()))
             Fail("the window does not fit on the screen: it needs a larger one");
     }
@@ -235,7 +235,7 @@ private:
     {
         std::array<QRect, 4> rects;
         for (int i = 0; i < 4; ++i) {
-            const QWidget* pane = ::GetDlgItem(m_hWnd, IDC_PANE0 + i)->widget;
+            const QWidget* pane = win32host::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + i));
             rects[static_cast<size_t>(i)] = QRect(pane->mapTo(pane->window(), QPoint(0, 0)), pane->size());
         }
         return rects;
@@ -336,7 +336,7 @@ private:
     // picture's size, in ms.
     double DropUntilLaidOut(int pane, const std::string& path)
     {
-        const QWidget* widget = ::GetDlgItem(m_hWnd, IDC_PANE0 + pane)->widget;
+        const QWidget* widget = win32host::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + pane));
         const QSize before = widget->size();
         QElapsedTimer t;
         t.start();
