@@ -1,85 +1,145 @@
 #include "bench/pane_pictures.h"
 
-#include <QBackingStore>
-#include <QEvent>
-#include <QImage>
+#include "bench/frame_code.h"
 
-#include <algorithm>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 
 namespace {
-// Rows read of each painted picture: the clips' clock, moving line and squares change
-// some of them in every frame.
-constexpr int kSampledRows = 32;
+
+[[noreturn]] void Fail(const char* why)
+{
+    std::fprintf(stderr, "vierro_bench: watching the panes: %s\n", why);
+    std::exit(1);
+}
+
 } // namespace
 
-PanePictures::PanePictures(std::array<QWidget*, 4> panes)
-    : m_panes(panes)
+PanePictures::PanePictures(std::uint32_t window, std::array<QRect, 4> panes)
+    : m_connection(xcb_connect(nullptr, nullptr))
+    , m_window(window)
+    , m_panes(panes)
+    , m_start(std::chrono::steady_clock::now())
 {
-    m_clock.start();
-    for (QWidget* pane : m_panes)
-        pane->installEventFilter(this);
+    if (xcb_connection_has_error(m_connection))
+        Fail("cannot reach the X server");
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
+    if (!damage || !damage->present)
+        Fail("the X server has no DAMAGE extension");
+    m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
+    std::free(xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
+    m_damage = xcb_generate_id(m_connection);
+    // One event until the damage is taken away again, however much is drawn meanwhile.
+    xcb_damage_create(m_connection, m_damage, m_window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    xcb_flush(m_connection);
+    m_stopFd = eventfd(0, EFD_CLOEXEC);
+    m_shown = ReadFrames();
+    m_thread = std::thread([this] { Run(); });
+    if (pthread_getcpuclockid(m_thread.native_handle(), &m_cpuClock) != 0)
+        Fail("cannot read the watching thread's CPU time");
 }
 
 PanePictures::~PanePictures()
 {
-    for (QWidget* pane : m_panes)
-        pane->removeEventFilter(this);
+    const std::uint64_t one = 1;
+    if (write(m_stopFd, &one, sizeof one) != sizeof one)
+        std::perror("vierro_bench: stopping the panes' watch");
+    m_thread.join();
+    close(m_stopFd);
+    xcb_disconnect(m_connection);
 }
 
-double PanePictures::Now() const { return m_clock.nsecsElapsed() / 1e6; }
+double PanePictures::Now() const
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
+}
+
+std::array<int, 4> PanePictures::Shown()
+{
+    std::lock_guard lock(m_mutex);
+    return m_shown;
+}
 
 void PanePictures::Watch()
 {
+    std::lock_guard lock(m_mutex);
     m_new = {};
     m_watching = true;
-    m_takingBaseline = true;
-    for (QWidget* pane : m_panes)
-        pane->repaint();
-    m_takingBaseline = false;
 }
 
-PanePictures::Times PanePictures::NewPictures()
+PanePictures::Pictures PanePictures::NewPictures()
 {
+    std::lock_guard lock(m_mutex);
     m_watching = false;
     return m_new;
 }
 
-bool PanePictures::eventFilter(QObject* watched, QEvent* event)
+double PanePictures::CpuSeconds() const
 {
-    if (!m_watching || event->type() != QEvent::Paint)
-        return false;
-    const auto found = std::find(m_panes.begin(), m_panes.end(), watched);
-    if (found == m_panes.end())
-        return false;
-    const auto pane = static_cast<size_t>(found - m_panes.begin());
-    const double now = Now();
-    // The pane paints here, inside the window's paint, the only time its backing store
-    // may be read.
-    watched->event(event);
-    const std::uint64_t checksum = PaintedChecksum(static_cast<int>(pane));
-    if (!m_takingBaseline && checksum != m_checksums[pane])
-        m_new[pane].push_back(now);
-    m_checksums[pane] = checksum;
-    return true;
+    timespec spent{};
+    if (clock_gettime(m_cpuClock, &spent) != 0)
+        Fail("cannot read the watching thread's CPU time");
+    return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
 }
 
-std::uint64_t PanePictures::PaintedChecksum(int pane) const
+std::array<int, 4> PanePictures::ReadFrames()
 {
-    QWidget* widget = m_panes[static_cast<size_t>(pane)];
-    const auto* image = dynamic_cast<const QImage*>(widget->window()->backingStore()->paintDevice());
-    if (!image) {
-        std::fprintf(stderr, "the window's backing store is not an image: pictures cannot be compared\n");
-        std::exit(1);
+    std::array<xcb_get_image_cookie_t, 4> asked{};
+    for (size_t i = 0; i < 4; ++i) {
+        const QRect& pane = m_panes[i];
+        asked[i] =
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, static_cast<int16_t>(pane.left()),
+                          static_cast<int16_t>(pane.bottom() + 1 - frame_code::kBlock / 2), frame_code::kWidth, 1, ~0u);
     }
-    const QRect area = QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()) & image->rect();
-    const int step = std::max(1, area.height() / kSampledRows);
-    std::uint64_t sum = 14695981039346656037ull; // FNV-1a
-    for (int y = area.top(); y <= area.bottom(); y += step) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image->constScanLine(y)) + area.left();
-        for (int x = 0; x < area.width(); ++x)
-            sum = (sum ^ row[x]) * 1099511628211ull;
+    std::array<int, 4> frames{};
+    for (size_t i = 0; i < 4; ++i) {
+        const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> row(
+            xcb_get_image_reply(m_connection, asked[i], nullptr), &std::free);
+        frames[i] = -1;
+        if (row && xcb_get_image_data_length(row.get()) >= frame_code::kWidth * 4) {
+            const auto* pixels = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(row.get()));
+            frames[i] = frame_code::Decode(pixels).value_or(-1);
+        }
     }
-    return sum;
+    return frames;
+}
+
+void PanePictures::Run()
+{
+    const int xFd = xcb_get_file_descriptor(m_connection);
+    for (;;) {
+        // Reading replies may have queued events already: they are taken before waiting.
+        bool drawn = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            drawn |= (event->response_type & 0x7f) == m_damageEvent;
+            std::free(event);
+        }
+        if (xcb_connection_has_error(m_connection))
+            Fail("the connection to the X server broke");
+        if (drawn) {
+            const double now = Now();
+            xcb_damage_subtract(m_connection, m_damage, XCB_NONE, XCB_NONE);
+            const std::array<int, 4> frames = ReadFrames();
+            std::lock_guard lock(m_mutex);
+            for (size_t i = 0; i < 4; ++i) {
+                if (m_watching && frames[i] >= 0 && frames[i] != m_shown[i])
+                    m_new[i].push_back({now, frames[i]});
+                m_shown[i] = frames[i];
+            }
+            continue;
+        }
+        pollfd waits[] = {{xFd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0 || (waits[1].revents & POLLIN))
+            return;
+    }
 }

@@ -1,42 +1,70 @@
-// Watches the four panes' widgets paint and tells, on one clock, when a paint showed a
-// picture the pane had not shown before: what each paint left in the window's backing
-// store is read back right after it, so what is compared is what was painted, and a
-// repaint of the same picture (a new play state, say) is not taken for a frame.
+// Watches, from the X server's side, which frame of its clip each of the four panes
+// shows, and since when, on one clock. Every clip carries its frame number in a row of
+// blocks along its bottom left edge (frame_code.h); each time the server reports the
+// window drawn (the DAMAGE extension, which counts drawing into child windows too), a
+// thread of its own, on a connection of its own, reads that row of each pane back and
+// decodes it. So a repaint of the same frame (a new play state, say) is never taken for
+// a new one, whichever way the program puts its frames on the screen, and the watching
+// neither runs on the UI thread nor adds to its work. xcb.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QObject>
-#include <QWidget>
+#include <QRect>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <ctime>
+#include <mutex>
+#include <thread>
 #include <vector>
 
-class PanePictures : public QObject {
-public:
-    using Times = std::array<std::vector<double>, 4>;
+struct xcb_connection_t;
 
-    explicit PanePictures(std::array<QWidget*, 4> panes);
-    ~PanePictures() override;
+class PanePictures {
+public:
+    struct Picture {
+        double ms; // on the watch's clock
+        int frame; // the clip's frame number
+    };
+    using Pictures = std::array<std::vector<Picture>, 4>;
+
+    // The window and the panes' rectangles in it; each pane shows its clip at 1:1.
+    PanePictures(std::uint32_t window, std::array<QRect, 4> panes);
+    ~PanePictures();
+    PanePictures(const PanePictures&) = delete;
+    PanePictures& operator=(const PanePictures&) = delete;
 
     // Milliseconds on the watch's clock.
     double Now() const;
-    // From now on, notes each paint that shows a new picture; what the panes show now
-    // is what the first new pictures are told from.
+    // The frame each pane showed when the window was last drawn; -1 where none could be
+    // read (no clip, or not all of the pane on the screen).
+    std::array<int, 4> Shown();
+    // From now on, notes each new frame a pane shows.
     void Watch();
-    // When each pane painted a new picture since Watch; the watch ends.
-    Times NewPictures();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The new frames each pane showed since Watch, in order; the watch ends.
+    Pictures NewPictures();
+    // CPU seconds the watching thread has taken, for what it adds to the process.
+    double CpuSeconds() const;
 
 private:
-    std::uint64_t PaintedChecksum(int pane) const;
+    void Run();
+    // Reads back the frame each pane shows now.
+    std::array<int, 4> ReadFrames();
 
-    std::array<QWidget*, 4> m_panes;
-    QElapsedTimer m_clock;
+    xcb_connection_t* m_connection;
+    std::uint32_t m_window;
+    std::array<QRect, 4> m_panes;
+    std::uint32_t m_damage = 0;
+    std::uint8_t m_damageEvent = 0;
+    int m_stopFd = -1;
+    std::chrono::steady_clock::time_point m_start;
+
+    std::mutex m_mutex;
+    std::array<int, 4> m_shown{-1, -1, -1, -1};
     bool m_watching = false;
-    bool m_takingBaseline = false;
-    std::array<std::uint64_t, 4> m_checksums{};
-    Times m_new;
+    Pictures m_new;
+
+    std::thread m_thread;
+    clockid_t m_cpuClock{};
 };

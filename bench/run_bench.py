@@ -1,71 +1,144 @@
 #!/usr/bin/env python3
-"""Vierro against four standalone mpv players, in the same run, on the same clips.
+"""Vierro against four standalone mpv players and the one-process mosaic of the four, in
+the same run, on the same four different 20 s H.264+AAC clips, a row for each size:
+640x360, 1280x720 and 1920x1080 at 30 fps, 1920x1080 at 60 fps, 3840x2160 at 30 fps.
 
-Builds Vierro (Release), generates four different 20 s H.264+AAC clips for each row
-(640x360, 1280x720 and 3840x2160 at 30 fps, 1920x1080 at 60 fps), starts an Xvfb that
-holds four panes of the largest, and for each row measures, as medians of --runs runs:
-  - CPU seconds (user + system) to play all four clips to their end: Vierro (the real
-    main window, panes and engine, driven in-process by vierro_bench), four standalone
-    `mpv --vo=x11` processes, and the decode floor (`ffmpeg -benchmark ... -f null -`);
-  - peak resident memory: Vierro's process against the four players' peaks added up;
-  - dropped frames: Vierro's frames never painted, the players' own count;
-  - Vierro only: the start skew of 再生, drop-to-laid-out, how late a 1 ms timer on the
-    UI thread fires while the four play, 停止 to a still picture, and the largest gap
-    between the other panes' frames while one pane loads a good and then a bad file;
-  - close to exit of the real binary under a window manager, four clips dragged onto
-    it and playing (close_time.sh);
-and start-up of the real binary to its first shown window.
-Usage: bench/run_bench.py [--runs N] [--sizes 640x360,1280x720,1920x1080,3840x2160]"""
+Every side is measured over the same stretch, from the start of playing to the end of
+the four clips, with the pictures already loaded and shown at 1:1 size: Vierro from 再生
+(the real main window, panes and engine, driven in-process by vierro_bench, after four
+drops) to the fourth end of stream; the players from unpausing them (started paused on
+their first frame) to the last one's end. Each side runs under an Xvfb of its own, and
+over that stretch the benchmark takes, the same way on every side (processes.py):
+  - CPU seconds, user + system, of the process(es) and of their X server;
+  - peak memory: the sum of the processes' PSS (proportional set size), sampled every
+    100 ms; a page that processes share counts once in all; with the part of it in
+    mapped files (libraries), which other processes on the machine mapping the same
+    files make smaller;
+  - wall time, which tells whether the side kept up with real time;
+  - pictures dropped: never shown, by the players' own counts (frame-drop-count and
+    decoder-frame-drop-count; the mosaic's frames count four pictures), and for Vierro
+    the frames that never reached the screen, beside those that did and those libmpv
+    rendered for it. Each clip carries its frame number in a code along its bottom left
+    edge (frame_code.h), which the driver reads back from the X server each time the
+    window is drawn (pane_pictures.h), whichever way the program draws; that watch's own
+    CPU is taken off Vierro's.
+With the decode floor (`ffmpeg -benchmark -i CLIP -f null -`, the four at once), and for
+Vierro alone: the start skew of 再生 (the spread of the moments the panes first showed a
+new frame; a repaint of the same frame is not one), drop to laid out, how late a 1 ms
+timer on the UI thread fires while the four play, 停止 to a still picture, the largest
+gap between the other panes' frames while one pane loads a good and then a bad file,
+and close to exit of the real binary under a window manager (close_time.sh). Last, the
+start-up of the real binary to the X server's first report of drawing in its window
+(startup_probe.cpp).
+
+The screen (8192x8192) holds every row's window, four players and mosaic; the driver and
+the players fail when a pane or a window does not show its clip at the clip's size.
+Every figure is the median of --runs runs (the sides one after the other in each run, in
+another order each run), with the range beside it; ratios are taken run by run, Vierro against the same run's players.
+Targets (report.py) are printed beside the figures they judge, as met or missed.
+
+It installs mpv and the X libraries its helpers are built with when they are missing.
+Usage: bench/run_bench.py [--runs N] [--sizes ROW,...] [--source DIR] [--jobs N]
+--source measures another checkout of the program, built with this benchmark's bench/."""
 import argparse
 import os
-import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.join(ROOT, 'build-bench')
+import mpv_players
+import report
+from processes import SCREEN_HEIGHT, SCREEN_WIDTH, Stretch, XServer
+
+BENCH = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(BENCH)
+WORK = os.path.join(ROOT, 'build-bench')
 COLOURS = ['red', 'blue', 'green', 'orange']
 SECONDS = 20
-FPS = {'640x360': 30, '1280x720': 30, '1920x1080': 60, '3840x2160': 30}
-# Four panes of the largest clips side by side, with the panel; and four players.
-SCREEN = '8192x8192x24'
+ROWS = {'640x360@30': (640, 360, 30), '1280x720@30': (1280, 720, 30), '1920x1080@30': (1920, 1080, 30),
+        '1920x1080@60': (1920, 1080, 60), '3840x2160@30': (3840, 2160, 30)}
 # A run of the driver takes well under a minute; one that goes on this long hangs.
 HANG_SECONDS = 240
-TARGETS = {'cpu_ratio': 1.0, 'rss_ratio': 1.0, 'skew_ms': 5.0, 'drop_ms': 50.0, 'startup_ms': 300.0,
-           'stall_p99_ms': 5.0, 'stall_max_ms': 20.0, 'load_gap_ms': 50.0, 'close_ms': 100.0}
+# The frame code's blocks, as frame_code.h reads them.
+CODE_BLOCK = 16
+CODE_BITS = 12
+TARGETS = ['vierro', 'vierro_bench', 'bench_drag_source', 'startup_probe']
+# What the comparison and the helpers need besides what the tests do.
+PACKAGES = ['mpv', 'libxcb1-dev', 'libxcb-damage0-dev', 'libxdamage-dev']
 
 
 def run(cmd, **kw):
     return subprocess.run(cmd, check=True, **kw)
 
 
-def setup():
+def source_tree(source):
+    """The tree to build: the source itself when it is this checkout, else a copy of it
+    with this benchmark's bench/ in place of its own."""
+    if source == ROOT:
+        return ROOT, os.path.join(WORK, 'build')
+    name = os.path.basename(source.rstrip('/')) or 'source'
+    copy = os.path.join(WORK, 'sources', name)
+    shutil.rmtree(copy, ignore_errors=True)
+    def not_sources(folder, names):
+        """The checkout's history and its build trees (build*/ at its top)."""
+        return [n for n in names if n == '.git' or (folder == source and n.startswith('build')
+                                                     and os.path.isdir(os.path.join(folder, n)))]
+
+    # copy2 keeps the files' times, so an unchanged file is not built again.
+    shutil.copytree(source, copy, ignore=not_sources, symlinks=True)
+    shutil.rmtree(os.path.join(copy, 'bench'), ignore_errors=True)
+    shutil.copytree(BENCH, os.path.join(copy, 'bench'), ignore=shutil.ignore_patterns('__pycache__'))
+    return copy, os.path.join(WORK, 'builds', name)
+
+
+def setup(source, jobs):
+    """Builds the program and the benchmark's helpers from the source; their folder."""
     run([os.path.join(ROOT, 'tools', 'setup-deps.sh'), '--tests'])
-    if shutil.which('mpv') is None:
+    missing = [p for p in PACKAGES if subprocess.run(['dpkg-query', '-W', '-f=${Status}', p], capture_output=True,
+                                                      text=True).stdout != 'install ok installed']
+    if missing:
         sudo = [] if os.geteuid() == 0 else ['sudo']
-        run(sudo + ['apt-get', 'install', '-y', '-qq', '--no-install-recommends', 'mpv'],
+        run(sudo + ['apt-get', 'install', '-y', '-qq', '--no-install-recommends'] + missing,
             stdout=subprocess.DEVNULL)
-    run(['cmake', '-S', ROOT, '-B', BUILD, '-DCMAKE_BUILD_TYPE=Release', '-DVIERRO_TESTS=OFF'],
+    tree, build = source_tree(source)
+    run(['cmake', '-S', tree, '-B', build, '-DCMAKE_BUILD_TYPE=Release', '-DVIERRO_TESTS=OFF'],
         stdout=subprocess.DEVNULL)
-    run(['cmake', '--build', BUILD, '-j', str(os.cpu_count()), '--target', 'vierro', 'vierro_bench',
-         'bench_drag_source'], stdout=subprocess.DEVNULL)
+    run(['cmake', '--build', build, '-j', str(jobs), '--target'] + TARGETS, stdout=subprocess.DEVNULL)
+    return build
 
 
-def make_clips(folder, size):
+def frame_code(fps):
+    """A video of the frame code alone (see frame_code.h): along its row of blocks, one
+    white and one black, then the frame number's bits, least significant first."""
+    bits = (f"st(0,floor(X/{CODE_BLOCK}));if(eq(ld(0),0),255,if(eq(ld(0),1),0,"
+            f"255*mod(floor(N/pow(2,ld(0)-2)),2)))")
+    return (f"color=c=black:s={(2 + CODE_BITS) * CODE_BLOCK}x{CODE_BLOCK}:r={fps}:d={SECONDS},"
+            f"format=gray,geq=lum='{bits}'")
+
+
+def make_clips(folder, row):
+    """The row's four clips: a test picture with a tint of its own, its frame number in a
+    code along the bottom left edge, and a tone."""
+    width, height, fps = ROWS[row]
     clips = []
     for i, colour in enumerate(COLOURS):
-        path = os.path.join(folder, f'{colour}_{size}_{FPS[size]}.mp4')
+        path = os.path.join(folder, f'{colour}_{width}x{height}_{fps}_numbered.mp4')
         if not os.path.exists(path):
             run(['ffmpeg', '-hide_banner', '-loglevel', 'error', '-y',
-                 '-f', 'lavfi', '-i', f'testsrc2=s={size}:r={FPS[size]}:d={SECONDS}',
+                 '-f', 'lavfi', '-i', f'testsrc2=s={width}x{height}:r={fps}:d={SECONDS}',
                  '-f', 'lavfi', '-i', f'sine=frequency={330 + 110 * i}:sample_rate=48000:d={SECONDS}',
-                 '-vf', f'drawbox=c={colour}@0.5:t=fill,format=yuv420p',
-                 '-c:v', 'libx264', '-preset', 'medium', '-g', '60', '-c:a', 'aac', '-b:a', '128k',
-                 '-shortest', path])
+                 '-f', 'lavfi', '-i', frame_code(fps),
+                 '-filter_complex', f'[0:v]drawbox=c={colour}@0.5:t=fill[tinted];'
+                                    '[tinted][2:v]overlay=x=0:y=H-h,format=yuv420p[video]',
+                 '-map', '[video]', '-map', '1:a',
+                 '-c:v', 'libx264', '-preset', 'medium', '-g', '60', '-threads', '8',
+                 '-c:a', 'aac', '-b:a', '128k', '-shortest', path + '.part.mp4'])
+            os.replace(path + '.part.mp4', path)
         clips.append(path)
     return clips
 
@@ -78,198 +151,180 @@ def make_bad_file(folder, clip):
     return path
 
 
-def cpu_of(rusage):
-    return rusage.ru_utime + rusage.ru_stime
-
-
-def run_processes(commands, env, timeout=None):
-    """Runs the commands at once; returns (CPU seconds of all, sum of their peak RSS in kB,
-    what each printed on stdout and stderr), or None when they had not all ended after
-    the timeout in seconds: they are killed then, since a hung one may not take SIGTERM."""
-    logs = [tempfile.TemporaryFile() for _ in commands]
-    procs = [subprocess.Popen(c, env=env, stdout=log, stderr=subprocess.STDOUT) for c, log in zip(commands, logs)]
-    deadline = time.monotonic() + (timeout or float('inf'))
-    cpu, rss, outputs = 0.0, 0, []
-    for p, log in zip(procs, logs):
-        while True:
-            pid, status, usage = os.wait4(p.pid, os.WNOHANG if timeout else 0)
-            if pid:
-                break
-            if time.monotonic() > deadline:
-                for q in procs:
-                    q.kill()
-                    q.wait()
-                return None
-            time.sleep(0.1)
-        p.returncode = os.waitstatus_to_exitcode(status)
-        log.seek(0)
-        outputs.append(log.read().decode(errors='replace'))
-        log.close()
-        cpu += cpu_of(usage)
-        rss += usage.ru_maxrss
-    return cpu, rss, outputs
-
-
-def decode_floor(clips, env):
-    cpu, _, _ = run_processes([['ffmpeg', '-hide_banner', '-loglevel', 'error', '-benchmark',
-                                '-i', c, '-f', 'null', '-'] for c in clips], env)
+def decode_floor(clips):
+    """CPU seconds of ffmpeg decoding the four clips, at once, to nothing."""
+    procs = [subprocess.Popen(['ffmpeg', '-hide_banner', '-loglevel', 'error', '-benchmark',
+                               '-i', c, '-f', 'null', '-'], stdout=subprocess.DEVNULL) for c in clips]
+    cpu = 0.0
+    for proc in procs:
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode:
+            sys.exit(f'ffmpeg could not decode {proc.args[-4]}')
+        cpu += usage.ru_utime + usage.ru_stime
     return cpu
 
 
-def standalone(clips, size, env):
-    """Returns (CPU seconds, peak RSS in kB, frames dropped) of four players side by side."""
-    width, height = (int(n) for n in size.split('x'))
-    # Only the status line, which at the end holds the players' count of frames they
-    # dropped (late at the output, or skipped by the decoder).
-    commands = [['mpv', '--no-config', '--msg-level=all=no,statusline=status',
-                 '--term-status-msg=dropped=${frame-drop-count}+${decoder-frame-drop-count}',
-                 '--vo=x11', '--ao=null', '--hwdec=no',
-                 f'--geometry=+{(i % 2) * (width + 20)}+{(i // 2) * (height + 40)}', c] for i, c in enumerate(clips)]
-    cpu, rss, outputs = run_processes(commands, env)
-    dropped = 0
-    for out in outputs:
-        counts = re.findall(r'dropped=(\d+)\+(\d+)', out)
-        if not counts:
-            sys.exit(f'mpv printed no count of dropped frames: {out[-200:]!r}')
-        dropped += sum(int(n) for n in counts[-1])
-    return cpu, rss, dropped
-
-
-def vierro(clips, size, bad, env):
-    """Returns the driver's figures (see vierro_bench.cpp) as numbers by name, or None if
-    the program hung."""
-    frames = SECONDS * FPS[size]
-    ran = run_processes([[os.path.join(BUILD, 'vierro_bench'), '1', str(frames), bad] + clips], env,
-                        timeout=HANG_SECONDS)
-    if ran is None:
+def vierro(build, clips, row, bad, xserver):
+    """The driver's figures (see vierro_bench.cpp) with its stretch's (processes.Stretch),
+    by name; None if the program hung."""
+    width, height, fps = ROWS[row]
+    home = tempfile.mkdtemp()
+    log = tempfile.TemporaryFile()
+    proc = subprocess.Popen([os.path.join(build, 'vierro_bench'), str(SECONDS * fps), f'{width}x{height}', bad]
+                            + clips, env=dict(xserver.env, HOME=home), stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE, stderr=log, text=True)
+    # A hung one is killed, since it may not take SIGTERM; its pipe then ends.
+    watchdog = threading.Timer(HANG_SECONDS, proc.kill)
+    watchdog.start()
+    stretch, figures, result = Stretch([proc.pid], xserver), {}, ''
+    try:
+        for line in proc.stdout:
+            if line.startswith('mark=play'):
+                stretch.start()
+            elif line.startswith('mark=ended'):
+                figures.update(stretch.stop())
+            else:
+                result = line if line.startswith('drop_ms=') else result
+                continue
+            proc.stdin.write('\n')
+            proc.stdin.flush()
+        proc.wait()
+    finally:
+        watchdog.cancel()
+        stretch.abandon()
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        shutil.rmtree(home, ignore_errors=True)
+    if proc.returncode == -9:
         return None
-    out = ran[2]
-    line = next((l for l in out[0].splitlines() if l.startswith('drop_ms=')), '')
-    fields = {k: float(v) for k, v in (kv.split('=') for kv in line.split())}
+    log.seek(0)
+    if proc.returncode != 0 or not result or 'cpu_s' not in figures:
+        sys.exit(f'vierro_bench failed ({proc.returncode}): {log.read().decode(errors="replace")[-1000:]}')
+    figures.update({k: float(v) for k, v in (kv.split('=') for kv in result.split())})
+    # The watch of the panes is the benchmark's, not the program's.
+    figures['cpu_s'] -= figures['watch_cpu_s']
     # A run in which not all four reached their end (the driver gives up after a while)
     # measures nothing.
-    if fields.get('ended') != 4:
-        sys.exit(f'vierro_bench: not all four clips played to their end: {out[0][-500:]!r}')
-    return fields
+    if figures['ended'] != 4:
+        sys.exit(f'vierro_bench: not all four clips played to their end: {line}')
+    return figures
 
 
-def close_to_exit(clips, size, runs, env):
+def close_to_exit(build, clips, row, runs):
     """Milliseconds from the window manager's close to the end of the real binary, one a run
     that ended, and how many runs hung."""
-    width, height = size.split('x')
-    script_env = dict(env, VIERRO=os.path.join(BUILD, 'vierro'), ARTIFACTS=os.path.join(BUILD, 'artifacts'),
-                      DRAG_SOURCE=os.path.join(BUILD, 'bench_drag_source'), CLIPS=os.path.dirname(clips[0]))
-    script_env.pop('DISPLAY')
-    out = subprocess.run(['xvfb-run', '-a', '-s', f'-screen 0 {SCREEN} -nolisten tcp', 'bash',
-                          os.path.join(ROOT, 'bench', 'close_time.sh'), str(runs), width, height] + clips,
-                         env=script_env, capture_output=True, text=True)
-    times = [l.split('=')[1] for l in out.stdout.splitlines() if l.startswith('close_ms=')]
+    width, height, _ = ROWS[row]
+    env = dict(os.environ, VIERRO=os.path.join(build, 'vierro'), ARTIFACTS=os.path.join(WORK, 'artifacts'),
+               DRAG_SOURCE=os.path.join(build, 'bench_drag_source'), CLIPS=os.path.dirname(clips[0]),
+               QT_QPA_PLATFORM='xcb')
+    env.pop('DISPLAY', None)
+    env.pop('XDG_RUNTIME_DIR', None)
+    out = subprocess.run(['xvfb-run', '-a', '-s', f'-screen 0 {SCREEN_WIDTH}x{SCREEN_HEIGHT}x24 -nolisten tcp', 'bash',
+                          os.path.join(BENCH, 'close_time.sh'), str(runs), str(width), str(height)] + clips,
+                         env=env, capture_output=True, text=True)
+    times = [line.split('=')[1] for line in out.stdout.splitlines() if line.startswith('close_ms=')]
     if out.returncode != 0 or len(times) != runs:
         sys.exit(f'close_time.sh: {out.stdout[-300:]}{out.stderr[-300:]}')
     return [float(t) for t in times if t != 'hung'], times.count('hung')
 
 
-def startup(env):
-    home = tempfile.mkdtemp()
-    start = time.monotonic()
-    proc = subprocess.Popen([os.path.join(BUILD, 'vierro')], env=dict(env, HOME=home),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    shown = None
-    while time.monotonic() - start < 10:
-        found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '^Vierro$'],
-                               env=env, capture_output=True).stdout.strip()
-        if found:
-            shown = (time.monotonic() - start) * 1000
-            break
-        time.sleep(0.005)
-    proc.kill()
-    proc.wait()
-    shutil.rmtree(home, ignore_errors=True)
-    return shown
+def startup(build, runs):
+    """Milliseconds from starting the real binary to its window on the screen, and to the
+    X server's first report of drawing in it, a list each; under an X server of its own
+    (startup_probe.cpp; bench/startup_time.sh takes the steps between)."""
+    mapped, painted = [], []
+    with XServer() as xserver:
+        for _ in range(runs):
+            home = tempfile.mkdtemp()
+            out = subprocess.run([os.path.join(build, 'startup_probe'), os.path.join(build, 'vierro')],
+                                 env=dict(xserver.env, HOME=home), capture_output=True, text=True)
+            shutil.rmtree(home, ignore_errors=True)
+            if out.returncode != 0:
+                sys.exit(f'startup_probe: {out.stderr.strip()}')
+            fields = dict(kv.split('=') for kv in out.stdout.split())
+            mapped.append(float(fields['map_ms']))
+            painted.append(float(fields['paint_ms']))
+    return mapped, painted
 
 
-def measure(size, runs, clip_dir, env):
-    """The medians of the runs' figures for one size of clips, by name."""
-    clips = make_clips(clip_dir, size)
+def measure(build, row, runs, clip_dir):
+    """The figures of the runs for one row, by name: a list of one value a run."""
+    width, height, _ = ROWS[row]
+    clips = make_clips(clip_dir, row)
     bad = make_bad_file(clip_dir, clips[0])
-    figures, hung = {}, 0
+    sides = [('players', lambda x: mpv_players.standalone(clips, width, height, x)),
+             ('mosaic', lambda x: mpv_players.mosaic(clips, width, height, x)),
+             ('vierro', lambda x: vierro(build, clips, row, bad, x))]
+    taken, hung = {}, 0
     for run_number in range(1, runs + 1):
-        floor = decode_floor(clips, env)
-        cpu, rss, dropped = standalone(clips, size, env)
-        played = vierro(clips, size, bad, env)
+        figures = {'load': os.getloadavg()[0], 'floor': decode_floor(clips)}
+        # Each run in another order, so that a machine getting busier or quieter does not
+        # favour one side.
+        got = {}
+        for name, side in sides[run_number % 3:] + sides[:run_number % 3]:
+            with XServer() as xserver:
+                got[name] = side(xserver)
+        players, mosaic, played = got['players'], got['mosaic'], got['vierro']
         hung += played is None
-        taken = dict(floor=floor, mpv_cpu=cpu, mpv_rss=rss, mpv_dropped=dropped, **(played or {}))
-        for name, value in taken.items():
-            figures.setdefault(name, []).append(value)
+        for side, figures_of_side in (('players', players), ('mosaic', mosaic)):
+            figures.update({f'{side}_cpu': figures_of_side['cpu_s'], f'{side}_x_cpu': figures_of_side['x_cpu_s'],
+                            f'{side}_pss': figures_of_side['pss_mb'],
+                            f'{side}_pss_files': figures_of_side['pss_files_mb'], f'{side}_wall': figures_of_side['wall_s'],
+                            f'{side}_dropped': figures_of_side['dropped_pictures']})
+        if played:
+            figures.update(cpu=played.pop('cpu_s'), x_cpu=played.pop('x_cpu_s'), pss=played.pop('pss_mb'),
+                           pss_files=played.pop('pss_files_mb'), wall=played.pop('wall_s'), **played)
+            figures.update(cpu_vs_players=figures['cpu'] / figures['players_cpu'],
+                           cpu_vs_mosaic=figures['cpu'] / figures['mosaic_cpu'],
+                           cpu_vs_floor=figures['cpu'] / figures['floor'],
+                           pss_vs_players=figures['pss'] / figures['players_pss'],
+                           pss_vs_mosaic=figures['pss'] / figures['mosaic_pss'])
         # Each run as it ends, so that a long run shows progress and how far runs differ.
-        print(f'{size} run {run_number}: ' + ' '.join(f'{name}={value:g}' for name, value in taken.items())
+        print(f'{row} run {run_number}: ' + ' '.join(f'{name}={value:g}' for name, value in figures.items())
               + ('' if played else ' (Vierro hung)'), file=sys.stderr, flush=True)
-    figures['close_ms'], close_hung = close_to_exit(clips, size, runs, env)
-    print(f'{size} close to exit: {figures["close_ms"]} ms, {close_hung} hung', file=sys.stderr, flush=True)
-    medians = {name: statistics.median(values) for name, values in figures.items() if values}
-    return dict(medians, hung=hung, close_hung=close_hung)
+        for name, value in figures.items():
+            taken.setdefault(name, []).append(value)
+    taken['close_ms'], close_hung = close_to_exit(build, clips, row, runs)
+    print(f'{row} close to exit: {taken["close_ms"]} ms, {close_hung} hung', file=sys.stderr, flush=True)
+    return dict(taken, hung=hung, close_hung=close_hung)
 
 
-def cell(figures, name, digits, unit=1):
-    """A figure for the tables; none is left when every run hung."""
-    return f'{figures[name] / unit:.{digits}f}' if name in figures else '-'
-
-
-def ratio(figures, name, against):
-    return f'{figures[name] / figures[against]:.2f}' if {name, against} <= figures.keys() else '-'
-
-
-def table_row(size, *cells):
-    return f'| 4 x {size} {FPS[size]} fps | ' + ' | '.join(cells) + ' |'
+def label(row):
+    width, height, fps = ROWS[row]
+    return f'4 × {width}x{height} {fps} fps'
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('--runs', type=int, default=3)
-    parser.add_argument('--sizes', default=','.join(FPS),
-                        help='the rows to measure, by clip size (default: all: %(default)s)')
+    parser.add_argument('--sizes', default=','.join(ROWS),
+                        help='the rows to measure, WIDTHxHEIGHT@FPS (default: all: %(default)s)')
+    parser.add_argument('--source', default=ROOT,
+                        help='the checkout of the program to measure (default: this one)')
+    parser.add_argument('--jobs', type=int, default=8, help='parallel jobs of the build (default: %(default)s)')
     args = parser.parse_args()
-    sizes = args.sizes.split(',')
-    if not set(sizes) <= set(FPS):
-        parser.error(f'--sizes: choose from {",".join(FPS)}')
-    setup()
-    clip_dir = os.path.join(BUILD, 'clips')
+    # Stopped, it ends its players, programs and X servers on its way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped'))
+    rows = args.sizes.split(',')
+    if not set(rows) <= set(ROWS):
+        parser.error(f'--sizes: choose from {",".join(ROWS)}')
+    source = os.path.abspath(args.source)
+    build = setup(source, args.jobs)
+    clip_dir = os.path.join(WORK, 'clips')
     os.makedirs(clip_dir, exist_ok=True)
-    xvfb = subprocess.Popen(['Xvfb', ':87', '-screen', '0', SCREEN, '-nolisten', 'tcp'],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    env = dict(os.environ, DISPLAY=':87', QT_QPA_PLATFORM='xcb')
-    env.pop('XDG_RUNTIME_DIR', None)
-    try:
-        rows = [(size, measure(size, args.runs, clip_dir, env)) for size in sizes]
-        starts = [s for s in (startup(env) for _ in range(max(5, args.runs))) if s is not None]
-    finally:
-        xvfb.kill()
+    measured = [(row, measure(build, row, args.runs, clip_dir)) for row in rows]
+    mapped, painted = startup(build, max(5, args.runs))
+    loads = [load for _, f in measured for load in f['load']]
 
-    print(f'\nMedians of {args.runs} runs; four clips of {SECONDS} s each row.\n')
-    print('| clips | decode floor CPU s | 4 x mpv CPU s | Vierro CPU s | Vierro / mpv | Vierro / floor '
-          '| 4 x mpv peak RSS MB | Vierro peak RSS MB | RSS ratio | 4 x mpv dropped frames '
-          '| Vierro dropped frames | start skew ms | drop-to-laid-out ms |')
-    print('|---|---|---|---|---|---|---|---|---|---|---|---|---|')
-    for size, f in rows:
-        print(table_row(size, cell(f, 'floor', 2), cell(f, 'mpv_cpu', 2), cell(f, 'cpu_s', 2),
-                        ratio(f, 'cpu_s', 'mpv_cpu'), ratio(f, 'cpu_s', 'floor'), cell(f, 'mpv_rss', 0, 1024),
-                        cell(f, 'peak_rss_kb', 0, 1024), ratio(f, 'peak_rss_kb', 'mpv_rss'),
-                        cell(f, 'mpv_dropped', 0), cell(f, 'dropped', 0), cell(f, 'skew_ms', 2),
-                        cell(f, 'drop_ms', 1)))
-    print('\n| clips | UI timer late p99 ms | UI timer late max ms | 停止 to still picture ms '
-          '| largest frame gap during a load ms | close to exit ms | runs that hung (driver, close) |')
-    print('|---|---|---|---|---|---|---|')
-    for size, f in rows:
-        print(table_row(size, cell(f, 'stall_p99_ms', 2), cell(f, 'stall_max_ms', 1), cell(f, 'stop_ms', 1),
-                        cell(f, 'load_gap_ms', 1), cell(f, 'close_ms', 1), f'{f["hung"]}, {f["close_hung"]}'))
-    if starts:
-        print(f'\nStart-up to the first shown window: {statistics.median(starts):.0f} ms (median of {len(starts)})')
-    print(f'\nTargets: CPU ratio <= {TARGETS["cpu_ratio"]}, memory ratio <= {TARGETS["rss_ratio"]}, '
-          f'skew <= {TARGETS["skew_ms"]} ms, drop-to-laid-out <= {TARGETS["drop_ms"]} ms, '
-          f'start-up <= {TARGETS["startup_ms"]} ms, UI timer late p99 <= {TARGETS["stall_p99_ms"]} ms '
-          f'and max <= {TARGETS["stall_max_ms"]} ms, frame gap during a load <= {TARGETS["load_gap_ms"]} ms, '
-          f'close to exit <= {TARGETS["close_ms"]} ms')
+    print(f'\n{source}: medians of {args.runs} runs (min–max in brackets); four clips of {SECONDS} s each row; '
+          f'machine load (1 min average) at the runs\' start {min(loads):.1f}–{max(loads):.1f} on '
+          f'{os.cpu_count()} cores.\n')
+    print(report.tables(measured, label))
+    print(f'Start-up to the first painted window: {report.spread(painted, 0)} ms, '
+          f'{report.verdict(statistics.median(painted), report.target("startup_ms"))} '
+          f'(window on the screen: {report.spread(mapped, 0)} ms; {len(painted)} starts)')
 
 
 if __name__ == '__main__':

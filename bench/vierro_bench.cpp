@@ -1,19 +1,30 @@
 // Drives the real main window (dialog, panes, engine) in-process under the display it is
-// given, on four clips of FRAMES frames each, and prints one line of measurements per run:
+// given, on four clips of FRAMES frames of WIDTHxHEIGHT each. It fails when a pane does
+// not take the clip's size or the window does not fit on the screen, since drops that
+// miss and clipped panes measure something else. Around 再生 to the four clips' end it
+// prints mark=play and mark=ended and waits each time for a line on stdin, so that
+// whoever runs it can take the process's and the X server's figures over exactly that
+// time. Then it prints one line of measurements:
 //   drop_ms=...   (median of the four drops: WM_DROPFILES to the pane and window laid out)
-//   skew_ms=...   (the largest difference between the panes' first new frame after 再生)
-//   cpu_s=...     (user + system CPU of the process until all four reached their end)
-//   peak_rss_kb=... (the process's peak resident memory by then)
-//   dropped=...   (frames of the four clips never painted while they played to their end)
+//   skew_ms=...   (the largest difference between the panes' first paints of a new frame
+//                 after 再生; a repaint of the same picture is not one)
+//   painted=...   (frames of the four clips that reached the screen after 再生, until
+//                 their end)
+//   rendered=...  (frames libmpv drew meanwhile, shown or not)
+//   dropped=...   (frames of the four clips after the first that never reached the screen)
+//   watch_cpu_s=... (CPU the watch of the panes took meanwhile, for taking off the
+//                 process's)
 //   stall_p99_ms=... stall_max_ms=... (how late a 1 ms timer on the UI thread fired
 //                 while the four played again: 99th percentile and largest)
 //   stop_ms=...   (停止 while the four play, to the last new frame painted on any pane)
 //   load_gap_ms=... (the largest gap between new frames of panes 1 to 3 while pane 0
 //                 loads a good file and then BAD, whose failure is answered as a user would,
 //                 until each load is surely over)
-//   wall_s=... ended=...
-// Pictures are told apart by what was painted (see pane_pictures.h).
-// Usage: vierro_bench RUNS FRAMES BAD CLIP0 CLIP1 CLIP2 CLIP3
+//   ended=...     (how many of the four reached their end)
+// What the panes show is read back from the X server: the clips carry their frame numbers
+// (see pane_pictures.h).
+// Usage: vierro_bench FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3
+#include "bench/frames_rendered.h"
 #include "bench/pane_pictures.h"
 #include "framework/afxdisp.h"
 #include "menukit/newmenu.h"
@@ -27,9 +38,9 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -41,8 +52,8 @@
 
 namespace {
 
-int g_runs = 1;
 int g_frames = 0;
+QSize g_pictureSize;
 std::string g_bad;
 std::vector<std::string> g_clips;
 
@@ -57,19 +68,21 @@ constexpr int kStopWatchMs = 1500;
 // with time to spare.
 constexpr int kLoadOverMs = 1000;
 
-double CpuSeconds()
+[[noreturn]] void Fail(const std::string& why)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::fprintf(stderr, "vierro_bench: %s\n", why.c_str());
+    std::exit(1);
 }
 
-long PeakRssKb()
+// Tells whoever runs the driver where a measured stretch starts or ends, and waits for
+// its answer (a line), so that nothing of the program runs while it takes its figures.
+void Mark(const char* name)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::printf("mark=%s\n", name);
+    std::fflush(stdout);
+    char answer[16];
+    if (!std::fgets(answer, sizeof answer, stdin) && std::ferror(stdin))
+        Fail("cannot read the answer to a mark");
 }
 
 // Runs the event loop until done() holds or the time is up; it sleeps between events,
@@ -123,13 +136,23 @@ double Percentile(const std::vector<double>& sorted, double fraction)
 }
 
 // The largest gap between two new pictures that spans any of [from, to].
-double LargestGapAcross(const std::vector<double>& pictures, double from, double to)
+double LargestGapAcross(const std::vector<PanePictures::Picture>& pictures, double from, double to)
 {
     double largest = 0;
     for (size_t k = 1; k < pictures.size(); ++k)
-        if (pictures[k - 1] < to && pictures[k] > from)
-            largest = std::max(largest, pictures[k] - pictures[k - 1]);
+        if (pictures[k - 1].ms < to && pictures[k].ms > from)
+            largest = std::max(largest, pictures[k].ms - pictures[k - 1].ms);
     return largest;
+}
+
+// How many of the clip's frames after its first the pane showed.
+int FramesAfterFirst(const std::vector<PanePictures::Picture>& pictures)
+{
+    std::vector<bool> shown(static_cast<size_t>(g_frames));
+    for (const PanePictures::Picture& picture : pictures)
+        if (picture.frame > 0 && picture.frame < g_frames)
+            shown[static_cast<size_t>(picture.frame)] = true;
+    return static_cast<int>(std::count(shown.begin(), shown.end(), true));
 }
 
 class BenchDlg : public CQuadPlayerDlg {
@@ -160,7 +183,7 @@ protected:
     DECLARE_EVENTSINK_MAP()
 
 public:
-    void RunOnce()
+    void Run()
     {
         // Four drops, one on each empty pane. Each comes once the window has painted the
         // layout the one before left, so that what a drop costs is its own.
@@ -171,49 +194,85 @@ public:
         }
         std::sort(drops.begin(), drops.end());
         Pump(kSettleMs); // let the first frames settle
-
-        std::array<QWidget*, 4> panes{};
-        for (int i = 0; i < 4; ++i)
-            panes[static_cast<size_t>(i)] = ::GetDlgItem(m_hWnd, IDC_PANE0 + i)->widget;
-        PanePictures pictures(panes);
+        ExpectFourPanesOnScreen();
+        PanePictures pictures(static_cast<std::uint32_t>(win32host::WidgetOf(m_hWnd)->winId()), PaneRects());
+        ExpectFramesShown(pictures);
         const Played played = PlayToEnd(pictures);
         const std::vector<double> late = StallsWhilePlaying();
         const double stop = StopToStill(pictures);
         const double loadGap = GapWhileLoading(pictures);
-        std::printf("drop_ms=%.2f skew_ms=%.2f cpu_s=%.3f peak_rss_kb=%ld dropped=%d stall_p99_ms=%.2f "
-                    "stall_max_ms=%.2f stop_ms=%.1f load_gap_ms=%.1f wall_s=%.3f ended=%d\n",
-                    (drops[1] + drops[2]) / 2, played.skew, played.cpu, played.peakRss, played.dropped,
-                    Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap, played.wall, played.ended);
+        std::printf("drop_ms=%.2f skew_ms=%.2f painted=%d rendered=%ld dropped=%d watch_cpu_s=%.3f "
+                    "stall_p99_ms=%.2f stall_max_ms=%.2f stop_ms=%.1f load_gap_ms=%.1f ended=%d\n",
+                    (drops[1] + drops[2]) / 2, played.skew, played.painted, played.rendered, played.dropped,
+                    played.watching, Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap,
+                    played.ended);
         std::fflush(stdout);
     }
 
 private:
     struct Played {
-        double skew, cpu, wall;
-        long peakRss;
-        int dropped, ended;
+        double skew, watching;
+        long rendered;
+        int painted, dropped, ended;
     };
+
+    // Each pane shows its clip at the clip's size, and the whole window is on the screen.
+    void ExpectFourPanesOnScreen()
+    {
+        for (int i = 0; i < 4; ++i) {
+            const QSize size = win32host::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + i))->size();
+            if (size != g_pictureSize)
+                Fail("pane " + std::to_string(i) + " is " + std::to_string(size.width()) + "x" +
+                     std::to_string(size.height()) + ", not the clip's size: its clip did not load");
+        }
+        const QWidget* window = win32host::WidgetOf(m_hWnd);
+        if (!QGuiApplication::primaryScreen()->geometry().contains(window->frameGeometry()))
+            Fail("the window does not fit on the screen: it needs a larger one");
+    }
+
+    // The panes' rectangles in the window.
+    std::array<QRect, 4> PaneRects() const
+    {
+        std::array<QRect, 4> rects;
+        for (int i = 0; i < 4; ++i) {
+            const QWidget* pane = win32host::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + i));
+            rects[static_cast<size_t>(i)] = QRect(pane->mapTo(pane->window(), QPoint(0, 0)), pane->size());
+        }
+        return rects;
+    }
+
+    // Each pane shows a frame of its clip, as the X server has it.
+    static void ExpectFramesShown(PanePictures& pictures)
+    {
+        const std::array<int, 4> shown = pictures.Shown();
+        for (size_t i = 0; i < 4; ++i)
+            if (shown[i] < 0)
+                Fail("pane " + std::to_string(i) + " shows no frame of its clip on the screen");
+    }
 
     // 再生 and all four to their end.
     Played PlayToEnd(PanePictures& pictures)
     {
         ended = {};
-        QElapsedTimer wall;
-        wall.start();
         pictures.Watch();
+        Mark("play");
+        const long renderedBefore = FramesRendered();
+        const double watchingBefore = pictures.CpuSeconds();
         Click(IDC_PLAY);
         PumpUntil([&] { return std::all_of(ended.begin(), ended.end(), [](bool e) { return e; }); }, 120000);
         Played played{};
-        played.cpu = CpuSeconds();
-        played.peakRss = PeakRssKb();
-        played.wall = wall.nsecsElapsed() / 1e9;
+        played.watching = pictures.CpuSeconds() - watchingBefore;
+        Mark("ended");
         played.ended = static_cast<int>(std::count(ended.begin(), ended.end(), true));
         Pump(100); // the last frames may be painted after their end was told
+        played.rendered = FramesRendered() - renderedBefore;
         std::vector<double> firsts;
-        for (const std::vector<double>& pane : pictures.NewPictures()) {
-            firsts.push_back(pane.empty() ? -1 : pane.front());
+        for (const std::vector<PanePictures::Picture>& pane : pictures.NewPictures()) {
+            firsts.push_back(pane.empty() ? -1 : pane.front().ms);
+            const int shown = FramesAfterFirst(pane);
+            played.painted += shown;
             // The first frame was shown before 再生.
-            played.dropped += std::max(0, g_frames - 1 - static_cast<int>(pane.size()));
+            played.dropped += g_frames - 1 - shown;
         }
         auto [first, last] = std::minmax_element(firsts.begin(), firsts.end());
         played.skew = (*first < 0) ? -1 : *last - *first;
@@ -236,9 +295,9 @@ private:
         Click(IDC_STOP);
         Pump(kStopWatchMs);
         double still = 0;
-        for (const std::vector<double>& pane : pictures.NewPictures())
+        for (const std::vector<PanePictures::Picture>& pane : pictures.NewPictures())
             if (!pane.empty())
-                still = std::max(still, pane.back() - stopped);
+                still = std::max(still, pane.back().ms - stopped);
         return still;
     }
 
@@ -251,10 +310,8 @@ private:
         const double good = GapAcrossLoad(pictures, g_clips[0]);
         MessageBoxAnswerer answerer;
         const double bad = GapAcrossLoad(pictures, g_bad);
-        if (answerer.texts().size() != 1) {
-            std::fprintf(stderr, "vierro_bench: loading %s did not fail with one message\n", g_bad.c_str());
-            std::exit(1);
-        }
+        if (answerer.texts().size() != 1)
+            Fail("loading " + g_bad + " did not fail with one message");
         return std::max(good, bad);
     }
 
@@ -268,7 +325,7 @@ private:
         Drop(0, path);
         Pump(std::max(0, kLoadOverMs - static_cast<int>(pictures.Now() - from)));
         const double to = pictures.Now();
-        const PanePictures::Times shown = pictures.NewPictures();
+        const PanePictures::Pictures shown = pictures.NewPictures();
         double gap = 0;
         for (size_t i = 1; i < 4; ++i)
             gap = std::max(gap, LargestGapAcross(shown[i], from, to));
@@ -279,7 +336,7 @@ private:
     // picture's size, in ms.
     double DropUntilLaidOut(int pane, const std::string& path)
     {
-        const QWidget* widget = ::GetDlgItem(m_hWnd, IDC_PANE0 + pane)->widget;
+        const QWidget* widget = win32host::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + pane));
         const QSize before = widget->size();
         QElapsedTimer t;
         t.start();
@@ -296,10 +353,8 @@ private:
         ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_PANE0 + pane), &r);
         const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         QCursor::setPos(centre);
-        if (QCursor::pos() != centre) {
-            std::fprintf(stderr, "vierro_bench: pane %d's centre is off the screen: it needs a larger one\n", pane);
-            std::exit(1);
-        }
+        if (QCursor::pos() != centre)
+            Fail("pane " + std::to_string(pane) + "'s centre is off the screen: it needs a larger one");
         HDROP drop = win32host::CreateDropHandle({path}, QPoint());
         SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         DragFinish(drop);
@@ -327,8 +382,7 @@ public:
         BenchDlg dlg;
         m_pMainWnd = &dlg;
         QTimer::singleShot(200, [&] {
-            for (int run = 0; run < g_runs; ++run)
-                dlg.RunOnce();
+            dlg.Run();
             dlg.EndDialog(IDOK);
         });
         dlg.DoModal();
@@ -342,12 +396,14 @@ BenchApp benchApp;
 
 int main(int argc, char** argv)
 {
-    if (argc != 8) {
-        std::fprintf(stderr, "usage: %s RUNS FRAMES BAD CLIP0 CLIP1 CLIP2 CLIP3\n", argv[0]);
+    int width = 0;
+    int height = 0;
+    if (argc != 8 || std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
+        std::fprintf(stderr, "usage: %s FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3\n", argv[0]);
         return 2;
     }
-    g_runs = std::atoi(argv[1]);
-    g_frames = std::atoi(argv[2]);
+    g_frames = std::atoi(argv[1]);
+    g_pictureSize = QSize(width, height);
     g_bad = argv[3];
     g_clips.assign(argv + 4, argv + 8);
     return AfxWinMain(1, argv);

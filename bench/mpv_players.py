@@ -1,0 +1,156 @@
+"""The anchors Vierro is measured against, on the same clips and over the same stretch:
+four standalone `mpv --vo=x11` players side by side, and the one-process mosaic of the
+four (`--lavfi-complex` with hstack and vstack, the four sounds mixed). Each starts paused
+on its first frame with its window at 1:1 size, as Vierro's panes are after their drops;
+the stretch runs from unpausing them to the moment the last one reached its end
+(--keep-open holds each there), and each player's own counts of dropped frames are read
+over its IPC socket."""
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from processes import Stretch
+
+MPV = ['mpv', '--no-config', '--terminal=no', '--vo=x11', '--ao=null', '--hwdec=no', '--pause',
+       '--keep-open=yes']
+MOSAIC = ('[vid1][vid2]hstack[top];[vid3][vid4]hstack[bottom];[top][bottom]vstack[vo];'
+          '[aid1][aid2][aid3][aid4]amix=inputs=4[ao]')
+# Gaps between the standalone players' windows.
+GAP_X, GAP_Y = 20, 40
+# Loading takes well under a second; playing a clip of 20 s that takes this long hangs.
+LOAD_TIMEOUT_S = 20
+PLAY_TIMEOUT_S = 240
+# As the driver lets Vierro's window settle after the drops.
+SETTLE_S = 0.3
+
+
+class Ipc:
+    """A client of one player's JSON IPC socket: requests and their replies, and whether
+    the player has reached its end (once eof-reached is observed)."""
+
+    def __init__(self, path, proc):
+        deadline = time.monotonic() + LOAD_TIMEOUT_S
+        self.sock = socket.socket(socket.AF_UNIX)
+        while True:
+            try:
+                self.sock.connect(path)
+                break
+            except (FileNotFoundError, ConnectionRefusedError):
+                if proc.poll() is not None or time.monotonic() > deadline:
+                    sys.exit(f'mpv did not open its IPC socket: {proc.args}')
+                time.sleep(0.01)
+        self.ended = threading.Event()
+        self._replies = {}
+        self._replied = threading.Condition()
+        self._next_id = 0
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.sock.makefile('rb'):
+            message = json.loads(line)
+            if 'event' not in message:
+                with self._replied:
+                    self._replies[message.get('request_id')] = message
+                    self._replied.notify_all()
+            elif message.get('name') == 'eof-reached' and message.get('data') is True:
+                self.ended.set()
+
+    def send(self, *command):
+        self._next_id += 1
+        self.sock.sendall(json.dumps({'command': list(command), 'request_id': self._next_id}).encode() + b'\n')
+        return self._next_id
+
+    def reply(self, request_id):
+        with self._replied:
+            if not self._replied.wait_for(lambda: request_id in self._replies, LOAD_TIMEOUT_S):
+                sys.exit('mpv did not answer over IPC')
+            return self._replies.pop(request_id)
+
+    def get(self, name, default=None):
+        """A property's value, or the default when the player has none by that name."""
+        answer = self.reply(self.send('get_property', name))
+        return answer.get('data') if answer.get('error') == 'success' else default
+
+
+def wait_shown(ipc, number, window):
+    """Waits until the player's window is up at the size it must show its picture at, and
+    fails unless all of it is on the screen."""
+    x, y, width, height = window
+    deadline = time.monotonic() + LOAD_TIMEOUT_S
+    shown = None
+    while time.monotonic() < deadline:
+        shown = ipc.get('osd-dimensions') if ipc.get('vo-configured') else None
+        if shown and (shown['w'], shown['h']) == (width, height):
+            break
+        time.sleep(0.02)
+    else:
+        sys.exit(f'mpv player {number} did not show its picture at {width}x{height}: it shows {shown}')
+    screen = ipc.get('display-width'), ipc.get('display-height')
+    if None in screen or x + width > screen[0] or y + height > screen[1]:
+        sys.exit(f'mpv player {number}\'s window {width}x{height}+{x}+{y} is not all on the {screen} screen')
+
+
+def play(players, xserver):
+    """Plays each player, given as (mpv's arguments, its window: x, y, width, height at
+    which it must show its picture), from unpaused to its end; the stretch's figures
+    (see processes.Stretch) and the frames the players dropped by their own count."""
+    folder = tempfile.mkdtemp()
+    procs = []
+    try:
+        for number, (arguments, (x, y, _, _)) in enumerate(players):
+            procs.append(subprocess.Popen(MPV + [f'--input-ipc-server={folder}/{number}.sock', f'--geometry=+{x}+{y}']
+                                          + arguments,
+                                          env=xserver.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        ipcs = [Ipc(f'{folder}/{number}.sock', proc) for number, proc in enumerate(procs)]
+        for number, (ipc, (_, window)) in enumerate(zip(ipcs, players)):
+            wait_shown(ipc, number, window)
+        time.sleep(SETTLE_S)
+        for ipc in ipcs:
+            ipc.reply(ipc.send('observe_property', 1, 'eof-reached'))
+        stretch = Stretch([proc.pid for proc in procs], xserver)
+        stretch.start()
+        unpaused = [ipc.send('set_property', 'pause', False) for ipc in ipcs]
+        for ipc, request in zip(ipcs, unpaused):
+            ipc.reply(request)
+        deadline = time.monotonic() + PLAY_TIMEOUT_S
+        for ipc in ipcs:
+            if not ipc.ended.wait(max(0.0, deadline - time.monotonic())):
+                sys.exit(f'mpv did not reach the end of its clip within {PLAY_TIMEOUT_S} s')
+        figures = stretch.stop()
+        # The mosaic has no decoder of its own, so no count of the decoder's drops.
+        figures['dropped_frames'] = sum(ipc.get('frame-drop-count', 0) + ipc.get('decoder-frame-drop-count', 0)
+                                        for ipc in ipcs)
+        for ipc in ipcs:
+            ipc.send('quit')
+        for proc in procs:
+            proc.wait(timeout=LOAD_TIMEOUT_S)
+        return figures
+    finally:
+        for proc in procs:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def standalone(clips, width, height, xserver):
+    """Four players side by side, a clip each; their dropped frames are pictures."""
+    players = [([clip], ((i % 2) * (width + GAP_X), (i // 2) * (height + GAP_Y), width, height))
+               for i, clip in enumerate(clips)]
+    figures = play(players, xserver)
+    figures['dropped_pictures'] = figures.pop('dropped_frames')
+    return figures
+
+
+def mosaic(clips, width, height, xserver):
+    """One player of the four clips in a 2x2 mosaic; a frame it drops is four pictures."""
+    arguments = [f'--lavfi-complex={MOSAIC}', clips[0]] + [f'--external-file={c}' for c in clips[1:]]
+    figures = play([(arguments, (0, 0, 2 * width, 2 * height))], xserver)
+    figures['dropped_pictures'] = 4 * figures.pop('dropped_frames')
+    return figures

@@ -1,0 +1,136 @@
+"""What the benchmark reads of the processes it measures, the same way on every side: CPU
+seconds (user + system, all threads) from /proc/PID/stat, proportional set size (PSS)
+from /proc/PID/smaps_rollup, which counts a page that N processes share as 1/N to each
+of them; and the X servers each side gets to itself, so that the server's CPU is that
+side's."""
+import os
+import subprocess
+import threading
+import time
+
+# Four panes of the largest clips with the window's panel, four players of them, and the
+# mosaic of four: all fit.
+SCREEN_WIDTH, SCREEN_HEIGHT = 8192, 8192
+TICKS = os.sysconf('SC_CLK_TCK')
+# Often enough to catch the peak of a run of 20 s; reading costs the reader, not the
+# process read.
+PSS_INTERVAL_S = 0.1
+
+
+def cpu_seconds(pid):
+    """User + system CPU of the process so far, all its threads, ended ones included."""
+    with open(f'/proc/{pid}/stat') as stat:
+        # The command's name, in parentheses, may hold spaces.
+        fields = stat.read().rsplit(')', 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def pss_kb(pid):
+    """The process's proportional set size and the part of it in mapped files (its
+    libraries, mostly: a share that falls as other processes of the machine map the same
+    files), in kB; nothing once it is gone."""
+    sizes = {}
+    try:
+        with open(f'/proc/{pid}/smaps_rollup') as rollup:
+            for line in rollup:
+                name, _, rest = line.partition(':')
+                if name in ('Pss', 'Pss_File'):
+                    sizes[name] = int(rest.split()[0])
+    except (FileNotFoundError, ProcessLookupError):
+        pass
+    return sizes.get('Pss', 0), sizes.get('Pss_File', 0)
+
+
+class PeakPss:
+    """Samples the sum of the processes' PSS until stopped; the largest sum seen, and the
+    part of it in mapped files then."""
+
+    def __init__(self, pids):
+        self.pids = pids
+        self.peak_kb = self.files_kb = 0
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._sample, daemon=True)
+
+    def start(self):
+        self._thread.start()
+
+    def _take(self):
+        sizes = [pss_kb(pid) for pid in self.pids]
+        total = sum(pss for pss, _ in sizes)
+        if total > self.peak_kb:
+            self.peak_kb, self.files_kb = total, sum(files for _, files in sizes)
+
+    def _sample(self):
+        while True:
+            self._take()
+            if self._stop.wait(PSS_INTERVAL_S):
+                return
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+        self._take()
+
+
+class Stretch:
+    """CPU seconds of the processes and of their X server, PSS peak and wall time, from
+    start() to stop(): the stretch both sides are measured over."""
+
+    def __init__(self, pids, xserver):
+        self.pids = pids
+        self.xserver = xserver
+        self._pss = None
+
+    def start(self):
+        self._cpu = sum(cpu_seconds(pid) for pid in self.pids)
+        self._x_cpu = cpu_seconds(self.xserver.pid)
+        self._pss = PeakPss(self.pids)
+        self._pss.start()
+        self._wall = time.monotonic()
+
+    def stop(self):
+        """The figures by name: cpu_s (processes + X server), x_cpu_s, pss_mb (the peak),
+        pss_files_mb (of it, in mapped files), wall_s."""
+        wall = time.monotonic() - self._wall
+        cpu = sum(cpu_seconds(pid) for pid in self.pids) - self._cpu
+        x_cpu = cpu_seconds(self.xserver.pid) - self._x_cpu
+        pss, self._pss = self._pss, None
+        pss.stop()
+        return dict(cpu_s=cpu + x_cpu, x_cpu_s=x_cpu, pss_mb=pss.peak_kb / 1024, pss_files_mb=pss.files_kb / 1024,
+                    wall_s=wall)
+
+    def abandon(self):
+        """Ends a stretch that will not be measured (its processes hung), if one is going."""
+        if self._pss:
+            self._pss.stop()
+            self._pss = None
+
+
+class XServer:
+    """An Xvfb of its own on a free display, with a black root (-br), so that an
+    unpainted window is black."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.proc = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-br', '-nolisten', 'tcp',
+                                      '-screen', '0', f'{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24'],
+                                     pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as number:
+            display = number.readline().strip()
+        if not display:
+            raise RuntimeError('Xvfb did not start')
+        self.pid = self.proc.pid
+        self.env = dict(os.environ, DISPLAY=f':{display}', QT_QPA_PLATFORM='xcb')
+        # No sound server: Vierro, like the players with --ao=null, plays without sound.
+        self.env.pop('XDG_RUNTIME_DIR', None)
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()

@@ -1,0 +1,110 @@
+"""The benchmark's tables, in Markdown: every figure as the median of the runs with their
+range (min-max) beside it, and a target, where there is one, beside the figure it
+judges: met or missed, by the median."""
+import statistics
+
+# Where a target holds for only some rows, by row name; None: every row.
+UP_TO_1080P60 = ('640x360@30', '1280x720@30', '1920x1080@30', '1920x1080@60')
+TARGETS = {
+    # Vierro's CPU (process + X server) against four standalone players.
+    'cpu_vs_players': {'640x360@30': 0.6, '1280x720@30': 0.5, '1920x1080@30': 0.5, '1920x1080@60': 0.7,
+                       '3840x2160@30': 0.7},
+    'cpu_vs_floor': {'1280x720@30': 1.5},
+    'pss_vs_players': 0.5,
+    'skew_ms': (2.0, UP_TO_1080P60),
+    'stall_p99_ms': (5.0, UP_TO_1080P60),
+    'stall_max_ms': (20.0, UP_TO_1080P60),
+    'drop_ms': 50.0,
+    'load_gap_ms': 50.0,
+    'close_ms': 100.0,
+    'startup_ms': 150.0,
+}
+
+
+def target(name, row=None):
+    """The most the figure may be for that row, or None."""
+    limit = TARGETS.get(name)
+    if isinstance(limit, dict):
+        return limit.get(row)
+    if isinstance(limit, tuple):
+        value, rows = limit
+        return value if row in rows else None
+    return limit
+
+
+def spread(values, digits):
+    """The median, and the range when there is more than one run."""
+    median = statistics.median(values)
+    if len(values) == 1:
+        return f'{median:.{digits}f}'
+    return f'{median:.{digits}f} ({min(values):.{digits}f}–{max(values):.{digits}f})'
+
+
+def verdict(median, limit):
+    return f'≤ {limit:g} ' + ('met' if median <= limit else '**missed**')
+
+
+def cell(figures, name, digits, limit=None):
+    """A figure's cell: '-' when no run gave it (every run hung)."""
+    values = figures.get(name) or []
+    if not values:
+        return '-'
+    text = spread(values, digits)
+    return f'{text}, {verdict(statistics.median(values), limit)}' if limit is not None else text
+
+
+def table(title, header, rows):
+    lines = [f'**{title}**', '', '| ' + ' | '.join(header) + ' |', '|' + '---|' * len(header)]
+    lines += ['| ' + ' | '.join(row) + ' |' for row in rows]
+    return '\n'.join(lines) + '\n'
+
+
+def dropped_cell(figures):
+    """Vierro's dropped pictures, judged against the four players' in the same runs."""
+    text = cell(figures, 'dropped', 0)
+    players = figures.get('players_dropped') or []
+    if text == '-' or not players:
+        return text
+    ok = statistics.median(figures['dropped']) <= statistics.median(players)
+    return f'{text}, ≤ 4 × mpv ' + ('met' if ok else '**missed**')
+
+
+def tables(rows, label):
+    """All tables for the rows, given as (row name, figures by name: a list of values, a
+    value a run)."""
+    out = [table('CPU seconds from 再生 (the players: unpausing) to the end of the four clips, '
+                 'process(es) + their X server',
+                 ['clips', 'decode floor', '4 × mpv', 'of it X server', 'mosaic mpv', 'of it X server', 'Vierro',
+                  'of it X server', 'Vierro / 4 × mpv', 'Vierro / mosaic', 'Vierro / decode floor'],
+                 [[label(row), cell(f, 'floor', 2), cell(f, 'players_cpu', 2), cell(f, 'players_x_cpu', 2),
+                   cell(f, 'mosaic_cpu', 2), cell(f, 'mosaic_x_cpu', 2), cell(f, 'cpu', 2), cell(f, 'x_cpu', 2),
+                   cell(f, 'cpu_vs_players', 2, target('cpu_vs_players', row)),
+                   cell(f, 'cpu_vs_mosaic', 2), cell(f, 'cpu_vs_floor', 2, target('cpu_vs_floor', row))]
+                  for row, f in rows])]
+    out.append(table('Peak memory over the same stretch, MB of PSS (the players\' summed), and the part '
+                     'of it in mapped files (libraries) then',
+                     ['clips', '4 × mpv', 'of it files', 'mosaic mpv', 'of it files', 'Vierro', 'of it files',
+                      'Vierro / 4 × mpv', 'Vierro / mosaic'],
+                     [[label(row), cell(f, 'players_pss', 0), cell(f, 'players_pss_files', 0), cell(f, 'mosaic_pss', 0),
+                       cell(f, 'mosaic_pss_files', 0), cell(f, 'pss', 0), cell(f, 'pss_files', 0),
+                       cell(f, 'pss_vs_players', 2, target('pss_vs_players')), cell(f, 'pss_vs_mosaic', 2)]
+                      for row, f in rows]))
+    out.append(table('Pictures dropped (never shown) of the four clips, and how long they played',
+                     ['clips', '4 × mpv dropped', 'mosaic dropped', 'Vierro dropped', 'Vierro painted',
+                      'Vierro rendered', '4 × mpv s', 'mosaic s', 'Vierro s'],
+                     [[label(row), cell(f, 'players_dropped', 0), cell(f, 'mosaic_dropped', 0), dropped_cell(f),
+                       cell(f, 'painted', 0), cell(f, 'rendered', 0), cell(f, 'players_wall', 2),
+                       cell(f, 'mosaic_wall', 2), cell(f, 'wall', 2)]
+                      for row, f in rows]))
+    out.append(table('Vierro alone, ms',
+                     ['clips', 'start skew', 'UI timer late p99', 'UI timer late max', 'drop to laid out',
+                      '停止 to a still picture', 'frame gap during a load', 'close to exit',
+                      'runs that hung (driver, close)'],
+                     [[label(row), cell(f, 'skew_ms', 2, target('skew_ms', row)),
+                       cell(f, 'stall_p99_ms', 2, target('stall_p99_ms', row)),
+                       cell(f, 'stall_max_ms', 1, target('stall_max_ms', row)),
+                       cell(f, 'drop_ms', 1, target('drop_ms')), cell(f, 'stop_ms', 1),
+                       cell(f, 'load_gap_ms', 1, target('load_gap_ms')), cell(f, 'close_ms', 1, target('close_ms')),
+                       f'{f["hung"]}, {f["close_hung"]}']
+                      for row, f in rows]))
+    return '\n'.join(out)
