@@ -12,6 +12,8 @@
 #include <dlfcn.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -154,6 +156,7 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
     // folders, archives) and refuses every further file an FFmpeg demuxer asks for.
     {"access-references", "no"},
     {"demuxer-lavf-o", kLavfOptions},
+    // For a file whose picture size is not known at the start; see DecoderThreadsFor.
     {"vd-lavc-threads", "4"},
     {"demuxer-max-bytes", "4MiB"},
     {"demuxer-max-back-bytes", "2MiB"},
@@ -554,6 +557,36 @@ void MediaEngine::TurnPictureUpright()
         break;
     }
     g_mpv.set_property_string(m_handle, "vf", filter);
+}
+
+int DecoderThreadsFor(int width, int height, double fps)
+{
+    // One core decodes about this many pixels a second with room to spare; a thread more
+    // than the picture needs costs 5-10 % more CPU in waking and waiting (four panes at
+    // 720p and 1080p), and frames come no sooner.
+    constexpr double kPixelsPerThread = 1920.0 * 1080.0 * 60.0;
+    constexpr int kMostThreads = 4;
+    if (width <= 0 || height <= 0 || !(fps > 0))
+        return kMostThreads;
+    const double threads = std::ceil(static_cast<double>(width) * height * std::min(fps, 1000.0) / kPixelsPerThread);
+    return static_cast<int>(std::clamp(threads, 1.0, static_cast<double>(kMostThreads)));
+}
+
+void MediaEngine::ChooseDecoderThreads()
+{
+    // Called before mpv picks the tracks: the first video track is the one shown.
+    const std::vector<std::string> tracks = VideoTracks(m_handle);
+    if (tracks.empty())
+        return;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    double fps = 0;
+    g_mpv.get_property(m_handle, (tracks.front() + "/demux-w").c_str(), MPV_FORMAT_INT64, &width);
+    g_mpv.get_property(m_handle, (tracks.front() + "/demux-h").c_str(), MPV_FORMAT_INT64, &height);
+    g_mpv.get_property(m_handle, (tracks.front() + "/demux-fps").c_str(), MPV_FORMAT_DOUBLE, &fps);
+    std::int64_t threads = DecoderThreadsFor(static_cast<int>(std::min<std::int64_t>(width, 1 << 20)),
+                                             static_cast<int>(std::min<std::int64_t>(height, 1 << 20)), fps);
+    g_mpv.set_property(m_handle, "file-local-options/vd-lavc-threads", MPV_FORMAT_INT64, &threads);
 }
 
 void MediaEngine::RefuseLoad(std::uint64_t hookId)

@@ -49,6 +49,10 @@ struct VideoDisplaySize {
     int height = 0;
 };
 
+// How many threads decode a picture of this size and frame rate: one for each 1080p at
+// 60 frames a second, from 1 to 4; 4 when either is not known.
+int DecoderThreadsFor(int width, int height, double fps);
+
 class MediaEngine {
 public:
     // Opens libmpv, once a process, on the calling thread (it takes tens of milliseconds:
@@ -92,6 +96,9 @@ public:
     void ContinueHook(std::uint64_t hookId);
     // At a PreloadHook: has the picture turned as the video track's rotation tag asks.
     void TurnPictureUpright();
+    // At a PreloadHook: has the picture decoded on as many threads as its size and frame
+    // rate need (DecoderThreadsFor).
+    void ChooseDecoderThreads();
 
     // Render context calls: only from one thread at a time (the render thread).
     void SetRenderUpdateCallback(std::function<void()> update);

@@ -501,6 +501,7 @@ void CMediaPlayerCtrl::HandlePreloadHook(std::uint64_t hookId)
         return;
     }
     m_engine->TurnPictureUpright();
+    m_engine->ChooseDecoderThreads();
     m_engine->ContinueHook(hookId);
 }
 
