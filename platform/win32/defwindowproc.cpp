@@ -81,10 +81,6 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessageA(TopLevelOf(hwnd), WM_HELP, 0, 0);
             return 0;
         }
-        if (wParam == VK_F10 && (lParam & 0x1)) {
-            SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(0xFFFF, 0xFFFF));
-            return 0;
-        }
         DeferToQt(hwnd);
         return 0;
 
@@ -95,6 +91,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         if (wParam == VK_SPACE) {
             SendMessageA(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
+            return 0;
+        }
+        // Shift+F10 asks for the context menu from the keyboard.
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+            SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(0xFFFF, 0xFFFF));
             return 0;
         }
         DeferToQt(hwnd);

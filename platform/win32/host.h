@@ -158,6 +158,9 @@ void SetMessageSpy(MessageSpy spy);
 
 // What GetMessagePos reports: the pointer position when the current message was made.
 void SetCurrentMessagePos(QPoint globalPos);
+// What GetKeyState reports: the keys and buttons held when the current input message
+// was made, as its Qt event says.
+void SetCurrentKeyState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 
 // Class procedures that windows made elsewhere are given: the framework's hosted
 // controls, and bare dialog windows in tests.

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QTimerEvent>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -43,6 +44,46 @@ std::function<bool(MSG*)>& PreTranslateHook()
     return hook;
 }
 
+// The pointer as the last pointer event the program's windows got left it. Keys and the
+// window manager's close carry no position or buttons, and their messages take these:
+// asking the display when the message is made would give a later state (a held key's
+// message is made long after the key was pressed) and cost a round trip a key.
+struct Pointer {
+    QPoint pos;
+    Qt::MouseButtons buttons;
+};
+
+std::optional<Pointer>& LastPointer()
+{
+    static std::optional<Pointer> pointer;
+    return pointer;
+}
+
+// The pointer event's own position, kept as the last one known.
+QPoint PointerAt(QPoint globalPos, Qt::MouseButtons buttons)
+{
+    LastPointer() = Pointer{globalPos, buttons};
+    return globalPos;
+}
+
+// Before any pointer event has come, the display is asked once.
+const Pointer& LastKnownPointer()
+{
+    if (!LastPointer())
+        LastPointer() = Pointer{QCursor::pos(), Qt::NoButton};
+    return *LastPointer();
+}
+
+// The mouse event becomes the current input: its position and its keys and buttons are
+// what GetMessagePos and GetKeyState report for its messages.
+QPoint MakeCurrent(const QMouseEvent* mouse)
+{
+    QPoint madeAt = PointerAt(mouse->globalPosition().toPoint(), mouse->buttons());
+    win32host::SetCurrentMessagePos(madeAt);
+    win32host::SetCurrentKeyState(mouse->modifiers(), mouse->buttons());
+    return madeAt;
+}
+
 LPARAM PointParam(QPoint p)
 {
     return MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x())), static_cast<WORD>(static_cast<short>(p.y())));
@@ -60,6 +101,20 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::ControlModifier)
         keys |= MK_CONTROL;
     return keys;
+}
+
+// The key data in lParam, as the original platform gives it: one press, Alt held, the
+// key down already (an auto-repeat), released.
+LPARAM KeyData(const QKeyEvent* key)
+{
+    WORD flags = 0;
+    if (key->modifiers() & Qt::AltModifier)
+        flags |= KF_ALTDOWN;
+    if (key->isAutoRepeat() || key->type() == QEvent::KeyRelease)
+        flags |= KF_REPEAT;
+    if (key->type() == QEvent::KeyRelease)
+        flags |= KF_UP;
+    return MAKELPARAM(1, flags);
 }
 
 // The keys that the program's windows and the dialog manager act on; other keys are
@@ -187,8 +242,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         if (InputBlocked(hwnd))
             return true;
         auto* mouse = static_cast<QMouseEvent*>(event);
-        QPoint madeAt = mouse->globalPosition().toPoint();
-        win32host::SetCurrentMessagePos(madeAt);
+        QPoint madeAt = MakeCurrent(mouse);
         SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         if (!win32host::IsLive(hwnd))
             return true;
@@ -210,8 +264,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
             msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
         else
             return false;
-        QPoint madeAt = mouse->globalPosition().toPoint();
-        win32host::SetCurrentMessagePos(madeAt);
+        QPoint madeAt = MakeCurrent(mouse);
         return DeliverQueued(hwnd, event, msg, MouseKeys(mouse->buttons(), mouse->modifiers()),
                              PointParam(mouse->position().toPoint()), madeAt);
     }
@@ -221,8 +274,11 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
             return true;
         auto* menu = static_cast<QContextMenuEvent*>(event);
         // From the keyboard the point is (-1, -1), as the original platform reports it.
-        QPoint at = menu->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : menu->globalPos();
-        win32host::SetCurrentMessagePos(QCursor::pos());
+        bool keyboard = menu->reason() == QContextMenuEvent::Keyboard;
+        QPoint at = keyboard ? QPoint(-1, -1) : menu->globalPos();
+        Pointer pointer = LastKnownPointer();
+        win32host::SetCurrentMessagePos(keyboard ? pointer.pos : PointerAt(at, pointer.buttons));
+        win32host::SetCurrentKeyState(menu->modifiers(), pointer.buttons);
         return Deliver(hwnd, event, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), PointParam(at));
     }
 
@@ -234,13 +290,14 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         WPARAM vk = VirtualKey(key->key());
         if (vk == 0)
             return false;
-        bool alt = key->modifiers() & Qt::AltModifier;
+        // F10 is a system key with or without Alt, as on the original platform.
+        bool system = (key->modifiers() & Qt::AltModifier) || vk == VK_F10;
         bool down = event->type() == QEvent::KeyPress;
-        UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-        LPARAM flags = (key->modifiers() & Qt::ShiftModifier) ? 0x1 : 0; // the layer's own: Shift held
-        QPoint madeAt = QCursor::pos();
+        UINT msg = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+        QPoint madeAt = LastKnownPointer().pos;
         win32host::SetCurrentMessagePos(madeAt);
-        return DeliverQueued(hwnd, event, msg, vk, flags, madeAt);
+        win32host::SetCurrentKeyState(key->modifiers(), LastKnownPointer().buttons);
+        return DeliverQueued(hwnd, event, msg, vk, KeyData(key), madeAt);
     }
 
     case QEvent::Close:
@@ -248,7 +305,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         // SC_CLOSE, whether the window goes.
         event->ignore();
         if (!InputBlocked(hwnd)) {
-            win32host::SetCurrentMessagePos(QCursor::pos());
+            win32host::SetCurrentMessagePos(LastKnownPointer().pos);
             SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return true;
@@ -257,6 +314,9 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         int qtId = static_cast<QTimerEvent*>(event)->timerId();
         for (auto& [id, timer] : window->timers)
             if (timer == qtId) {
+                // A timer's message is made when it is taken, so the pointer is where it
+                // is now: the link label's hover ends by it when the pointer has left
+                // the window.
                 QPoint madeAt = QCursor::pos();
                 win32host::SetCurrentMessagePos(madeAt);
                 DeliverQueued(hwnd, event, WM_TIMER, id, 0, madeAt);
@@ -268,6 +328,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
+        PointerAt(widget->mapToGlobal(drag->position()).toPoint(), drag->buttons());
         if (InputBlocked(hwnd) || FilesFor(hwnd, drag->mimeData()).empty() || !TakeWithoutMoving(drag))
             drag->ignore();
         return true;
@@ -275,6 +336,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
 
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
+        QPoint madeAt = PointerAt(widget->mapToGlobal(drop->position()).toPoint(), drop->buttons());
         std::vector<std::string> files;
         if (!InputBlocked(hwnd))
             files = FilesFor(hwnd, drop->mimeData());
@@ -282,7 +344,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
             drop->ignore();
             return true;
         }
-        PostDrop(hwnd, std::move(files), drop->position().toPoint(), widget->mapToGlobal(drop->position()).toPoint());
+        PostDrop(hwnd, std::move(files), drop->position().toPoint(), madeAt);
         return true;
     }
 

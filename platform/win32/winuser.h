@@ -170,8 +170,13 @@ enum : UINT {
 enum : WPARAM { BST_UNCHECKED = 0, BST_CHECKED = 1 };
 
 enum : WPARAM {
+    VK_LBUTTON = 0x01,
+    VK_RBUTTON = 0x02,
     VK_TAB = 0x09,
     VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
     VK_ESCAPE = 0x1B,
     VK_SPACE = 0x20,
     VK_F1 = 0x70,
@@ -182,6 +187,10 @@ enum : WPARAM {
 enum : WPARAM { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8 };
 enum : UINT { HTCLIENT = 1 };
 
+// The key data of WM_KEYDOWN and its kin: the repeat count in lParam's low word, these
+// flags in its high word (KF_REPEAT: the key was down already; KF_UP: it is released).
+enum : WORD { KF_ALTDOWN = 0x2000, KF_REPEAT = 0x4000, KF_UP = 0x8000 };
+
 // Messages and window procedures.
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -190,6 +199,9 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM
 // Replaces the window's procedure and returns the one it had (GWLP_WNDPROC).
 WNDPROC SubclassWindowProc(HWND hwnd, WNDPROC proc);
 DWORD GetMessagePos();
+// The key's state as of the input message being handled (or the last one handled): the
+// high bit is set while it is down. Keys and buttons, as VK_ codes.
+SHORT GetKeyState(int virtualKey);
 
 // Windows.
 BOOL IsWindow(HWND hwnd);
