@@ -47,9 +47,8 @@ struct COleVariant {
 
 using DISPPARAMS = std::vector<COleVariant>;
 
-// What a failing Invoke reports: who failed and why, in words for the user.
+// What a failing Invoke reports: why it failed, in words for the user.
 struct EXCEPINFO {
-    std::string source;
     std::string description;
 };
 
