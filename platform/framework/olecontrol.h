@@ -28,7 +28,6 @@ enum : unsigned short {
 enum : DISPID { DISPID_AUTOSIZE = -500 };
 
 constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005L);
 constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003L);
 constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005L);
 constexpr HRESULT DISP_E_EXCEPTION = static_cast<HRESULT>(0x80020009L);

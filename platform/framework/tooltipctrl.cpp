@@ -21,7 +21,6 @@ BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, const RECT* lpRectTool,
     if (!pWnd)
         return FALSE;
     TOOLINFOA info{};
-    info.cbSize = sizeof info;
     info.hwnd = pWnd->m_hWnd;
     info.uId = nIDTool;
     if (lpRectTool)
