@@ -16,5 +16,4 @@ public:
     BOOL AddTool(CWnd* pWnd, LPCTSTR lpszText, const RECT* lpRectTool, UINT_PTR nIDTool);
     // Hands the tooltip a message that the tool windows got, so it sees the pointer.
     void RelayEvent(MSG* pMsg);
-    int GetToolCount() const;
 };

@@ -32,12 +32,10 @@ class CWnd;
 
 class CDataExchange {
 public:
-    CDataExchange(CWnd* dialog, BOOL saveAndValidate)
-        : m_bSaveAndValidate(saveAndValidate)
-        , m_pDlgWnd(dialog)
+    explicit CDataExchange(CWnd* dialog)
+        : m_pDlgWnd(dialog)
     {
     }
-    BOOL m_bSaveAndValidate;
     CWnd* m_pDlgWnd;
 };
 
@@ -67,7 +65,6 @@ public:
     const CRuntimeClass* GetRuntimeClass() const override { return &classCWnd; }
 
     // The places in the z order that SetWindowPos takes.
-    static const CWnd wndTop;
     static const CWnd wndTopMost;
     static const CWnd wndNoTopMost;
 
@@ -122,7 +119,6 @@ public:
     }
     CMenu* GetSystemMenu(BOOL revert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert)); }
     void GetWindowText(CString& text) const;
-    void SetWindowText(LPCTSTR text) { ::SetWindowTextA(m_hWnd, text); }
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
     void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }

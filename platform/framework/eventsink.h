@@ -12,7 +12,6 @@
 class CCmdTarget;
 
 // Parameter type strings: one VARTYPE a byte.
-#define VTS_NONE ""
 #define VTS_I4 "\x03"
 #define VTS_R8 "\x05"
 #define VTS_BSTR "\x08"

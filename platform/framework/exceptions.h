@@ -22,16 +22,12 @@ protected:
 // A failed call on an ActiveX control: the control's own description of what failed.
 class COleDispatchException : public CException {
 public:
-    COleDispatchException(CString description, HRESULT error, CString source = {})
+    explicit COleDispatchException(CString description)
         : m_strDescription(std::move(description))
-        , m_strSource(std::move(source))
-        , m_scError(error)
     {
     }
 
     CString m_strDescription;
-    CString m_strSource;
-    HRESULT m_scError;
 
 protected:
     CString Describe() const override { return m_strDescription; }
@@ -40,13 +36,10 @@ protected:
 // A failure of the container itself (no control behind a window, a wrong argument).
 class COleException : public CException {
 public:
-    COleException(HRESULT error, CString description)
-        : m_sc(error)
-        , m_description(std::move(description))
+    explicit COleException(CString description)
+        : m_description(std::move(description))
     {
     }
-
-    HRESULT m_sc;
 
 protected:
     CString Describe() const override { return m_description; }

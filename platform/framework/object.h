@@ -1,5 +1,5 @@
 // Stands in for the framework's root class and its run-time class information, which
-// makes a class creatable by name (DECLARE_DYNCREATE).
+// makes a class creatable from it (DECLARE_DYNCREATE).
 #pragma once
 
 #include "framework/msgmap.h"
@@ -12,12 +12,6 @@ struct CRuntimeClass {
     const CRuntimeClass* m_pBaseClass;
 
     CObject* CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
-    static const CRuntimeClass* FromName(const char* className);
-};
-
-// Run-time classes register themselves so that they can be found by name.
-struct AFX_CLASSINIT {
-    explicit AFX_CLASSINIT(const CRuntimeClass* runtimeClass);
 };
 
 class CObject {
@@ -37,7 +31,6 @@ public:                                                                         
     CObject* className::CreateObject() { return new className; }                                                       \
     const CRuntimeClass className::class##className = {#className, &className::CreateObject,                           \
                                                        &baseClassName::class##baseClassName};                          \
-    static const AFX_CLASSINIT _init_##className(&className::class##className);                                        \
     const CRuntimeClass* className::GetRuntimeClass() const { return &className::class##className; }
 
 // The root of everything that takes messages: owns a message map and routes commands.

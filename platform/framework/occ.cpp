@@ -96,7 +96,7 @@ COleVariant ToVariant(VARTYPE vt, const AfxDispatchArg& arg)
     default:
         break;
     }
-    throw new COleException(DISP_E_TYPEMISMATCH, "An argument does not have its declared type.");
+    throw new COleException("An argument does not have its declared type.");
 }
 
 void StoreResult(VARTYPE vt, void* slot, const COleVariant& result)
@@ -104,7 +104,7 @@ void StoreResult(VARTYPE vt, void* slot, const COleVariant& result)
     if (vt == VT_EMPTY || !slot)
         return;
     if (result.vt() != vt)
-        throw new COleException(DISP_E_TYPEMISMATCH, "The control's result does not have the asked type.");
+        throw new COleException("The control's result does not have the asked type.");
     switch (vt) {
     case VT_R8:
         *static_cast<double*>(slot) = std::get<double>(result.value);
@@ -179,20 +179,20 @@ void CWnd::InvokeHelperV(DISPID dispid, WORD flags, VARTYPE returnType, void* re
 {
     COleControl* control = AfxControlOf(m_hWnd);
     if (!control)
-        throw new COleException(E_FAIL, "The window is not an ActiveX control.");
+        throw new COleException("The window is not an ActiveX control.");
     const BYTE* types = paramInfo ? paramInfo : reinterpret_cast<const BYTE*>("");
     DISPPARAMS params;
     for (size_t i = 0; i < args.size(); ++i) {
         if (types[i] == 0)
-            throw new COleException(DISP_E_BADPARAMCOUNT, "More arguments than declared.");
+            throw new COleException("More arguments than declared.");
         params.push_back(ToVariant(DeclaredType(types, i), args[i]));
     }
     if (types[args.size()] != 0)
-        throw new COleException(DISP_E_BADPARAMCOUNT, "Fewer arguments than declared.");
+        throw new COleException("Fewer arguments than declared.");
     COleVariant result;
     EXCEPINFO info;
     HRESULT hr = control->Invoke(dispid, flags, params, &result, &info);
     if (hr != S_OK)
-        throw new COleDispatchException(DescribeFailure(hr, info), hr, CString(info.source));
+        throw new COleDispatchException(DescribeFailure(hr, info));
     StoreResult(returnType, returnValue, result);
 }

@@ -28,7 +28,6 @@ enum : unsigned short {
 enum : DISPID { DISPID_AUTOSIZE = -500 };
 
 constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005L);
 constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003L);
 constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005L);
 constexpr HRESULT DISP_E_EXCEPTION = static_cast<HRESULT>(0x80020009L);
@@ -47,9 +46,8 @@ struct COleVariant {
 
 using DISPPARAMS = std::vector<COleVariant>;
 
-// What a failing Invoke reports: who failed and why, in words for the user.
+// What a failing Invoke reports: why it failed, in words for the user.
 struct EXCEPINFO {
-    std::string source;
     std::string description;
 };
 

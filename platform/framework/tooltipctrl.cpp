@@ -21,7 +21,6 @@ BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, const RECT* lpRectTool,
     if (!pWnd)
         return FALSE;
     TOOLINFOA info{};
-    info.cbSize = sizeof info;
     info.hwnd = pWnd->m_hWnd;
     info.uId = nIDTool;
     if (lpRectTool)
@@ -33,5 +32,3 @@ BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, const RECT* lpRectTool,
 }
 
 void CToolTipCtrl::RelayEvent(MSG* pMsg) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(pMsg)); }
-
-int CToolTipCtrl::GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT)); }

@@ -12,25 +12,6 @@
 
 // ---- run-time classes --------------------------------------------------------------
 
-namespace {
-std::map<std::string, const CRuntimeClass*>& RuntimeClasses()
-{
-    static std::map<std::string, const CRuntimeClass*> classes;
-    return classes;
-}
-} // namespace
-
-AFX_CLASSINIT::AFX_CLASSINIT(const CRuntimeClass* runtimeClass)
-{
-    RuntimeClasses()[runtimeClass->m_lpszClassName] = runtimeClass;
-}
-
-const CRuntimeClass* CRuntimeClass::FromName(const char* className)
-{
-    auto it = RuntimeClasses().find(className ? className : "");
-    return it == RuntimeClasses().end() ? nullptr : it->second;
-}
-
 const CRuntimeClass CObject::classCObject = {"CObject", nullptr, nullptr};
 const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
 const CRuntimeClass CCmdTarget::classCCmdTarget = {"CCmdTarget", nullptr, &CObject::classCObject};
@@ -138,7 +119,6 @@ void AfxHookWindowCreate(CWnd* wnd)
 // ---- CWnd --------------------------------------------------------------------------
 
 const CRuntimeClass CWnd::classCWnd = {"CWnd", nullptr, &CCmdTarget::classCCmdTarget};
-const CWnd CWnd::wndTop(HWND_TOP);
 const CWnd CWnd::wndTopMost(HWND_TOPMOST);
 const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
 
@@ -272,9 +252,9 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
 
 void CWnd::DoDataExchange(CDataExchange*) {}
 
-BOOL CWnd::UpdateData(BOOL saveAndValidate)
+BOOL CWnd::UpdateData(BOOL)
 {
-    CDataExchange dx(this, saveAndValidate);
+    CDataExchange dx(this);
     DoDataExchange(&dx);
     return TRUE;
 }
@@ -307,7 +287,7 @@ void AfxCheckEventParams(const char* declared, const DISPPARAMS& params)
     for (size_t i = 0; matches && i < count; ++i)
         matches = params[i].vt() == static_cast<VARTYPE>(declared[i]);
     if (!matches)
-        throw new COleException(DISP_E_TYPEMISMATCH, "The control's event does not have the declared arguments.");
+        throw new COleException("The control's event does not have the declared arguments.");
 }
 
 void CWnd::ScreenToClient(RECT* rect) const
@@ -366,7 +346,7 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
         return;
     HWND control = ::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, nIDC);
     if (!control || !rControl.SubclassWindow(control))
-        throw new COleException(E_FAIL, CString("The dialog has no control to bind to this member."));
+        throw new COleException(CString("The dialog has no control to bind to this member."));
 }
 
 CMenu* CMenu::FromHandle(HMENU menu)

@@ -24,10 +24,8 @@
 namespace {
 HRESULT Fail(EXCEPINFO* excepInfo, std::string description)
 {
-    if (excepInfo) {
-        excepInfo->source = "Media Player";
+    if (excepInfo)
         excepInfo->description = std::move(description);
-    }
     return DISP_E_EXCEPTION;
 }
 

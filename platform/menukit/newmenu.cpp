@@ -6,7 +6,6 @@
 
 #include <QMenu>
 
-#include <set>
 #include <vector>
 
 namespace {
@@ -14,7 +13,6 @@ namespace {
 struct KitState {
     std::vector<CNewMenu::DrawStyle> styles;
     UINT current = 0;
-    std::set<HWND> attached;
 };
 
 KitState& Kit()
@@ -48,7 +46,7 @@ void DrawPopup(QMenu* menu)
 struct KitSetup {
     KitSetup()
     {
-        // In the order of the style numbers.
+        // In the order of the style numbers: 0 to 5.
         Kit().styles = {
             {RGB(240, 240, 240), RGB(0, 120, 215), RGB(0, 0, 0), TRUE},      // classic
             {RGB(240, 240, 240), RGB(0, 120, 215), RGB(0, 0, 0), FALSE},     // classic flat
@@ -57,9 +55,8 @@ struct KitSetup {
             {RGB(235, 238, 245), RGB(255, 222, 140), RGB(0, 0, 0), TRUE},    // gradient
             {RGB(236, 246, 252), RGB(160, 210, 240), RGB(20, 40, 70), TRUE}, // icy
         };
-        Kit().current = CNewMenu::STYLE_OFFICE;
+        Kit().current = 2; // office
         win32host::SetMenuPopupHook(DrawPopup);
-        win32host::AddDestroyObserver([](HWND gone) { Kit().attached.erase(gone); });
     }
     ~KitSetup() { win32host::SetMenuPopupHook(nullptr); }
 };
@@ -79,14 +76,10 @@ UINT CNewMenu::SetMenuDrawMode(UINT style)
 
 UINT CNewMenu::GetMenuDrawMode() { return Kit().current; }
 
-int CNewMenu::StyleCount() { return static_cast<int>(Kit().styles.size()); }
-
 const CNewMenu::DrawStyle* CNewMenu::Style(UINT style)
 {
     return style < Kit().styles.size() ? &Kit().styles[style] : nullptr;
 }
-
-void CNewMenu::AttachSystemMenu(HWND hwnd) { Kit().attached.insert(hwnd); }
 
 CNewDialog::CNewDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialog(nIDTemplate, pParentWnd)
@@ -95,24 +88,12 @@ CNewDialog::CNewDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 CNewDialog::~CNewDialog() = default;
 
-BOOL CNewDialog::OnInitDialog()
-{
-    BOOL result = CDialog::OnInitDialog();
-    if (::GetSystemMenu(m_hWnd, FALSE))
-        CNewMenu::AttachSystemMenu(m_hWnd);
-    return result;
-}
-
-// The kit's part in the menu messages is its drawing, done as the popup opens; each
-// message also gets the default processing.
+// The kit's part in the window menu's messages is its drawing, done as the popup opens;
+// each message also gets the default processing.
 LRESULT CNewDialog::OnMenuMessage(WPARAM, LPARAM) { return Default(); }
 
 BEGIN_MESSAGE_MAP(CNewDialog, CDialog)
     ON_MESSAGE(WM_INITMENUPOPUP, OnMenuMessage)
-    ON_MESSAGE(WM_MEASUREITEM, OnMenuMessage)
-    ON_MESSAGE(WM_MENUCHAR, OnMenuMessage)
     ON_MESSAGE(WM_ENTERMENULOOP, OnMenuMessage)
     ON_MESSAGE(WM_EXITMENULOOP, OnMenuMessage)
-    ON_MESSAGE(WM_MENUSELECT, OnMenuMessage)
-    ON_MESSAGE(WM_SYSCOLORCHANGE, OnMenuMessage)
 END_MESSAGE_MAP()

@@ -1,5 +1,5 @@
 // Stands in for the menu-drawing kit: its drawing styles, of which one is current, and
-// its dialog base CNewDialog, which hands the dialog's window menu to the kit. The kit
+// its dialog base CNewDialog, which takes the window menu's messages. The kit
 // sets itself up at static initialisation (six styles, style 2 current, its popup hook)
 // and takes the hook away at static destruction.
 #pragma once
@@ -8,16 +8,6 @@
 
 class CNewMenu {
 public:
-    // The drawing styles, by number.
-    enum : UINT {
-        STYLE_CLASSIC = 0,
-        STYLE_CLASSIC_FLAT = 1,
-        STYLE_OFFICE = 2,
-        STYLE_OFFICE_FLAT = 3,
-        STYLE_GRADIENT = 4,
-        STYLE_ICY = 5,
-    };
-
     struct DrawStyle {
         COLORREF background;
         COLORREF highlight;
@@ -29,18 +19,14 @@ public:
     // unknown number, which changes nothing).
     static UINT SetMenuDrawMode(UINT style);
     static UINT GetMenuDrawMode();
-    static int StyleCount();
+    // nullptr for an unknown number.
     static const DrawStyle* Style(UINT style);
-    // Window menus the kit draws.
-    static void AttachSystemMenu(HWND hwnd);
 };
 
 class CNewDialog : public CDialog {
 public:
     explicit CNewDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     ~CNewDialog() override;
-
-    BOOL OnInitDialog() override;
 
 protected:
     LRESULT OnMenuMessage(WPARAM wParam, LPARAM lParam);

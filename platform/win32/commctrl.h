@@ -14,12 +14,8 @@ enum : UINT {
 };
 
 struct TOOLINFOA {
-    UINT cbSize;
-    UINT uFlags;
     HWND hwnd;
     UINT_PTR uId;
     RECT rect; // in the tool window's client coordinates
-    HINSTANCE hinst;
     LPSTR lpszText;
-    LPARAM lParam;
 };

@@ -7,23 +7,16 @@
 
 // Messages, with their numbers on the original platform.
 enum : UINT {
-    WM_NULL = 0x0000,
     WM_CREATE = 0x0001,
     WM_DESTROY = 0x0002,
-    WM_MOVE = 0x0003,
-    WM_SIZE = 0x0005,
-    WM_SETFOCUS = 0x0007,
     WM_SETTEXT = 0x000C,
     WM_GETTEXT = 0x000D,
     WM_GETTEXTLENGTH = 0x000E,
     WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010,
     WM_ERASEBKGND = 0x0014,
-    WM_SYSCOLORCHANGE = 0x0015,
     WM_SETCURSOR = 0x0020,
     WM_ICONERASEBKGND = 0x0027,
-    WM_DRAWITEM = 0x002B,
-    WM_MEASUREITEM = 0x002C,
     WM_SETFONT = 0x0030,
     WM_GETFONT = 0x0031,
     WM_QUERYDRAGICON = 0x0037,
@@ -40,10 +33,7 @@ enum : UINT {
     WM_COMMAND = 0x0111,
     WM_SYSCOMMAND = 0x0112,
     WM_TIMER = 0x0113,
-    WM_INITMENU = 0x0116,
     WM_INITMENUPOPUP = 0x0117,
-    WM_MENUSELECT = 0x011F,
-    WM_MENUCHAR = 0x0120,
     WM_CTLCOLORSTATIC = 0x0138,
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,
@@ -63,15 +53,11 @@ enum : WORD { BN_CLICKED = 0, STN_CLICKED = 0 };
 
 // Window styles.
 enum : DWORD {
-    WS_OVERLAPPED = 0x00000000,
     WS_POPUP = 0x80000000,
     WS_CHILD = 0x40000000,
-    WS_MINIMIZE = 0x20000000,
     WS_VISIBLE = 0x10000000,
     WS_DISABLED = 0x08000000,
     WS_CAPTION = 0x00C00000,
-    WS_BORDER = 0x00800000,
-    WS_DLGFRAME = 0x00400000,
     WS_SYSMENU = 0x00080000,
     WS_THICKFRAME = 0x00040000,
     WS_GROUP = 0x00020000,
@@ -83,7 +69,6 @@ enum : DWORD {
 };
 
 enum : DWORD {
-    WS_EX_DLGMODALFRAME = 0x00000001,
     WS_EX_TOPMOST = 0x00000008,
     WS_EX_ACCEPTFILES = 0x00000010,
     WS_EX_STATICEDGE = 0x00020000,
@@ -114,11 +99,9 @@ enum : UINT {
     SWP_NOSIZE = 0x0001,
     SWP_NOMOVE = 0x0002,
     SWP_NOZORDER = 0x0004,
-    SWP_NOACTIVATE = 0x0010,
     SWP_SHOWWINDOW = 0x0040,
 };
 
-inline const HWND HWND_TOP = nullptr;
 inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
 inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-2));
 
@@ -148,13 +131,13 @@ enum : UINT { CTLCOLOR_STATIC = 6 };
 
 enum : WPARAM { ICON_SMALL = 0, ICON_BIG = 1 };
 enum : UINT { IMAGE_ICON = 1 };
-enum : UINT { LR_DEFAULTCOLOR = 0x0, LR_DEFAULTSIZE = 0x40, LR_SHARED = 0x8000 };
+enum : UINT { LR_DEFAULTSIZE = 0x40, LR_SHARED = 0x8000 };
 
 enum : int { IDOK = 1, IDCANCEL = 2 };
 
 enum : UINT { MF_STRING = 0x0, MF_BYCOMMAND = 0x0, MF_GRAYED = 0x1, MF_DISABLED = 0x2, MF_SEPARATOR = 0x800 };
 
-enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_MINIMIZE = 6, SW_RESTORE = 9 };
+enum : int { SW_HIDE = 0, SW_SHOW = 5, SW_MINIMIZE = 6, SW_RESTORE = 9 };
 
 enum : int { GWL_STYLE = -16, GWL_EXSTYLE = -20, GWL_ID = -12 };
 
@@ -172,7 +155,6 @@ enum : WPARAM { BST_UNCHECKED = 0, BST_CHECKED = 1 };
 enum : WPARAM {
     VK_LBUTTON = 0x01,
     VK_RBUTTON = 0x02,
-    VK_TAB = 0x09,
     VK_RETURN = 0x0D,
     VK_SHIFT = 0x10,
     VK_CONTROL = 0x11,

@@ -103,8 +103,8 @@ TEST(LinkLabel, SubclassingSetsNotifyTakesTheAddressAndKeepsTheDialogFont)
 
     LOGFONT dialogLog{}, plain{}, underlined{};
     GetObjectA(dialogFont, sizeof dialogLog, &dialogLog);
-    label.m_plainFont.GetObject(sizeof plain, &plain);
-    label.m_underlinedFont.GetObject(sizeof underlined, &underlined);
+    GetObjectA(label.m_plainFont, sizeof plain, &plain);
+    GetObjectA(label.m_underlinedFont, sizeof underlined, &underlined);
     EXPECT_EQ(std::memcmp(&dialogLog, &plain, sizeof plain), 0);
     EXPECT_EQ(underlined.lfUnderline, 1);
     underlined.lfUnderline = 0;
@@ -118,7 +118,7 @@ TEST(LinkLabel, WithoutAFontTakesTheStockGuiFont)
     LabelProbe& label = dialog.Bind(0);
     LOGFONT stock{}, plain{};
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
-    label.m_plainFont.GetObject(sizeof plain, &plain);
+    GetObjectA(label.m_plainFont, sizeof plain, &plain);
     EXPECT_EQ(std::memcmp(&stock, &plain, sizeof plain), 0);
 }
 
@@ -298,7 +298,7 @@ TEST(LinkLabel, TooltipShowsTheAddressWhenThePointerRests)
 {
     LabelDialog dialog({{SS_LEFT, kUrl}});
     LabelProbe& label = dialog.Bind(0);
-    EXPECT_EQ(label.m_tooltip.GetToolCount(), 1);
+    EXPECT_EQ(label.m_tooltip.SendMessage(TTM_GETTOOLCOUNT), 1);
     MoveMouseTo(dialog.item(0), {4, 4});
     EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }));
     EXPECT_EQ(QToolTip::text().toStdString(), kUrl);

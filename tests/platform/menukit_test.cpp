@@ -13,7 +13,9 @@ namespace {
 
 TEST(MenuKit, SetsUpSixStylesWithStyleTwoCurrent)
 {
-    EXPECT_EQ(CNewMenu::StyleCount(), 6);
+    for (UINT style = 0; style < 6; ++style)
+        EXPECT_NE(CNewMenu::Style(style), nullptr) << style;
+    EXPECT_EQ(CNewMenu::Style(6), nullptr);
     EXPECT_EQ(CNewMenu::GetMenuDrawMode(), 2u);
     // Selecting the current style keeps it; an unknown style changes nothing.
     EXPECT_EQ(CNewMenu::SetMenuDrawMode(2), 2u);
