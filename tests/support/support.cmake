@@ -1,5 +1,6 @@
-# Helpers the program-level tests share: a test double of the media control that
-# records its calls, and answering message boxes.
+# Helpers the tests share: a test double of the media control that records its calls,
+# and answering message boxes. main_window_harness.h, which runs the program's main
+# window, is a header only: the tests that include it link the program themselves.
 add_library(test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/message_boxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recording_control.cpp)
