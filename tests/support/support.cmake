@@ -29,3 +29,9 @@ endfunction()
 add_library(slow_storage STATIC ${CMAKE_CURRENT_LIST_DIR}/slow_storage.cpp)
 target_include_directories(slow_storage PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(slow_storage PUBLIC ${CMAKE_DL_LIBS})
+
+# The temporary desktop the tests of the registry's view, of starting programs and of
+# opening links run on; it sets itself up at static initialisation.
+add_library(temp_desktop STATIC ${CMAKE_CURRENT_LIST_DIR}/temp_desktop.cpp)
+target_include_directories(temp_desktop PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(temp_desktop PRIVATE qt_test_main)
