@@ -4,10 +4,10 @@
 #include "framework/afxdisp.h"
 #include "framework/afxwin.h"
 #include "framework/occ.h"
+#include "menukit/newmenu.h"
 #include "message_boxes.h"
-#include "playerwall/quadplayerdlg.h"
 #include "recording_control.h"
-#include "res/resource.h"
+#include "scoped_program_resources.h"
 #include "win32/host.h"
 
 #include <QTimer>
@@ -16,11 +16,40 @@
 
 namespace {
 
-// A dialog on the main template with its own sink map, to watch events arrive.
+enum : int { IDD_PANES = 100, IDC_BUTTON = 1000, IDC_PANE0 = 2000, IDC_PANE1, IDC_PANE2, IDC_PANE3 };
+
+// Four controls of the recorded kind, made in the order of their ids, and a button
+// with no control behind it.
+const ResourceModule& PanesResources()
+{
+    static const ResourceModule module = [] {
+        constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+        DialogTemplate tmpl{};
+        tmpl.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_SETFONT;
+        tmpl.cx = 200;
+        tmpl.cy = 120;
+        tmpl.caption = "Panes";
+        tmpl.pointSize = 9;
+        tmpl.typeface = "MS PGothic";
+        tmpl.items = {
+            {kChild | BS_PUSHBUTTON, 0, 7, 7, 40, 14, IDC_BUTTON, "BUTTON", "Button"},
+            {kChild, 0, 60, 7, 60, 50, IDC_PANE0, RecordingControls::kClassId, ""},
+            {kChild, 0, 130, 7, 60, 50, IDC_PANE1, RecordingControls::kClassId, ""},
+            {kChild, 0, 60, 63, 60, 50, IDC_PANE2, RecordingControls::kClassId, ""},
+            {kChild, 0, 130, 63, 60, 50, IDC_PANE3, RecordingControls::kClassId, ""},
+        };
+        ResourceModule m;
+        m.dialogs[IDD_PANES] = tmpl;
+        return m;
+    }();
+    return module;
+}
+
+// A dialog on the panes' template with its own sink map, to watch events arrive.
 class SinkDialog : public CNewDialog {
 public:
     SinkDialog()
-        : CNewDialog(IDD_MAIN)
+        : CNewDialog(IDD_PANES)
     {
     }
     std::vector<std::pair<int, long>> events;
@@ -65,9 +94,10 @@ bool ThrowsCException(F&& call)
 
 void RunSinkDialog(SinkDialog& dlg, std::function<void(SinkDialog&)> body)
 {
+    ScopedProgramResources resources(PanesResources());
     AfxEnableControlContainer();
     dlg.body = std::move(body);
-    dlg.DoModal();
+    EXPECT_EQ(dlg.DoModal(), IDOK) << "the dialog did not come up to run the body";
 }
 
 TEST(ControlContainer, InvokeHelperPassesTypedArguments)
@@ -109,7 +139,7 @@ TEST(ControlContainer, AFailedCallThrowsTheControlsDescription)
         // A window with no control behind it, and arguments that do not match.
         static BYTE flag[] = VTS_BOOL;
         EXPECT_TRUE(ThrowsCException(
-            [&] { d.GetDlgItem(IDC_PLAY)->InvokeHelper(2001, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr); }));
+            [&] { d.GetDlgItem(IDC_BUTTON)->InvokeHelper(2001, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr); }));
         EXPECT_TRUE(
             ThrowsCException([&] { pane->InvokeHelper(1089, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, flag, "text"); }));
         EXPECT_TRUE(ThrowsCException([&] { pane->InvokeHelper(1089, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, flag); }));
@@ -150,16 +180,6 @@ TEST(ControlContainer, WithoutTheContainerTheDialogIsNotCreated)
                         "IPAPGothic",
                         {{WS_CHILD | WS_VISIBLE, 0, 0, 0, 10, 10, 5, "{00000000-0000-0000-0000-000000000000}", ""}}};
     EXPECT_EQ(win32host::CreateDialogFromTemplate(tmpl, nullptr, AfxDialogControlFactory(nullptr), 0), nullptr);
-}
-
-TEST(RunTimeClasses, TheMediaPaneIsCreatableFromItsRunTimeClass)
-{
-    const CRuntimeClass* runtimeClass = &CMediaPlayer2::classCMediaPlayer2;
-    EXPECT_STREQ(runtimeClass->m_lpszClassName, "CMediaPlayer2");
-    EXPECT_EQ(runtimeClass->m_pBaseClass, &CWnd::classCWnd);
-    std::unique_ptr<CObject> pane(runtimeClass->CreateObject());
-    ASSERT_NE(dynamic_cast<CMediaPlayer2*>(pane.get()), nullptr);
-    EXPECT_EQ(pane->GetRuntimeClass(), runtimeClass);
 }
 
 } // namespace

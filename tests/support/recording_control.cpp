@@ -54,16 +54,18 @@ private:
     QWidget* m_widget;
 };
 
+const char* const RecordingControls::kClassId = CLSID_MEDIAPLAYER;
+
 RecordingControls::RecordingControls()
 {
-    m_previous = AfxReplaceControlClass(CLSID_MEDIAPLAYER, [this](QWidget* parent) {
+    m_previous = AfxReplaceControlClass(kClassId, [this](QWidget* parent) {
         auto control = std::make_unique<RecordingControl>(*this, static_cast<int>(controls.size()), parent);
         controls.push_back(control.get());
         return control;
     });
 }
 
-RecordingControls::~RecordingControls() { AfxReplaceControlClass(CLSID_MEDIAPLAYER, std::move(m_previous)); }
+RecordingControls::~RecordingControls() { AfxReplaceControlClass(kClassId, std::move(m_previous)); }
 
 void RecordingControls::FireEndOfStream(int pane)
 {

@@ -21,6 +21,9 @@ struct ControlCall {
 
 class RecordingControls {
 public:
+    // The class id the double is registered under: the media control's.
+    static const char* const kClassId;
+
     RecordingControls();  // registers the double
     ~RecordingControls(); // puts the real control back
 

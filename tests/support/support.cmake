@@ -1,5 +1,6 @@
-# Helpers the program-level tests share: a test double of the media control that
-# records its calls, and answering message boxes.
+# Helpers the tests share: a test double of the media control that records its calls,
+# and answering message boxes. main_window_harness.h, which runs the program's main
+# window, is a header only: the tests that include it link the program themselves.
 add_library(test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/message_boxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recording_control.cpp)
@@ -28,3 +29,9 @@ endfunction()
 add_library(slow_storage STATIC ${CMAKE_CURRENT_LIST_DIR}/slow_storage.cpp)
 target_include_directories(slow_storage PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(slow_storage PUBLIC ${CMAKE_DL_LIBS})
+
+# The temporary desktop the tests of the registry's view, of starting programs and of
+# opening links run on; it sets itself up at static initialisation.
+add_library(temp_desktop STATIC ${CMAKE_CURRENT_LIST_DIR}/temp_desktop.cpp)
+target_include_directories(temp_desktop PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(temp_desktop PRIVATE qt_test_main)

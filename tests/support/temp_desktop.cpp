@@ -40,7 +40,7 @@ struct Setup {
     std::string root;
     Setup()
     {
-        char pattern[] = "/tmp/vierro-about-XXXXXX";
+        char pattern[] = "/tmp/vierro-desktop-XXXXXX";
         if (!mkdtemp(pattern))
             throw std::runtime_error("no temporary folder");
         root = pattern;
@@ -58,12 +58,13 @@ struct Setup {
         WriteFile(apps / "vierro-test-web.desktop",
                   EntryText("Web recorder", (base / "bin" / "recorder").string() + " %u",
                             "x-scheme-handler/https;x-scheme-handler/http;"));
-        WriteFile(apps / "vierro-test-html.desktop",
+        WriteFile(apps / kWebPageEntry,
                   EntryText("Page recorder", (base / "bin" / "recorder").string() + " %U", "text/html;"));
         WriteFile(base / "config" / "mimeapps.list", "[Default Applications]\n"
                                                      "x-scheme-handler/https=vierro-test-web.desktop\n"
                                                      "x-scheme-handler/http=vierro-test-web.desktop\n"
-                                                     "text/html=vierro-test-html.desktop\n");
+                                                     "text/html=" +
+                                                         std::string(kWebPageEntry) + "\n");
     }
     ~Setup()
     {
@@ -92,7 +93,7 @@ std::string RecorderInSpacedFolder() { return (fs::path(Root()) / "my bin" / "re
 
 void SetWebPageCommand(const std::string& exec)
 {
-    WriteFile(fs::path(Root()) / "data" / "applications" / "vierro-test-html.desktop",
+    WriteFile(fs::path(Root()) / "data" / "applications" / kWebPageEntry,
               EntryText("Page recorder", exec, "text/html;"));
 }
 

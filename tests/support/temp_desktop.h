@@ -1,13 +1,19 @@
-// A temporary desktop for the tests of opening links: the XDG folders point into a
-// fresh temporary folder before anything reads them (at static initialisation, before
-// GIO caches them), with desktop entries for https/http addresses and for web pages
-// whose commands are a recorder script that writes its arguments to a file.
+// A temporary desktop for the tests of the registry's view, of starting programs and of
+// opening links: the XDG folders point into a fresh temporary folder before anything
+// reads them (at static initialisation, before GIO caches them), with desktop entries
+// for https/http addresses and for web pages whose commands are a recorder script that
+// writes its arguments to a file.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace temp_desktop {
+
+// The web page handler's desktop entry (the default for text/html), and the registry
+// key that holds its command line.
+inline constexpr char kWebPageEntry[] = "vierro-test-html.desktop";
+inline constexpr char kWebPageCommandKey[] = "vierro-test-html.desktop\\shell\\open\\command";
 
 // The temporary folder, and the recorder (also under a folder with a space in it).
 const std::string& Root();
