@@ -30,8 +30,7 @@ namespace {
     F(create) F(initialize) F(terminate_destroy) F(set_option_string) F(error_string)        \
     F(free) F(free_node_contents) F(request_log_messages) F(observe_property) F(hook_add)    \
     F(hook_continue) F(set_wakeup_callback) F(wait_event) F(command) F(command_ret)          \
-    F(get_property) F(get_property_string) F(set_property) F(set_property_async)             \
-    F(set_property_string)                                                                   \
+    F(get_property) F(get_property_string) F(set_property) F(set_property_string)            \
     F(render_context_create) F(render_context_free) F(render_context_set_update_callback)    \
     F(render_context_update) F(render_context_render)
 // clang-format on
@@ -439,11 +438,8 @@ void MediaEngine::Unload()
 
 void MediaEngine::SetPause(bool pause)
 {
-    // Not waited for: a core busy decoding a frame takes it a few ms later, and the four
-    // panes of a group command would otherwise start one after the other. Later calls
-    // on the engine are taken after it.
     int flag = pause;
-    g_mpv.set_property_async(m_handle, 0, "pause", MPV_FORMAT_FLAG, &flag);
+    g_mpv.set_property(m_handle, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void MediaEngine::SetMute(bool mute)
