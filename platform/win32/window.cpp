@@ -3,6 +3,7 @@
 // owns one QWidget; geometry and visibility are the widget's.
 #include "win32/host.h"
 #include "win32/message_hold.h"
+#include "win32/message_trace.h"
 #include "win32/message_translator.h"
 
 #include <QApplication>
@@ -170,6 +171,7 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!window || !window->proc)
         return 0;
     WNDPROC proc = window->proc;
+    TraceMessage(hwnd, msg, wParam, lParam);
     if (Spy())
         Spy()(hwnd, msg, wParam, lParam);
     ScopedDelivery delivery;
