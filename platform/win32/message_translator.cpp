@@ -276,7 +276,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         // From the keyboard the point is (-1, -1), as the original platform reports it.
         bool keyboard = menu->reason() == QContextMenuEvent::Keyboard;
         QPoint at = keyboard ? QPoint(-1, -1) : menu->globalPos();
-        Pointer pointer = LastKnownPointer();
+        const Pointer pointer = LastKnownPointer();
         win32host::SetCurrentMessagePos(keyboard ? pointer.pos : PointerAt(at, pointer.buttons));
         win32host::SetCurrentKeyState(menu->modifiers(), pointer.buttons);
         return Deliver(hwnd, event, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), PointParam(at));
@@ -294,10 +294,10 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         bool system = (key->modifiers() & Qt::AltModifier) || vk == VK_F10;
         bool down = event->type() == QEvent::KeyPress;
         UINT msg = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-        QPoint madeAt = LastKnownPointer().pos;
-        win32host::SetCurrentMessagePos(madeAt);
-        win32host::SetCurrentKeyState(key->modifiers(), LastKnownPointer().buttons);
-        return DeliverQueued(hwnd, event, msg, vk, KeyData(key), madeAt);
+        const Pointer& pointer = LastKnownPointer();
+        win32host::SetCurrentMessagePos(pointer.pos);
+        win32host::SetCurrentKeyState(key->modifiers(), pointer.buttons);
+        return DeliverQueued(hwnd, event, msg, vk, KeyData(key), pointer.pos);
     }
 
     case QEvent::Close:
