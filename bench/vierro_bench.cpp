@@ -26,13 +26,13 @@
 // Usage: vierro_bench FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3
 #include "bench/frames_rendered.h"
 #include "bench/pane_pictures.h"
+#include "core/drop.h"
 #include "framework/afxdisp.h"
 #include "menukit/newmenu.h"
 #include "playerwall/quadplayerdlg.h"
+#include "qthost/host.h"
 #include "res/resource.h"
 #include "tests/support/message_boxes.h"
-#include "win32/drop.h"
-#include "win32/host.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -355,7 +355,7 @@ private:
         QCursor::setPos(centre);
         if (QCursor::pos() != centre)
             Fail("pane " + std::to_string(pane) + "'s centre is off the screen: it needs a larger one");
-        HDROP drop = win32host::CreateDropHandle({path}, QPoint());
+        HDROP drop = win32host::CreateDropHandle({path}, POINT{});
         SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         DragFinish(drop);
     }

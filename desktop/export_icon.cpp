@@ -1,8 +1,8 @@
 // Build-time tool: writes one image of the program's icon group as a PNG file, decoded
 // by the platform layer as the window shows it, for the desktop's icon theme.
 //   export_icon SIZE FILE
+#include "qthost/host.h"
 #include "res/resource.h"
-#include "win32/host.h"
 
 #include <cstdio>
 #include <cstdlib>

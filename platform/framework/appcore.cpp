@@ -1,10 +1,10 @@
 // The application object and the entry point: Qt is set up, the pre-translation hook
 // installed, and InitInstance runs; a false result ends the program at once.
+#include "core/textbuffer.h"
 #include "framework/afxwin.h"
 #include "framework/displayplatform.h"
-#include "framework/qtapplication.h"
-#include "win32/host.h"
-#include "win32/textbuffer.h"
+#include "qthost/host.h"
+#include "qthost/qt_application.h"
 
 #include <QApplication>
 

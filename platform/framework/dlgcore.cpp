@@ -3,7 +3,7 @@
 // EndDialog and destroys the window.
 #include "framework/afxwin.h"
 #include "framework/occ.h"
-#include "win32/host.h"
+#include "qthost/host.h"
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate)

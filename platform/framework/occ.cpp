@@ -4,7 +4,7 @@
 #include "framework/occ.h"
 
 #include "framework/afxwin.h"
-#include "win32/message_hold.h"
+#include "qthost/message_hold.h"
 
 #include <map>
 #include <memory>

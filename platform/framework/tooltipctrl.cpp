@@ -1,6 +1,6 @@
 // The tooltip control class over the layer's tooltip window.
 #include "framework/afxcmn.h"
-#include "win32/host.h"
+#include "qthost/host.h"
 
 CToolTipCtrl::~CToolTipCtrl()
 {

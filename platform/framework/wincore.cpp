@@ -3,7 +3,7 @@
 // windows and its guard, and data exchange.
 #include "framework/afxwin.h"
 #include "framework/temporarymap.h"
-#include "win32/host.h"
+#include "qthost/host.h"
 
 #include <cstring>
 #include <exception>

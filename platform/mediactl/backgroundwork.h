@@ -5,7 +5,7 @@
 // on. std::thread and a Qt queued call to wake the waiting loop.
 #pragma once
 
-#include "win32/message_hold.h"
+#include "qthost/message_hold.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

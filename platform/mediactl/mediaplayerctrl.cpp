@@ -12,7 +12,7 @@
 #include "mediactl/softwarevideorenderer.h"
 #include "mediactl/soundlibraries.h"
 #include "mediactl/x11framesurface.h"
-#include "win32/message_hold.h"
+#include "qthost/message_hold.h"
 
 #include <QApplication>
 #include <QGuiApplication>

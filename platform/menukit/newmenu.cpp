@@ -2,7 +2,7 @@
 // through the platform's popup hook as each menu opens.
 #include "menukit/newmenu.h"
 
-#include "win32/host.h"
+#include "qthost/host.h"
 
 #include <QMenu>
 

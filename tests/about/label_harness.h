@@ -5,8 +5,8 @@
 
 #include "about/linklabel.h"
 #include "event_wait.h"
+#include "qthost/host.h"
 #include "win32/dlgtemplate.h"
-#include "win32/host.h"
 
 #include <QPoint>
 

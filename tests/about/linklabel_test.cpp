@@ -1,7 +1,7 @@
 // The link label on a dialog of the tests' own: its size after fitting to its text, its
 // fonts and colours as the pointer comes and goes, its cursor and its tooltip.
 #include "label_harness.h"
-#include "win32/builtin_modules.h"
+#include "qthost/builtin_modules.h"
 #include "win32/commctrl.h"
 
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "shots.h"
 
-#include "win32/host.h"
+#include "qthost/host.h"
 
 #include <QDir>
 #include <QPixmap>

@@ -6,9 +6,9 @@
 #include "framework/occ.h"
 #include "menukit/newmenu.h"
 #include "message_boxes.h"
+#include "qthost/host.h"
 #include "recording_control.h"
 #include "scoped_program_resources.h"
-#include "win32/host.h"
 
 #include <QTimer>
 

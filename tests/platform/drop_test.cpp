@@ -1,6 +1,6 @@
 // Dropped files: the text/uri-list that file managers send, decoded to the raw bytes of
 // local names, and the drop handle's queries.
-#include "win32/drop.h"
+#include "core/drop.h"
 #include "win32/shellapi.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ class UriList : public testing::TestWithParam<UriListCase> {};
 
 TEST_P(UriList, GivesTheLocalFilesAsRawBytes)
 {
-    EXPECT_EQ(win32host::LocalFilesFromUriList(QByteArray::fromStdString(GetParam().uriList)), GetParam().files);
+    EXPECT_EQ(win32host::LocalFilesFromUriList(GetParam().uriList), GetParam().files);
 }
 
 const UriListCase kUriLists[] = {
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UriList, testing::ValuesIn(kUriLists),
 TEST(DropHandle, QueriesCountLengthAndCopies)
 {
     std::string longName = "/tmp/" + std::string(400, 'x') + ".mp4";
-    HDROP drop = win32host::CreateDropHandle({longName, "/b"}, QPoint(12, 34));
+    HDROP drop = win32host::CreateDropHandle({longName, "/b"}, POINT{12, 34});
     EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 2u);
     // With no buffer: the length, so a caller can read a name of any length whole.
     EXPECT_EQ(DragQueryFileA(drop, 0, nullptr, 0), longName.size());

@@ -2,8 +2,8 @@
 // nothing, even when a new object of its kind has taken its slot in the table, and a
 // call on it (freeing it again, say) leaves the new object alone. A handle of one kind
 // finds nothing where another kind is asked for.
-#include "win32/drop.h"
-#include "win32/host.h"
+#include "core/drop.h"
+#include "qthost/host.h"
 #include "win32/shellapi.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ const HandleCase kHandleCases[] = {
     {"window", [] { return static_cast<void*>(MakeWindow()); },
      [](void* h) { return IsWindow(static_cast<HWND>(h)) == TRUE; },
      [](void* h) { DestroyWindow(static_cast<HWND>(h)); }},
-    {"drop", [] { return static_cast<void*>(win32host::CreateDropHandle({"/clips/a.mp4"}, QPoint())); },
+    {"drop", [] { return static_cast<void*>(win32host::CreateDropHandle({"/clips/a.mp4"}, POINT{})); },
      [](void* h) { return DragQueryFileA(static_cast<HDROP>(h), 0xFFFFFFFF, nullptr, 0) == 1; },
      [](void* h) { DragFinish(static_cast<HDROP>(h)); }},
     {"device_context", [] { return static_cast<void*>(GetDC(HostWindow())); },
@@ -115,7 +115,7 @@ TEST(Handles, ARevertedWindowMenuFindsNothingOnceANewMenuHasTakenItsSlot)
 TEST(Handles, AHandleOfAnotherKindFindsNothing)
 {
     HWND window = MakeWindow();
-    HDROP drop = win32host::CreateDropHandle({"/clips/a.mp4"}, QPoint());
+    HDROP drop = win32host::CreateDropHandle({"/clips/a.mp4"}, POINT{});
     HFONT font = MakeFont();
     HICON icon = win32host::AdoptIcon({QImage(16, 16, QImage::Format_ARGB32)});
 

@@ -1,7 +1,7 @@
 // Icons from an icon group: the image of the asked size is picked and its transparent
 // corners come through.
+#include "qthost/host.h"
 #include "scoped_program_resources.h"
-#include "win32/host.h"
 
 #include <gtest/gtest.h>
 

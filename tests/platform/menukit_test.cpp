@@ -2,7 +2,7 @@
 // drawing of the window menu as the popup opens.
 #include "event_wait.h"
 #include "menukit/newmenu.h"
-#include "win32/host.h"
+#include "qthost/host.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -3,10 +3,10 @@
 // of cases: the cursor asked for before a pointer move, input dropped while the window
 // is disabled, the window manager's close, the window menu from the keyboard, and the
 // key state and pointer position a message is made with.
+#include "core/message_names.h"
 #include "event_wait.h"
-#include "win32/host.h"
-#include "win32/message_hold.h"
-#include "win32/message_names.h"
+#include "qthost/host.h"
+#include "qthost/message_hold.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -589,7 +589,7 @@ TEST(MessageInputState, AHeldKeyIsMadeWithTheStateItCameWith)
     EXPECT_TRUE(log.asked.empty()) << "the key was taken while the call waited";
     // By the time it is taken, the pointer is elsewhere and the last input held nothing.
     QCursor::setPos(QPoint(600, 700));
-    win32host::SetCurrentKeyState(Qt::NoModifier, Qt::NoButton);
+    win32host::SetCurrentKeyState(0, false);
 
     ASSERT_TRUE(WaitFor([&] { return !log.asked.empty(); }));
     EXPECT_EQ(log.asked, (std::vector<Asked>{{WM_KEYDOWN, "Shift ", kLastPointerEvent}}));

@@ -1,6 +1,6 @@
 // VIERRO_TRACE=messages prints each message a window procedure gets, by name; other
 // words in the list, and words that only look like it, do not turn it on.
-#include "win32/message_trace.h"
+#include "core/message_trace.h"
 #include "win32/winuser.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // What PostMessageA posts and the drops the shell posts wait in one queue and are taken
 // by one rule; a message for a window that has gone reaches no window, not even the
 // one that took the old window's slot.
+#include "core/drop.h"
+#include "core/message_names.h"
 #include "event_wait.h"
-#include "win32/drop.h"
-#include "win32/host.h"
-#include "win32/message_names.h"
+#include "qthost/host.h"
 #include "win32/shellapi.h"
 
 #include <QApplication>
@@ -137,7 +137,7 @@ TEST(PostedMessages, AMessageForADestroyedWindowReachesNoWindowNotEvenTheOneInIt
     MessageLog log;
     HWND a = log.Create("A");
     ASSERT_TRUE(PostMessageA(a, kPing, 1, 0));
-    HDROP posted = win32host::CreateDropHandle({"/clips/posted.mp4"}, QPoint());
+    HDROP posted = win32host::CreateDropHandle({"/clips/posted.mp4"}, POINT{});
     ASSERT_TRUE(PostMessageA(a, WM_DROPFILES, reinterpret_cast<WPARAM>(posted), 0));
     DropFile(a, "/clips/dropped.mp4");
     ASSERT_TRUE(DestroyWindow(a));
@@ -173,7 +173,7 @@ TEST(PostedMessages, PostedMessagesAndDropsArriveInTheOrderPostedByOneRule)
     ASSERT_TRUE(PostMessageA(w, kPing, 1, 0));
     DropFile(w, "/clips/first.mp4");
     ASSERT_TRUE(PostMessageA(w, kPing, 2, 0));
-    HDROP posted = win32host::CreateDropHandle({"/clips/posted.mp4"}, QPoint());
+    HDROP posted = win32host::CreateDropHandle({"/clips/posted.mp4"}, POINT{});
     ASSERT_TRUE(PostMessageA(w, WM_DROPFILES, reinterpret_cast<WPARAM>(posted), 0));
     DropFile(w, "/clips/second.mp4");
     ASSERT_TRUE(PostMessageA(w, kPing, 3, 0));

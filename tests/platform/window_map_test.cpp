@@ -1,12 +1,16 @@
-// The map from widgets to their windows: a widget Qt deletes on its own (an owned
-// dialog goes with its owner's widget) leaves no entry behind for a window that is
-// then destroyed and freed.
-#include "win32/host.h"
+// The map from widgets to their windows, and the one owner of each widget, its window:
+// destroying an owner destroys its owned dialog first, as the original platform does,
+// so no widget goes with another's and no entry is left behind.
+#include "qthost/host.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,7 +26,7 @@ DialogTemplate OwnedDialogTemplate()
     return tmpl;
 }
 
-TEST(WindowMap, AnOwnedDialogWhoseWidgetWentWithItsOwnerLeavesNoEntry)
+TEST(WindowMap, DestroyingAnOwnerDestroysItsOwnedDialogFirstAndLeavesNoEntry)
 {
     HWND owner = win32host::CreateHostWindow(new QWidget, "#32770", win32host::DialogClassProc, nullptr, 0,
                                              WS_POPUP | WS_CAPTION | WS_SYSMENU, 0);
@@ -30,17 +34,26 @@ TEST(WindowMap, AnOwnedDialogWhoseWidgetWentWithItsOwnerLeavesNoEntry)
     HWND dialog = win32host::CreateDialogFromTemplate(OwnedDialogTemplate(), owner, {}, 0);
     ASSERT_NE(dialog, nullptr);
     ShowWindow(dialog, SW_SHOW);
-    const QWidget* dialogWidget = win32host::WidgetOf(dialog);
+    QPointer<QWidget> dialogWidget = win32host::WidgetOf(dialog);
     ASSERT_EQ(dialogWidget->parentWidget(), win32host::WidgetOf(owner));
     ASSERT_EQ(win32host::FromWidget(dialogWidget), dialog);
 
-    // The owner's widget takes the dialog's with it; the dialog's window lives on.
+    std::vector<std::string> seen;
+    win32host::SetMessageSpy([&](HWND hwnd, UINT msg, WPARAM, LPARAM) {
+        if (msg == WM_DESTROY || msg == WM_NCDESTROY)
+            seen.push_back(std::string(hwnd == dialog  ? "dialog "
+                                       : hwnd == owner ? "owner "
+                                                       : "other ") +
+                           (msg == WM_DESTROY ? "WM_DESTROY" : "WM_NCDESTROY"));
+    });
     ASSERT_TRUE(DestroyWindow(owner));
-    ASSERT_TRUE(IsWindow(dialog));
-    EXPECT_EQ(win32host::WidgetOf(dialog), nullptr);
-    EXPECT_EQ(win32host::FromWidget(dialogWidget), nullptr);
+    win32host::SetMessageSpy(nullptr);
 
-    ASSERT_TRUE(DestroyWindow(dialog));
+    const std::vector<std::string> expected{"dialog WM_DESTROY", "dialog WM_NCDESTROY", "owner WM_DESTROY",
+                                            "owner WM_NCDESTROY"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(dialogWidget.isNull()) << "the dialog's window takes its widget with it";
     EXPECT_EQ(win32host::FromWidget(dialogWidget), nullptr);
     EXPECT_NE(GetFocus(), dialog);
 }

@@ -2,12 +2,12 @@
 // WM_DROPFILES, the pointer where the handler reads it. Which pane takes the file, what
 // follows the load (layout, auto play), and, with the real engine, files of every size
 // and name and files that cannot be played.
+#include "core/drop.h"
 #include "main_window_harness.h"
 #include "message_boxes.h"
 #include "recording_control.h"
 #include "res/resource.h"
 #include "slow_storage.h"
-#include "win32/drop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,7 +88,7 @@ void PointerAt(TestableMainWindow& dlg, QPoint client)
 void DropAt(TestableMainWindow& dlg, QPoint client, const std::vector<std::string>& files, QPoint stored = {})
 {
     PointerAt(dlg, client);
-    HDROP drop = win32host::CreateDropHandle(files, stored);
+    HDROP drop = win32host::CreateDropHandle(files, {stored.x(), stored.y()});
     dlg.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     EXPECT_FALSE(win32host::IsLiveDrop(drop)) << "the drop handle outlived its message";
 }
@@ -195,7 +195,7 @@ TEST(DropHitTest, ThePointerWhenTheMessageIsHandledCountsNotThePointStoredInTheD
         // Posted with the pointer on pane 0, handled after it moved on to pane 3.
         from = doubles.calls.size();
         PointerAt(dlg, PaneCentre(dlg, 0));
-        HDROP drop = win32host::CreateDropHandle({"/clips/b.mp4"}, PaneCentre(dlg, 0));
+        HDROP drop = win32host::CreateDropHandle({"/clips/b.mp4"}, {PaneCentre(dlg, 0).x(), PaneCentre(dlg, 0).y()});
         dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         PointerAt(dlg, PaneCentre(dlg, 3));
         EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop); }));
@@ -497,7 +497,7 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
 
             // As the shell does it: posted, handled from the queue.
             PointerAt(dlg, PaneCentre(dlg, 1));
-            HDROP drop = win32host::CreateDropHandle({path}, PaneCentre(dlg, 1));
+            HDROP drop = win32host::CreateDropHandle({path}, {PaneCentre(dlg, 1).x(), PaneCentre(dlg, 1).y()});
             dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
             EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop) && answerer.texts().size() > boxes; }));
             EXPECT_FALSE(win32host::IsLiveDrop(drop));
@@ -628,7 +628,7 @@ TEST(DropRealEngine, ACloseDuringALoadThatFailsEndsTheWindowAfterTheLoadsMessage
         dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32host::CreateDropHandle({slowBadFile}, {})), 0);
         EXPECT_TRUE(WaitFor([&] { return closeTaken; }, 20000)) << "the close was lost";
         win32host::SetMessageSpy(nullptr);
-        EXPECT_TRUE(win32host::WindowOf(dlg.m_hWnd)->endDialogCalled);
+        EXPECT_TRUE(win32host::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled);
     });
     EXPECT_EQ(boxesAtClose, 1u) << "the close was taken before the load's message";
     ASSERT_EQ(answerer.texts().size(), 1u);

@@ -1,10 +1,10 @@
 // The main window: its template as built, its initialisation's order of calls, the
 // keys and commands that leave it open or close it, its icons and its minimised paint.
+#include "core/message_names.h"
 #include "main_window_harness.h"
 #include "message_boxes.h"
 #include "recording_control.h"
 #include "res/resource.h"
-#include "win32/message_names.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,8 +56,8 @@ TEST(MainWindow, IsBuiltFromItsTemplate)
         // Dialog units with IPAPGothic 9 pt: 7 x 13 base units. The Play button at
         // (14, 79) 71 x 18 units is (25, 128) 124 x 30 pixels: each edge is converted
         // on its own, as on the original platform.
-        EXPECT_EQ(win32host::WindowOf(hwnd)->baseUnitX, 7);
-        EXPECT_EQ(win32host::WindowOf(hwnd)->baseUnitY, 13);
+        EXPECT_EQ(win32host::WindowOf(hwnd)->dialog.baseUnitX, 7);
+        EXPECT_EQ(win32host::WindowOf(hwnd)->dialog.baseUnitY, 13);
         RECT play = ClientRectOf(dlg, GetDlgItem(hwnd, IDC_PLAY));
         EXPECT_EQ(play.left, 25);
         EXPECT_EQ(play.top, 128);
@@ -111,7 +111,7 @@ TEST(MainWindow, EnterAndEscapeLeaveItOpen)
         SendKey(GetDlgItem(dlg.m_hWnd, IDC_PLAY), Qt::Key_Return);
         Pump();
         EXPECT_TRUE(IsWindowVisible(dlg.m_hWnd));
-        EXPECT_FALSE(win32host::WindowOf(dlg.m_hWnd)->endDialogCalled);
+        EXPECT_FALSE(win32host::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled);
     });
 }
 
@@ -148,7 +148,7 @@ TEST_P(CloseTest, EndsTheWindowWithIdOk)
     bool closed = false;
     INT_PTR result = RunMainWindow([&](TestableMainWindow& dlg) {
         GetParam().close(dlg.m_hWnd);
-        closed = win32host::WindowOf(dlg.m_hWnd)->endDialogCalled;
+        closed = win32host::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled;
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, IDOK);
@@ -170,7 +170,7 @@ TEST(MainWindow, OtherSystemCommandsGetDefaultProcessing)
         EXPECT_TRUE(dlg.IsIconic());
         dlg.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
         EXPECT_FALSE(dlg.IsIconic());
-        EXPECT_FALSE(win32host::WindowOf(dlg.m_hWnd)->endDialogCalled);
+        EXPECT_FALSE(win32host::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled);
     });
 }
 

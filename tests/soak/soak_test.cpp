@@ -2,10 +2,10 @@
 // damaged, strange, vanishing and unopenable files dropped anywhere, the panel's
 // buttons clicked, playing files deleted. The window must never crash or stall, every
 // failure must say what failed, and the memory must come back.
+#include "core/drop.h"
 #include "main_window_harness.h"
 #include "message_boxes.h"
 #include "res/resource.h"
-#include "win32/drop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -567,7 +567,7 @@ void Soak::Drop()
         Note(m_action + " (a pane too thin to be hit)");
         pane = -2;
     }
-    HDROP drop = win32host::CreateDropHandle(files, at);
+    HDROP drop = win32host::CreateDropHandle(files, {at.x(), at.y()});
     if (posted) {
         m_dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop); }))

@@ -6,7 +6,7 @@
 #include "event_wait.h"
 #include "framework/afxdisp.h"
 #include "playerwall/quadplayerdlg.h"
-#include "win32/host.h"
+#include "qthost/host.h"
 
 #include <QAbstractButton>
 #include <QApplication>

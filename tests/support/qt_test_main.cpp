@@ -4,7 +4,7 @@
 // failure unless the running test has said it expects them.
 #include "qt_test_main.h"
 
-#include "framework/qtapplication.h"
+#include "qthost/qt_application.h"
 
 #include <QApplication>
 #include <QString>

@@ -1,0 +1,49 @@
+// Posted messages: what PostMessageA posts and what the shell posts for a drop wait in
+// one queue (the application's, behind messages held meanwhile) and are taken by one
+// rule. A message whose window has gone is dropped: its handle finds no window, even
+// when a new window has taken the old one's slot. Otherwise the message's pointer
+// position becomes GetMessagePos's, the framework's pre-translation sees it, and the
+// window's procedure gets it. What a message carries ends with it, delivered or dropped.
+#include "core/window.h"
+#include "win32/shellapi.h"
+
+namespace {
+
+// A WM_DROPFILES message carries its drop handle: whatever the handler did, the handle
+// does not outlive the message.
+void ReleaseCarried(const MSG& message)
+{
+    if (message.message == WM_DROPFILES)
+        DragFinish(reinterpret_cast<HDROP>(message.wParam));
+}
+
+void Take(MSG message)
+{
+    if (win32host::IsLive(message.hwnd)) {
+        win32host::SetCurrentMessagePos(message.pt);
+        MSG translated = message;
+        if (!win32host::PreTranslate(&translated))
+            SendMessageA(message.hwnd, message.message, message.wParam, message.lParam);
+    }
+    ReleaseCarried(message);
+}
+
+} // namespace
+
+namespace win32host {
+
+void Post(const MSG& message)
+{
+    Driver().PostToQueue([message] { Take(message); });
+}
+
+} // namespace win32host
+
+BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!win32host::IsLive(hwnd))
+        return FALSE;
+    // Where the pointer was when the message was posted, as GetMessagePos reports it.
+    win32host::Post({hwnd, msg, wParam, lParam, 0, win32host::Driver().CursorPos()});
+    return TRUE;
+}

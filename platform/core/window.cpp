@@ -1,0 +1,451 @@
+// Window objects and the calls that read and change them: creation, destruction, the
+// window procedure chain, geometry, visibility, styles, text and timers. The state is
+// the core's; what the screen shows is asked of the window's host half.
+#include "core/window.h"
+
+#include "core/message_trace.h"
+
+#include <algorithm>
+
+namespace {
+
+win32host::MessageSpy& Spy()
+{
+    static win32host::MessageSpy spy;
+    return spy;
+}
+
+std::vector<std::function<void(HWND)>>& CreateHooks()
+{
+    static std::vector<std::function<void(HWND)>> hooks;
+    return hooks;
+}
+
+std::vector<std::function<void(HWND)>>& DestroyObservers()
+{
+    static std::vector<std::function<void(HWND)>> observers;
+    return observers;
+}
+
+POINT& CurrentMessagePos()
+{
+    static POINT pos{};
+    return pos;
+}
+
+int& Deliveries()
+{
+    static int deliveries = 0;
+    return deliveries;
+}
+
+bool IsTopLevel(const win32host::Window& window) { return !(window.style & WS_CHILD); }
+
+// The windows owned by a top-level window: they go before it, as on the original
+// platform.
+std::vector<HWND> OwnedBy(HWND hwnd)
+{
+    std::vector<HWND> owned;
+    if (const win32host::Window* window = win32host::WindowOf(hwnd))
+        for (HWND related : window->related)
+            if (const win32host::Window* other = win32host::WindowOf(related); other && IsTopLevel(*other))
+                owned.push_back(related);
+    return owned;
+}
+
+void Unrelate(HWND hwnd, HWND parent)
+{
+    if (win32host::Window* window = win32host::WindowOf(parent))
+        std::erase(window->related, hwnd);
+}
+
+} // namespace
+
+namespace win32host {
+
+HWND CreateWindowObject(std::unique_ptr<HostWindow> host, const std::string& className, WNDPROC classProc, HWND parent,
+                        int id, DWORD style, DWORD exStyle)
+{
+    auto window = std::make_unique<Window>();
+    window->host = std::move(host);
+    window->className = className;
+    window->proc = classProc;
+    window->parent = parent;
+    window->id = id;
+    window->style = style;
+    window->exStyle = exStyle;
+    HostWindow* hostWindow = window->host.get();
+    HWND hwnd = AddHandle(std::move(window));
+    if (hostWindow)
+        hostWindow->Attach(hwnd);
+    if (Window* parentWindow = WindowOf(parent))
+        parentWindow->related.push_back(hwnd);
+    if (!CreateHooks().empty()) {
+        auto hook = std::move(CreateHooks().back());
+        CreateHooks().pop_back();
+        hook(hwnd);
+    }
+    return hwnd;
+}
+
+void PushCreateHook(std::function<void(HWND)> hook) { CreateHooks().push_back(std::move(hook)); }
+
+void AddDestroyObserver(std::function<void(HWND)> observer) { DestroyObservers().push_back(std::move(observer)); }
+
+std::vector<HWND> ChildrenOf(HWND hwnd)
+{
+    std::vector<HWND> children;
+    if (const Window* window = WindowOf(hwnd))
+        for (HWND related : window->related)
+            if (const Window* child = WindowOf(related); child && !IsTopLevel(*child))
+                children.push_back(related);
+    return children;
+}
+
+void SetMessageSpy(MessageSpy spy) { Spy() = std::move(spy); }
+
+void SetCurrentMessagePos(POINT screenPos) { CurrentMessagePos() = screenPos; }
+
+HWND TopLevelOf(HWND hwnd)
+{
+    for (Window* window = WindowOf(hwnd); window && (window->style & WS_CHILD) && window->parent;
+         window = WindowOf(hwnd))
+        hwnd = window->parent;
+    return hwnd;
+}
+
+ScopedDelivery::ScopedDelivery() { ++Deliveries(); }
+
+ScopedDelivery::~ScopedDelivery()
+{
+    if (--Deliveries() == 0)
+        Driver().DeliveriesEnded();
+}
+
+bool DeliveryUnderWay() { return Deliveries() > 0; }
+
+} // namespace win32host
+
+using namespace win32host;
+
+LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->proc)
+        return 0;
+    WNDPROC proc = window->proc;
+    TraceMessage(hwnd, msg, wParam, lParam);
+    if (Spy())
+        Spy()(hwnd, msg, wParam, lParam);
+    ScopedDelivery delivery;
+    return proc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return proc ? proc(hwnd, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+WNDPROC SubclassWindowProc(HWND hwnd, WNDPROC proc)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window)
+        return nullptr;
+    WNDPROC old = window->proc;
+    window->proc = proc;
+    return old;
+}
+
+DWORD GetMessagePos()
+{
+    POINT p = CurrentMessagePos();
+    return static_cast<DWORD>(MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+
+BOOL IsWindow(HWND hwnd) { return IsLive(hwnd) ? TRUE : FALSE; }
+
+HWND GetParent(HWND hwnd)
+{
+    Window* window = WindowOf(hwnd);
+    return window ? window->parent : nullptr;
+}
+
+HWND GetDlgItem(HWND dialog, int id)
+{
+    for (HWND child : ChildrenOf(dialog))
+        if (WindowOf(child)->id == id)
+            return child;
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd)
+{
+    Window* window = WindowOf(hwnd);
+    return window ? window->id : 0;
+}
+
+BOOL DestroyWindow(HWND hwnd)
+{
+    if (!IsLive(hwnd))
+        return FALSE;
+    for (HWND owned : OwnedBy(hwnd))
+        DestroyWindow(owned);
+    if (Window* window = WindowOf(hwnd); window && window->host && IsTopLevel(*window))
+        window->host->Show(SW_HIDE);
+    SendMessageA(hwnd, WM_DESTROY, 0, 0);
+    for (HWND child : ChildrenOf(hwnd))
+        DestroyWindow(child);
+    if (Window* window = WindowOf(hwnd)) {
+        for (auto& [id, hostId] : window->timers)
+            if (window->host)
+                window->host->StopTimer(hostId);
+        window->timers.clear();
+    }
+    SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
+    for (auto& observer : DestroyObservers())
+        observer(hwnd);
+    // From here the handle finds nothing, whatever window takes its slot next.
+    std::unique_ptr<Window> gone = RemoveHandle<Window>(hwnd);
+    if (!gone)
+        return TRUE;
+    Unrelate(hwnd, gone->parent);
+    gone->host.reset();
+    if (gone->onDestroy)
+        gone->onDestroy();
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND hwnd, int cmdShow)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->host)
+        return FALSE;
+    BOOL wasVisible = window->host->IsVisible();
+    if (cmdShow == SW_HIDE)
+        window->style &= ~WS_VISIBLE;
+    else
+        window->style |= WS_VISIBLE;
+    window->host->Show(cmdShow == SW_HIDE || cmdShow == SW_MINIMIZE || cmdShow == SW_RESTORE ? cmdShow : SW_SHOW);
+    return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND hwnd)
+{
+    Window* window = WindowOf(hwnd);
+    return window && window->host && window->host->IsVisible();
+}
+
+BOOL IsIconic(HWND hwnd)
+{
+    Window* window = WindowOf(hwnd);
+    return window && window->host && IsTopLevel(*window) && window->host->IsMinimized();
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window)
+        return FALSE;
+    BOOL wasDisabled = (window->style & WS_DISABLED) ? TRUE : FALSE;
+    if (enable)
+        window->style &= ~WS_DISABLED;
+    else
+        window->style |= WS_DISABLED;
+    // A disabled top-level window only stops taking input (the host drops it); its
+    // controls keep their look, as on the original platform.
+    if (!IsTopLevel(*window) && window->host)
+        window->host->SetEnabled(enable);
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd)
+{
+    Window* window = WindowOf(hwnd);
+    return window && !(window->style & WS_DISABLED);
+}
+
+HWND SetFocus(HWND hwnd)
+{
+    HWND previous = GetFocus();
+    if (Window* window = WindowOf(hwnd); window && window->host)
+        window->host->Focus();
+    return previous;
+}
+
+HWND GetFocus() { return Driver().FocusWindow(); }
+
+LONG GetWindowLongA(HWND hwnd, int index)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window)
+        return 0;
+    switch (index) {
+    case GWL_STYLE:
+        return static_cast<LONG>(window->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(window->exStyle);
+    case GWL_ID:
+        return window->id;
+    default:
+        return 0;
+    }
+}
+
+LONG SetWindowLongA(HWND hwnd, int index, LONG value)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window)
+        return 0;
+    LONG old = GetWindowLongA(hwnd, index);
+    switch (index) {
+    case GWL_STYLE:
+        window->style = static_cast<DWORD>(value);
+        SendMessageA(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), 0);
+        break;
+    case GWL_EXSTYLE:
+        window->exStyle = static_cast<DWORD>(value);
+        SendMessageA(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_EXSTYLE), 0);
+        break;
+    case GWL_ID:
+        window->id = value;
+        break;
+    default:
+        break;
+    }
+    return old;
+}
+
+int GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
+{
+    return static_cast<int>(
+        SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLengthA(HWND hwnd) { return static_cast<int>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+
+BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
+{
+    return static_cast<BOOL>(SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->host || !rect)
+        return FALSE;
+    *rect = window->host->WindowRect();
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->host || !rect)
+        return FALSE;
+    SIZE size = window->host->ClientSize();
+    *rect = {0, 0, size.cx, size.cy};
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, POINT* point)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->host || !point)
+        return FALSE;
+    *point = window->host->FromScreen(*point);
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* point)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->host || !point)
+        return FALSE;
+    *point = window->host->ToScreen(*point);
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->host)
+        return FALSE;
+    if (!(flags & SWP_NOZORDER) && IsTopLevel(*window) &&
+        (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
+        bool topmost = insertAfter == HWND_TOPMOST;
+        if (topmost)
+            window->exStyle |= WS_EX_TOPMOST;
+        else
+            window->exStyle &= ~WS_EX_TOPMOST;
+        window->host->SetTopmost(topmost);
+    }
+    if (!(flags & SWP_NOMOVE))
+        window->host->Move({x, y});
+    if (!(flags & SWP_NOSIZE))
+        window->host->Resize({std::max(0, cx), std::max(0, cy)});
+    if (flags & SWP_SHOWWINDOW)
+        ShowWindow(hwnd, SW_SHOW);
+    return TRUE;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->host)
+        return FALSE;
+    window->host->Invalidate(rect);
+    return TRUE;
+}
+
+BOOL GetCursorPos(POINT* point)
+{
+    if (!point)
+        return FALSE;
+    *point = Driver().CursorPos();
+    return TRUE;
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void*)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->host)
+        return 0;
+    KillTimer(hwnd, id);
+    int hostId = window->host->StartTimer(std::max(elapse, 1u));
+    if (hostId == 0)
+        return 0;
+    window->timers[id] = hostId;
+    return id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window)
+        return FALSE;
+    auto it = window->timers.find(id);
+    if (it == window->timers.end())
+        return FALSE;
+    if (window->host)
+        window->host->StopTimer(it->second);
+    window->timers.erase(it);
+    return TRUE;
+}
+
+int GetSystemMetrics(int index)
+{
+    switch (index) {
+    case SM_CXICON:
+    case SM_CYICON:
+        return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+        return 16;
+    case SM_CXSCREEN:
+        return Driver().ScreenSize().cx;
+    case SM_CYSCREEN:
+        return Driver().ScreenSize().cy;
+    default:
+        return 0;
+    }
+}

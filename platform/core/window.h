@@ -1,0 +1,99 @@
+// The message core's windows: the state the Win32 calls read and write, the procedure
+// chain, and the hooks the framework attaches by. Each window is found from its handle
+// through the handle table and owns its host half (host_driver.h). Plain C++; platform
+// code only.
+#pragma once
+
+#include "core/handle_table.h"
+#include "core/host_driver.h"
+#include "win32/windows.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CWnd;
+
+namespace win32host {
+
+// A dialog's own state: its dialog units and how it ended.
+struct DialogState {
+    int baseUnitX = 0;
+    int baseUnitY = 0;
+    bool endDialogCalled = false;
+    INT_PTR modalResult = 0;
+};
+
+struct Window {
+    using Handle = HWND;
+    static constexpr HandleKind kKind = HandleKind::Window;
+    std::string className;
+    WNDPROC proc = nullptr; // what messages go to: the class procedure or a subclass
+    int id = 0;
+    std::string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr; // the parent of a child, the owner of a top-level window
+    // The windows whose parent or owner this is, in the order they were made: a child's
+    // place is its tab and z order.
+    std::vector<HWND> related;
+    HFONT font = nullptr;
+    HICON icons[2] = {};
+    std::map<UINT_PTR, int> timers; // timer id -> the host's id
+    DialogState dialog;
+    CWnd* frameworkWindow = nullptr;
+    std::function<void()> onDestroy; // the container's clean-up of a hosted control
+    // Last, so that it goes first: the widget goes before the window's state.
+    std::unique_ptr<HostWindow> host;
+};
+
+// The window behind a handle; nullptr for a null, stale or foreign handle.
+inline Window* WindowOf(HWND hwnd) { return Lookup<Window>(hwnd); }
+inline bool IsLive(HWND hwnd) { return WindowOf(hwnd) != nullptr; }
+
+// Makes a window with its host half. The create hook, if any, sees it before it gets
+// any message.
+HWND CreateWindowObject(std::unique_ptr<HostWindow> host, const std::string& className, WNDPROC classProc, HWND parent,
+                        int id, DWORD style, DWORD exStyle);
+// The next window created is handed to the hook before it gets any message, so that
+// the framework can attach its object to it (a dialog gets WM_INITDIALOG that way).
+void PushCreateHook(std::function<void(HWND)> hook);
+void AddDestroyObserver(std::function<void(HWND)> observer);
+HWND TopLevelOf(HWND hwnd);
+std::vector<HWND> ChildrenOf(HWND hwnd);
+
+// The framework's pre-translation of queued messages (input and timers), as a message
+// loop would call it; true means the message was taken and is not delivered.
+void SetPreTranslateHook(std::function<bool(MSG*)> hook);
+bool PreTranslate(MSG* msg);
+// Posts a message behind everything posted before it (see posted_messages.cpp); its pt
+// is the pointer's position when it was posted.
+void Post(const MSG& message);
+
+// A message spy for tests: sees every message delivered to a window procedure.
+using MessageSpy = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
+void SetMessageSpy(MessageSpy spy);
+
+// Marks the delivery of one message to a window procedure. When the outermost one ends
+// the host is told: what it held back is taken only from the message loop itself.
+class ScopedDelivery {
+public:
+    ScopedDelivery();
+    ~ScopedDelivery();
+    ScopedDelivery(const ScopedDelivery&) = delete;
+    ScopedDelivery& operator=(const ScopedDelivery&) = delete;
+};
+bool DeliveryUnderWay();
+
+// What GetMessagePos reports: the pointer position when the current message was made.
+void SetCurrentMessagePos(POINT screenPos);
+// What GetKeyState reports: the keys and buttons held when the current input message
+// was made (MK_SHIFT, MK_CONTROL, MK_LBUTTON, MK_RBUTTON, and Alt apart).
+void SetCurrentKeyState(WPARAM mouseKeys, bool altDown);
+
+// The dialog class's procedure, which bare dialog windows are also given in tests.
+LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
+
+} // namespace win32host

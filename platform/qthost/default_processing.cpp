@@ -1,0 +1,56 @@
+// The Qt host's part of the default processing (the core's DefWindowProcA hands it what
+// needs the window system): a message that came from a Qt event goes back to Qt here,
+// the background is painted in the dialog colour, and the window manager moves the
+// window.
+#include "qthost/host.h"
+
+#include <QWindow>
+
+namespace win32host {
+
+LRESULT QtDefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
+{
+    switch (msg) {
+    case WM_PAINT:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        DeferToQt(hwnd);
+        return 0;
+
+    case WM_SETCURSOR:
+        // Only a cursor of the widget's own needs undoing; this runs on every move.
+        if (QWidget* widget = WidgetOf(hwnd);
+            widget && reinterpret_cast<HWND>(wParam) == hwnd && widget->testAttribute(Qt::WA_SetCursor))
+            widget->unsetCursor();
+        return FALSE;
+
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MOVE)
+            if (QWidget* widget = WidgetOf(hwnd); widget && widget->windowHandle())
+                widget->windowHandle()->startSystemMove();
+        return 0;
+
+    case WM_ERASEBKGND:
+    case WM_ICONERASEBKGND: {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return TRUE;
+    }
+
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+
+    default:
+        return 0;
+    }
+}
+
+} // namespace win32host

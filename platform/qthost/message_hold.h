@@ -1,0 +1,31 @@
+// Stands in for the UI thread's message queue while a call on it waits: on the original
+// platform nothing is dispatched then, and what came meanwhile (input, drops, the window
+// manager's close, timers, posted messages, other controls' notices) waits in the queue
+// and is taken in order afterwards. Here the wait runs Qt's event loop so that painting
+// goes on (other panes' frames, the window's repaints), and everything else is held:
+// Qt's input, close and timer events for the program's windows, as copies, and the
+// layer's posted work. Held messages are taken once the waiting handler has returned, so
+// that one the user gave during the wait is not lost to a message box the handler shows.
+// Platform code only; Qt's event filter and event copies.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+class QObject;
+
+namespace win32host {
+
+// Runs the event loop with every message held until done() holds or the deadline has
+// passed; says whether done() held.
+bool WaitWithMessagesHeld(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
+
+// Runs work now, or, while messages are held or held ones are still to be taken, behind
+// them. Work whose context has gone by then is dropped.
+void DeliverInTurn(QObject* context, std::function<void()> work);
+
+// Held messages are taken only when no delivery to a window procedure is under way,
+// i.e. from the message loop itself: the core says when its last delivery has ended.
+void ReleaseHeldWhenDue();
+
+} // namespace win32host

@@ -1,0 +1,367 @@
+// Qt events in, window messages out. Each Qt event that the program can see becomes
+// the message the original platform would deliver (the table below), goes through the
+// framework's pre-translation when it is a queued kind (input, timers), and then to the
+// window's procedure. When the procedure's default processing is reached, the event
+// goes on to Qt, which gives the standard behaviour (a button's press, a box's tick).
+#include "qthost/message_translator.h"
+
+#include "core/drop.h"
+#include "qthost/host.h"
+#include "win32/shellapi.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimerEvent>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// A message on its way from a Qt event to a window procedure.
+struct Delivery {
+    HWND hwnd;
+    QEvent::Type type;
+    bool deferredToQt = false;
+};
+
+std::vector<Delivery*>& Deliveries()
+{
+    static std::vector<Delivery*> deliveries;
+    return deliveries;
+}
+
+std::function<bool(MSG*)>& PreTranslateHook()
+{
+    static std::function<bool(MSG*)> hook;
+    return hook;
+}
+
+// The pointer as the last pointer event the program's windows got left it. Keys and the
+// window manager's close carry no position or buttons, and their messages take these:
+// asking the display when the message is made would give a later state (a held key's
+// message is made long after the key was pressed) and cost a round trip a key.
+struct Pointer {
+    QPoint pos;
+    Qt::MouseButtons buttons;
+};
+
+std::optional<Pointer>& LastPointer()
+{
+    static std::optional<Pointer> pointer;
+    return pointer;
+}
+
+// The pointer event's own position, kept as the last one known.
+QPoint PointerAt(QPoint globalPos, Qt::MouseButtons buttons)
+{
+    LastPointer() = Pointer{globalPos, buttons};
+    return globalPos;
+}
+
+// Before any pointer event has come, the display is asked once.
+const Pointer& LastKnownPointer()
+{
+    if (!LastPointer())
+        LastPointer() = Pointer{QCursor::pos(), Qt::NoButton};
+    return *LastPointer();
+}
+
+LPARAM PointParam(QPoint p)
+{
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x())), static_cast<WORD>(static_cast<short>(p.y())));
+}
+
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    WPARAM keys = 0;
+    if (buttons & Qt::LeftButton)
+        keys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        keys |= MK_RBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        keys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+// What GetMessagePos and GetKeyState report for the message being made.
+void SetCurrentInput(QPoint madeAt, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    win32host::SetCurrentMessagePos({madeAt.x(), madeAt.y()});
+    win32host::SetCurrentKeyState(MouseKeys(buttons, modifiers), modifiers & Qt::AltModifier);
+}
+
+// The mouse event becomes the current input: its position and its keys and buttons are
+// what GetMessagePos and GetKeyState report for its messages.
+QPoint MakeCurrent(const QMouseEvent* mouse)
+{
+    QPoint madeAt = PointerAt(mouse->globalPosition().toPoint(), mouse->buttons());
+    SetCurrentInput(madeAt, mouse->modifiers(), mouse->buttons());
+    return madeAt;
+}
+
+// The key data in lParam, as the original platform gives it: one press, Alt held, the
+// key down already (an auto-repeat), released.
+LPARAM KeyData(const QKeyEvent* key)
+{
+    WORD flags = 0;
+    if (key->modifiers() & Qt::AltModifier)
+        flags |= KF_ALTDOWN;
+    if (key->isAutoRepeat() || key->type() == QEvent::KeyRelease)
+        flags |= KF_REPEAT;
+    if (key->type() == QEvent::KeyRelease)
+        flags |= KF_UP;
+    return MAKELPARAM(1, flags);
+}
+
+// The keys that the program's windows and the dialog manager act on; other keys are
+// Qt's alone.
+WPARAM VirtualKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_F1:
+        return VK_F1;
+    case Qt::Key_F4:
+        return VK_F4;
+    case Qt::Key_F10:
+        return VK_F10;
+    default:
+        return 0;
+    }
+}
+
+// Delivers one message made from the event; true when Qt should not see the event.
+bool Deliver(HWND hwnd, QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Delivery delivery{hwnd, event->type()};
+    Deliveries().push_back(&delivery);
+    SendMessageA(hwnd, msg, wParam, lParam);
+    Deliveries().pop_back();
+    return !delivery.deferredToQt;
+}
+
+// A queued kind of message (input, timers) is offered to the pre-translation first.
+// madeAt is the event's pointer position, found once by the caller: asking the display
+// again would cost a round trip on every message.
+bool DeliverQueued(HWND hwnd, QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam, QPoint madeAt)
+{
+    MSG message{hwnd, msg, wParam, lParam, 0, {madeAt.x(), madeAt.y()}};
+    if (win32host::PreTranslate(&message))
+        return true;
+    return Deliver(hwnd, event, msg, wParam, lParam);
+}
+
+bool InputBlocked(HWND hwnd)
+{
+    HWND top = win32host::TopLevelOf(hwnd);
+    return top && !IsWindowEnabled(top);
+}
+
+// The local files a drag brings, if the window takes dropped files. The data comes from
+// the drag source on each call, so it is asked for once an event.
+std::vector<std::string> FilesFor(HWND hwnd, const QMimeData* mime)
+{
+    if (!(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) || !mime || !mime->hasFormat("text/uri-list"))
+        return {};
+    const QByteArray list = mime->data("text/uri-list");
+    return win32host::LocalFilesFromUriList({list.constData(), static_cast<size_t>(list.size())});
+}
+
+// Dropped files are only read, so the drop is taken as a copy (or a link) whatever the
+// source proposes: a source told the files were moved deletes them afterwards, as a
+// file manager does when Shift is held.
+bool TakeWithoutMoving(QDropEvent* event)
+{
+    for (Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction})
+        if (event->possibleActions() & action) {
+            event->setDropAction(action);
+            event->accept();
+            return true;
+        }
+    return false;
+}
+
+// The shell posts WM_DROPFILES: the drop is taken now and handled from the queue, so
+// the drag source is answered at once and the handler reads the pointer where it is
+// when the message is handled.
+void PostDrop(HWND hwnd, std::vector<std::string> files, QPoint at, QPoint madeAt)
+{
+    HDROP handle = win32host::CreateDropHandle(std::move(files), {at.x(), at.y()});
+    win32host::Post({hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0, 0, {madeAt.x(), madeAt.y()}});
+}
+
+} // namespace
+
+namespace win32host {
+
+void DeferToQt(HWND hwnd)
+{
+    for (auto it = Deliveries().rbegin(); it != Deliveries().rend(); ++it)
+        if ((*it)->hwnd == hwnd) {
+            (*it)->deferredToQt = true;
+            return;
+        }
+}
+
+bool InPaintEvent(HWND hwnd)
+{
+    for (auto it = Deliveries().rbegin(); it != Deliveries().rend(); ++it)
+        if ((*it)->hwnd == hwnd)
+            return (*it)->type == QEvent::Paint;
+    return false;
+}
+
+void SetPreTranslateHook(std::function<bool(MSG*)> hook) { PreTranslateHook() = std::move(hook); }
+
+bool PreTranslate(MSG* msg) { return PreTranslateHook() && PreTranslateHook()(msg); }
+
+} // namespace win32host
+
+bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
+{
+    HWND hwnd = m_hwnd;
+    win32host::Window* window = win32host::WindowOf(hwnd);
+    QWidget* widget = win32host::WidgetOf(hwnd);
+    if (!window || !widget || watched != widget)
+        return false;
+
+    switch (event->type()) {
+    case QEvent::Paint:
+        return Deliver(hwnd, event, WM_PAINT, 0, 0);
+
+    case QEvent::MouseMove: {
+        if (InputBlocked(hwnd))
+            return true;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        QPoint madeAt = MakeCurrent(mouse);
+        SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        if (!win32host::IsLive(hwnd))
+            return true;
+        return DeliverQueued(hwnd, event, WM_MOUSEMOVE, MouseKeys(mouse->buttons(), mouse->modifiers()),
+                             PointParam(mouse->position().toPoint()), madeAt);
+    }
+
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+        if (InputBlocked(hwnd))
+            return true;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        bool down = event->type() != QEvent::MouseButtonRelease;
+        UINT msg;
+        if (mouse->button() == Qt::LeftButton)
+            msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        else if (mouse->button() == Qt::RightButton)
+            msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        else
+            return false;
+        QPoint madeAt = MakeCurrent(mouse);
+        return DeliverQueued(hwnd, event, msg, MouseKeys(mouse->buttons(), mouse->modifiers()),
+                             PointParam(mouse->position().toPoint()), madeAt);
+    }
+
+    case QEvent::ContextMenu: {
+        if (InputBlocked(hwnd))
+            return true;
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        // From the keyboard the point is (-1, -1), as the original platform reports it.
+        bool keyboard = menu->reason() == QContextMenuEvent::Keyboard;
+        QPoint at = keyboard ? QPoint(-1, -1) : menu->globalPos();
+        const Pointer pointer = LastKnownPointer();
+        SetCurrentInput(keyboard ? pointer.pos : PointerAt(at, pointer.buttons), menu->modifiers(), pointer.buttons);
+        return Deliver(hwnd, event, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), PointParam(at));
+    }
+
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        if (InputBlocked(hwnd))
+            return true;
+        auto* key = static_cast<QKeyEvent*>(event);
+        WPARAM vk = VirtualKey(key->key());
+        if (vk == 0)
+            return false;
+        // F10 is a system key with or without Alt, as on the original platform.
+        bool system = (key->modifiers() & Qt::AltModifier) || vk == VK_F10;
+        bool down = event->type() == QEvent::KeyPress;
+        UINT msg = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+        const Pointer& pointer = LastKnownPointer();
+        SetCurrentInput(pointer.pos, key->modifiers(), pointer.buttons);
+        return DeliverQueued(hwnd, event, msg, vk, KeyData(key), pointer.pos);
+    }
+
+    case QEvent::Close:
+        // The window manager's close button and Alt+F4: the program decides, through
+        // SC_CLOSE, whether the window goes.
+        event->ignore();
+        if (!InputBlocked(hwnd)) {
+            const QPoint at = LastKnownPointer().pos;
+            win32host::SetCurrentMessagePos({at.x(), at.y()});
+            SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return true;
+
+    case QEvent::Timer: {
+        int qtId = static_cast<QTimerEvent*>(event)->timerId();
+        for (auto& [id, timer] : window->timers)
+            if (timer == qtId) {
+                // A timer's message is made when it is taken, so the pointer is where it
+                // is now: the link label's hover ends by it when the pointer has left
+                // the window.
+                QPoint madeAt = QCursor::pos();
+                win32host::SetCurrentMessagePos({madeAt.x(), madeAt.y()});
+                DeliverQueued(hwnd, event, WM_TIMER, id, 0, madeAt);
+                return true;
+            }
+        return false;
+    }
+
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        PointerAt(widget->mapToGlobal(drag->position()).toPoint(), drag->buttons());
+        if (InputBlocked(hwnd) || FilesFor(hwnd, drag->mimeData()).empty() || !TakeWithoutMoving(drag))
+            drag->ignore();
+        return true;
+    }
+
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        QPoint madeAt = PointerAt(widget->mapToGlobal(drop->position()).toPoint(), drop->buttons());
+        std::vector<std::string> files;
+        if (!InputBlocked(hwnd))
+            files = FilesFor(hwnd, drop->mimeData());
+        if (files.empty() || !TakeWithoutMoving(drop)) {
+            drop->ignore();
+            return true;
+        }
+        PostDrop(hwnd, std::move(files), drop->position().toPoint(), madeAt);
+        return true;
+    }
+
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        // The window manager may have told the frame's size since the window was sized.
+        if (!(window->style & WS_CHILD))
+            win32host::QtWindowOf(hwnd)->ApplyOuterSize();
+        return false;
+
+    default:
+        return false;
+    }
+}

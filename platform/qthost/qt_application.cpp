@@ -1,0 +1,43 @@
+#include "qthost/qt_application.h"
+
+#include "qthost/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+QtMessageHandler g_previousHandler = nullptr;
+
+void WithoutRuntimeFolderWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: ")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+} // namespace
+
+std::unique_ptr<QApplication> CreateQApplication(int& argc, char** argv)
+{
+    // Qt 6.4's platform start-up looks for a Flatpak marker in the runtime folder, and
+    // when XDG_RUNTIME_DIR names none it can use, it makes $TMPDIR/runtime-<user> to
+    // look in. For that look-up the temporary folder is /dev/null, in which nothing can
+    // be made (a folder that does not exist would send Qt to the root instead); what Qt
+    // says about it is not shown.
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::optional<std::string> savedTmpdir = tmpdir ? std::optional<std::string>(tmpdir) : std::nullopt;
+    setenv("TMPDIR", "/dev/null", 1);
+    g_previousHandler = qInstallMessageHandler(WithoutRuntimeFolderWarnings);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
+    if (savedTmpdir)
+        setenv("TMPDIR", savedTmpdir->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    win32host::InstallQtHost();
+    return application;
+}

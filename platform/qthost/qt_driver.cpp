@@ -1,0 +1,61 @@
+// The Qt host as the message core sees it (core/host_driver.h): the pointer, the focus
+// and the screen as Qt knows them, posted messages on Qt's event loop behind what is
+// held, and the host's default processing. Installed with Qt's application object.
+#include "qthost/host.h"
+#include "qthost/message_hold.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+
+namespace {
+
+class QtDriver final : public win32host::HostDriver {
+public:
+    POINT CursorPos() override
+    {
+        QPoint p = QCursor::pos();
+        return {p.x(), p.y()};
+    }
+
+    HWND FocusWindow() override
+    {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (HWND hwnd = win32host::FromWidget(w))
+                return hwnd;
+        return nullptr;
+    }
+
+    SIZE ScreenSize() override
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? SIZE{screen->geometry().width(), screen->geometry().height()} : SIZE{};
+    }
+
+    void PostToQueue(std::function<void()> work) override
+    {
+        QMetaObject::invokeMethod(
+            qApp, [work = std::move(work)] { win32host::DeliverInTurn(qApp, work); }, Qt::QueuedConnection);
+    }
+
+    void DeliveriesEnded() override { win32host::ReleaseHeldWhenDue(); }
+
+    LRESULT DefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        return win32host::QtDefaultProcessing(hwnd, msg, wParam, lParam);
+    }
+
+    void TrackSystemMenu(HWND hwnd, POINT screenPoint) override { ::TrackSystemMenu(hwnd, screenPoint); }
+};
+
+} // namespace
+
+namespace win32host {
+
+void InstallQtHost()
+{
+    static QtDriver driver;
+    InstallHostDriver(&driver);
+}
+
+} // namespace win32host

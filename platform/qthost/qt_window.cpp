@@ -1,0 +1,262 @@
+// The Qt half of each window: its widget's geometry, visibility, focus, timers, title,
+// font and icons, and the map from widgets back to their windows.
+#include "qthost/host.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QWindow>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+std::unordered_map<const QWidget*, HWND>& WidgetMap()
+{
+    static std::unordered_map<const QWidget*, HWND> map;
+    return map;
+}
+
+// Removes the window's widget from the map, unless a newer window has its address.
+void ForgetWidget(HWND hwnd, const QWidget* widgetKey)
+{
+    auto it = WidgetMap().find(widgetKey);
+    if (it != WidgetMap().end() && it->second == hwnd)
+        WidgetMap().erase(it);
+}
+
+// What the window manager adds around a top-level window's client area; nothing until
+// the window is mapped and the manager has said.
+QMargins FrameExtents(const QWidget* widget)
+{
+    if (!widget->isWindow() || !widget->isVisible())
+        return {};
+    QRect frame = widget->frameGeometry();
+    QRect client = widget->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+} // namespace
+
+namespace win32host {
+
+QtWindow::QtWindow(QWidget* widget, bool ownsWidget)
+    : widget(widget)
+    , m_widgetKey(widget)
+    , m_ownsWidget(ownsWidget)
+{
+}
+
+QtWindow::~QtWindow()
+{
+    ForgetWidget(m_hwnd, m_widgetKey);
+    if (widget)
+        widget->removeEventFilter(m_translator.get());
+    if (m_ownsWidget && widget)
+        delete widget.data();
+    RemoveHandle<Menu>(systemMenu);
+    RemoveHandle<Font>(ownedFont);
+}
+
+void QtWindow::Attach(HWND hwnd)
+{
+    m_hwnd = hwnd;
+    m_translator = std::make_unique<MessageTranslator>(hwnd);
+    WidgetMap()[m_widgetKey] = hwnd;
+    // A widget Qt deletes before the window is destroyed must not leave its address
+    // mapped: a later widget there would be taken for this window. The translator is
+    // the context, so the connection goes when the window does.
+    const QWidget* key = m_widgetKey;
+    QObject::connect(widget, &QObject::destroyed, m_translator.get(), [hwnd, key] { ForgetWidget(hwnd, key); });
+    widget->installEventFilter(m_translator.get());
+}
+
+bool QtWindow::IsTopLevel() const
+{
+    const Window* window = WindowOf(m_hwnd);
+    return window && !(window->style & WS_CHILD);
+}
+
+bool QtWindow::IsVisible() const { return widget && widget->isVisible(); }
+
+bool QtWindow::IsMinimized() const { return widget && widget->isWindow() && widget->isMinimized(); }
+
+void QtWindow::Show(int cmdShow)
+{
+    if (!widget)
+        return;
+    switch (cmdShow) {
+    case SW_HIDE:
+        widget->hide();
+        break;
+    case SW_MINIMIZE:
+        widget->showMinimized();
+        break;
+    case SW_RESTORE:
+        widget->showNormal();
+        break;
+    default:
+        widget->show();
+        // Showing a top-level window activates it, as on the original platform.
+        if (IsTopLevel())
+            widget->activateWindow();
+        break;
+    }
+    if (cmdShow != SW_HIDE && IsTopLevel())
+        ApplyOuterSize();
+}
+
+void QtWindow::SetEnabled(bool enabled)
+{
+    if (widget)
+        widget->setEnabled(enabled);
+}
+
+void QtWindow::Focus()
+{
+    if (widget)
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void QtWindow::SetTopmost(bool topmost)
+{
+    if (!widget)
+        return;
+    // Changed on the QWindow: QWidget::setWindowFlags would re-create and hide it.
+    if (QWindow* handle = widget->windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
+    else
+        widget->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+}
+
+void QtWindow::Move(POINT to)
+{
+    if (widget)
+        widget->move(to.x, to.y);
+}
+
+void QtWindow::Resize(SIZE size)
+{
+    if (!widget)
+        return;
+    if (IsTopLevel()) {
+        outerSize = QSize(size.cx, size.cy);
+        ApplyOuterSize();
+    } else {
+        widget->resize(size.cx, size.cy);
+    }
+}
+
+void QtWindow::ApplyOuterSize()
+{
+    if (!widget || !outerSize.isValid())
+        return;
+    QMargins frame = FrameExtents(widget);
+    QSize client(std::max(0, outerSize.width() - frame.left() - frame.right()),
+                 std::max(0, outerSize.height() - frame.top() - frame.bottom()));
+    if (client == widget->size())
+        return;
+    const Window* window = WindowOf(m_hwnd);
+    if (window && (window->style & WS_THICKFRAME))
+        widget->resize(client);
+    else
+        widget->setFixedSize(client); // a dialog frame: the user cannot resize it
+}
+
+RECT QtWindow::WindowRect() const
+{
+    if (!widget)
+        return {};
+    QRect r;
+    if (widget->isWindow()) {
+        r = widget->frameGeometry();
+        // Before the window manager has framed the window, its outer size is the one
+        // it was given.
+        if (outerSize.isValid() && FrameExtents(widget).isNull())
+            r.setSize(outerSize);
+    } else {
+        r = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    }
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+SIZE QtWindow::ClientSize() const { return widget ? SIZE{widget->width(), widget->height()} : SIZE{}; }
+
+POINT QtWindow::ToScreen(POINT client) const
+{
+    QPoint p = widget ? widget->mapToGlobal(QPoint(client.x, client.y)) : QPoint(client.x, client.y);
+    return {p.x(), p.y()};
+}
+
+POINT QtWindow::FromScreen(POINT screen) const
+{
+    QPoint p = widget ? widget->mapFromGlobal(QPoint(screen.x, screen.y)) : QPoint(screen.x, screen.y);
+    return {p.x(), p.y()};
+}
+
+void QtWindow::Invalidate(const RECT* rect)
+{
+    if (!widget)
+        return;
+    if (rect)
+        widget->update(QRectOf(*rect));
+    else
+        widget->update();
+}
+
+int QtWindow::StartTimer(UINT elapse) { return widget ? widget->startTimer(static_cast<int>(elapse)) : 0; }
+
+void QtWindow::StopTimer(int hostId)
+{
+    if (widget)
+        widget->killTimer(hostId);
+}
+
+void QtWindow::TitleChanged(const std::string& text)
+{
+    if (widget && widget->isWindow())
+        widget->setWindowTitle(QString::fromUtf8(text.c_str()));
+}
+
+void QtWindow::FontChanged(HFONT font, bool redraw)
+{
+    if (!widget)
+        return;
+    if (const Font* chosen = Lookup<Font>(font))
+        widget->setFont(chosen->font);
+    if (redraw)
+        widget->update();
+}
+
+void QtWindow::IconsChanged(const HICON (&icons)[2])
+{
+    if (!widget || !widget->isWindow())
+        return;
+    QIcon qicon;
+    for (HICON handle : icons)
+        if (const Icon* icon = Lookup<Icon>(handle))
+            qicon.addPixmap(QPixmap::fromImage(icon->image));
+    widget->setWindowIcon(qicon);
+}
+
+void QtWindow::QuitModalLoop()
+{
+    if (modalLoop)
+        modalLoop->quit();
+}
+
+HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc, HWND parent, int id,
+                      DWORD style, DWORD exStyle, bool ownsWidget)
+{
+    return CreateWindowObject(std::make_unique<QtWindow>(widget, ownsWidget), className, classProc, parent, id, style,
+                              exStyle);
+}
+
+HWND FromWidget(const QWidget* widget)
+{
+    auto it = WidgetMap().find(widget);
+    return it == WidgetMap().end() ? nullptr : it->second;
+}
+
+} // namespace win32host

@@ -1,0 +1,159 @@
+// The window menu: the layer's own menu for each window with WS_SYSMENU, shown as a
+// QMenu; the chosen entry arrives as WM_SYSCOMMAND, as on the original platform.
+#include "core/textbuffer.h"
+#include "qthost/host.h"
+
+#include <QMenu>
+
+using namespace win32host;
+
+namespace {
+
+std::function<void(QMenu*)>& PopupHook()
+{
+    static std::function<void(QMenu*)> hook;
+    return hook;
+}
+
+HMENU StandardSystemMenu()
+{
+    auto menu = std::make_unique<Menu>();
+    menu->items = {
+        {MF_STRING, SC_RESTORE, "元のサイズに戻す(&R)"}, {MF_STRING, SC_MOVE, "移動(&M)"},
+        {MF_STRING, SC_SIZE, "サイズ変更(&S)"},          {MF_STRING, SC_MINIMIZE, "最小化(&N)"},
+        {MF_STRING, SC_MAXIMIZE, "最大化(&X)"},          {MF_SEPARATOR, 0, ""},
+        {MF_STRING, SC_CLOSE, "閉じる(&C)\tAlt+F4"},
+    };
+    return AddHandle(std::move(menu));
+}
+
+// Which standard entries the window's style and state allow.
+bool StandardEntryEnabled(HWND hwnd, UINT_PTR id)
+{
+    bool iconic = IsIconic(hwnd);
+    DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    switch (id) {
+    case SC_RESTORE:
+        return iconic;
+    case SC_MOVE:
+        return !iconic;
+    case SC_SIZE:
+        return (style & WS_THICKFRAME) && !iconic;
+    case SC_MINIMIZE:
+        return (style & WS_MINIMIZEBOX) && !iconic;
+    case SC_MAXIMIZE:
+        return style & WS_MAXIMIZEBOX;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+namespace win32host {
+void SetMenuPopupHook(std::function<void(QMenu*)> hook) { PopupHook() = std::move(hook); }
+} // namespace win32host
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert)
+{
+    const Window* window = WindowOf(hwnd);
+    QtWindow* qtWindow = QtWindowOf(hwnd);
+    if (!window || !qtWindow || !(window->style & WS_SYSMENU))
+        return nullptr;
+    if (revert) {
+        RemoveHandle<Menu>(qtWindow->systemMenu);
+        qtWindow->systemMenu = nullptr;
+        return nullptr;
+    }
+    if (!qtWindow->systemMenu)
+        qtWindow->systemMenu = StandardSystemMenu();
+    return qtWindow->systemMenu;
+}
+
+BOOL AppendMenuA(HMENU handle, UINT flags, UINT_PTR id, LPCSTR text)
+{
+    Menu* menu = Lookup<Menu>(handle);
+    if (!menu)
+        return FALSE;
+    menu->items.push_back({flags, id, (text && !(flags & MF_SEPARATOR)) ? text : ""});
+    return TRUE;
+}
+
+int GetMenuItemCount(HMENU handle)
+{
+    const Menu* menu = Lookup<Menu>(handle);
+    return menu ? static_cast<int>(menu->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU handle, int position)
+{
+    const Menu* menu = Lookup<Menu>(handle);
+    if (!menu || position < 0 || position >= static_cast<int>(menu->items.size()))
+        return static_cast<UINT>(-1);
+    const MenuItem& item = menu->items[static_cast<size_t>(position)];
+    return (item.flags & MF_SEPARATOR) ? 0 : static_cast<UINT>(item.id);
+}
+
+namespace {
+const MenuItem* FindItemById(HMENU handle, UINT_PTR id)
+{
+    const Menu* menu = Lookup<Menu>(handle);
+    if (!menu)
+        return nullptr;
+    for (const MenuItem& item : menu->items)
+        if (!(item.flags & MF_SEPARATOR) && item.id == id)
+            return &item;
+    return nullptr;
+}
+} // namespace
+
+// Items are found by command id (MF_BYCOMMAND), the only way the program asks.
+int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT)
+{
+    const MenuItem* item = FindItemById(menu, position);
+    if (!item)
+        return 0;
+    if (!buffer || size <= 0)
+        return static_cast<int>(item->text.size());
+    return static_cast<int>(CopyToBuffer(item->text, buffer, static_cast<size_t>(size)));
+}
+
+void TrackSystemMenu(HWND hwnd, POINT screenPoint)
+{
+    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    if (!menu || !WidgetOf(hwnd))
+        return;
+    SendMessageA(hwnd, WM_ENTERMENULOOP, FALSE, 0);
+    SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+    const Menu* entries = Lookup<Menu>(menu);
+    QWidget* widget = WidgetOf(hwnd);
+    if (!entries || !widget)
+        return;
+    QMenu popup(widget);
+    for (const MenuItem& item : entries->items) {
+        if (item.flags & MF_SEPARATOR) {
+            popup.addSeparator();
+            continue;
+        }
+        QString text = QString::fromUtf8(item.text.c_str());
+        QString shortcut;
+        if (int tab = text.indexOf('\t'); tab >= 0) {
+            shortcut = text.mid(tab + 1);
+            text.truncate(tab);
+        }
+        QAction* action = popup.addAction(text);
+        if (!shortcut.isEmpty())
+            action->setShortcut(QKeySequence(shortcut));
+        action->setData(QVariant::fromValue<qulonglong>(item.id));
+        action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)) && StandardEntryEnabled(hwnd, item.id));
+    }
+    if (PopupHook())
+        PopupHook()(&popup);
+    QAction* chosen = popup.exec(QPoint(screenPoint.x, screenPoint.y));
+    if (!IsLive(hwnd))
+        return;
+    SendMessageA(hwnd, WM_EXITMENULOOP, FALSE, 0);
+    if (chosen)
+        SendMessageA(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(chosen->data().toULongLong()),
+                     MAKELPARAM(static_cast<WORD>(screenPoint.x), static_cast<WORD>(screenPoint.y)));
+}

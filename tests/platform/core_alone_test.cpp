@@ -1,0 +1,147 @@
+// The message core on its own, with a host of the test's that writes down what it is
+// asked: this program links the core and nothing of Qt (core_links_no_qt checks it). It
+// shows the core's side of the border: the state is the core's, and the host is asked
+// only to show, move, time and retitle, in the order the calls make.
+#include "core/window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>* g_asked = nullptr;
+
+void Ask(const std::string& what)
+{
+    if (g_asked)
+        g_asked->push_back(what);
+}
+
+class RecordingHost final : public win32host::HostWindow {
+public:
+    explicit RecordingHost(std::string name)
+        : m_name(std::move(name))
+    {
+    }
+    ~RecordingHost() override { Ask(m_name + " gone"); }
+
+    void Attach(HWND) override { Ask(m_name + " attached"); }
+    bool IsVisible() const override { return m_visible; }
+    bool IsMinimized() const override { return false; }
+    void Show(int cmdShow) override
+    {
+        m_visible = cmdShow != SW_HIDE;
+        Ask(m_name + (m_visible ? " shown" : " hidden"));
+    }
+    void SetEnabled(bool enabled) override { Ask(m_name + (enabled ? " enabled" : " disabled")); }
+    void Focus() override {}
+    void SetTopmost(bool topmost) override { Ask(m_name + (topmost ? " on top" : " not on top")); }
+    void Move(POINT to) override { Ask(m_name + " moved to " + std::to_string(to.x) + "," + std::to_string(to.y)); }
+    void Resize(SIZE size) override
+    {
+        m_size = size;
+        Ask(m_name + " sized " + std::to_string(size.cx) + "x" + std::to_string(size.cy));
+    }
+    RECT WindowRect() const override { return {0, 0, m_size.cx, m_size.cy}; }
+    SIZE ClientSize() const override { return m_size; }
+    POINT ToScreen(POINT client) const override { return client; }
+    POINT FromScreen(POINT screen) const override { return screen; }
+    void Invalidate(const RECT*) override {}
+    int StartTimer(UINT elapse) override
+    {
+        Ask(m_name + " timer every " + std::to_string(elapse));
+        return ++m_timers;
+    }
+    void StopTimer(int hostId) override { Ask(m_name + " timer " + std::to_string(hostId) + " stopped"); }
+    void TitleChanged(const std::string& text) override { Ask(m_name + " titled " + text); }
+    void FontChanged(HFONT, bool) override {}
+    void IconsChanged(const HICON (&)[2]) override {}
+    void QuitModalLoop() override { Ask(m_name + " modal loop quit"); }
+
+private:
+    std::string m_name;
+    bool m_visible = false;
+    SIZE m_size{};
+    int m_timers = 0;
+};
+
+LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_DESTROY || msg == WM_NCDESTROY)
+        Ask(std::to_string(GetDlgCtrlID(hwnd)) + (msg == WM_DESTROY ? " WM_DESTROY" : " WM_NCDESTROY"));
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND Make(const std::string& name, HWND parent, int id, DWORD style)
+{
+    return win32host::CreateWindowObject(std::make_unique<RecordingHost>(name), "Recorder", &RecordingProc, parent, id,
+                                         style, 0);
+}
+
+class CoreAlone : public ::testing::Test {
+protected:
+    void SetUp() override { g_asked = &asked; }
+    void TearDown() override { g_asked = nullptr; }
+    std::vector<std::string> asked;
+};
+
+TEST_F(CoreAlone, TheStateIsTheCoresAndTheHostIsAskedOnlyToShowIt)
+{
+    HWND top = Make("top", nullptr, 1, WS_POPUP | WS_CAPTION);
+    SetWindowTextA(top, "Vierro");
+    SetWindowPos(top, HWND_TOPMOST, 10, 20, 300, 200, SWP_SHOWWINDOW);
+    EnableWindow(top, FALSE);
+    UINT_PTR timer = SetTimer(top, 7, 0, nullptr);
+
+    char title[16] = {};
+    EXPECT_EQ(GetWindowTextA(top, title, sizeof title), 6);
+    EXPECT_STREQ(title, "Vierro");
+    EXPECT_TRUE(GetWindowLongA(top, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_FALSE(IsWindowEnabled(top));
+    EXPECT_TRUE(IsWindowVisible(top));
+    EXPECT_EQ(timer, 7u);
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(top, &client));
+    EXPECT_EQ(client.right, 300);
+
+    // A disabled top-level window keeps its look: the host is not told.
+    const std::vector<std::string> expected{"top attached",       "top titled Vierro", "top on top",
+                                            "top moved to 10,20", "top sized 300x200", "top shown",
+                                            "top timer every 1"};
+    EXPECT_EQ(asked, expected);
+    DestroyWindow(top);
+}
+
+TEST_F(CoreAlone, DestroyingAWindowTakesItsOwnedWindowsFirstThenItsChildrenAndItsHostLast)
+{
+    HWND owner = Make("owner", nullptr, 1, WS_POPUP);
+    HWND child = Make("child", owner, 2, WS_CHILD);
+    HWND owned = Make("owned", owner, 3, WS_POPUP);
+    SetTimer(owner, 1, 100, nullptr);
+    asked.clear();
+
+    ASSERT_TRUE(DestroyWindow(owner));
+
+    const std::vector<std::string> expected{"owned hidden", "3 WM_DESTROY",          "3 WM_NCDESTROY", "owned gone",
+                                            "owner hidden", "1 WM_DESTROY",          "2 WM_DESTROY",   "2 WM_NCDESTROY",
+                                            "child gone",   "owner timer 1 stopped", "1 WM_NCDESTROY", "owner gone"};
+    EXPECT_EQ(asked, expected);
+    for (HWND hwnd : {owner, child, owned})
+        EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_FALSE(DestroyWindow(owner)) << "a destroyed window's handle finds nothing";
+}
+
+TEST_F(CoreAlone, EndDialogQuitsTheModalLoopAndKeepsTheResult)
+{
+    HWND dialog = win32host::CreateWindowObject(std::make_unique<RecordingHost>("dialog"), "#32770",
+                                                &win32host::DialogClassProc, nullptr, 0, WS_POPUP, 0);
+    ASSERT_TRUE(EndDialog(dialog, IDCANCEL));
+    EXPECT_TRUE(win32host::WindowOf(dialog)->dialog.endDialogCalled);
+    EXPECT_EQ(win32host::WindowOf(dialog)->dialog.modalResult, IDCANCEL);
+    EXPECT_EQ(asked.back(), "dialog modal loop quit");
+    DestroyWindow(dialog);
+}
+
+} // namespace
