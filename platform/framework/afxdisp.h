@@ -1,5 +1,5 @@
 // The framework's ActiveX support, in one include: dispatch types, event sink maps.
 #pragma once
 
+#include "framework/dispatch.h"
 #include "framework/eventsink.h"
-#include "framework/olecontrol.h"

@@ -3,7 +3,7 @@
 // by the VTS_ strings.
 #pragma once
 
-#include "framework/olecontrol.h"
+#include "framework/dispatch.h"
 #include "win32/wintypes.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/cstring.h"
-#include "framework/olecontrol.h"
+#include "framework/dispatch.h"
 #include "win32/winuser.h"
 
 class CException {

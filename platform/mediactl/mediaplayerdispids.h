@@ -2,7 +2,7 @@
 // container uses. Plain C++.
 #pragma once
 
-#include "framework/olecontrol.h"
+#include "framework/dispatch.h"
 
 enum MediaPlayerDispid : DISPID {
     kDispidFileName = 1026,
