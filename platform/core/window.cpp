@@ -33,6 +33,12 @@ POINT& CurrentMessagePos()
     return pos;
 }
 
+std::function<bool(MSG*)>& PreTranslateHook()
+{
+    static std::function<bool(MSG*)> hook;
+    return hook;
+}
+
 int& Deliveries()
 {
     static int deliveries = 0;
@@ -103,6 +109,10 @@ std::vector<HWND> ChildrenOf(HWND hwnd)
 }
 
 void SetMessageSpy(MessageSpy spy) { Spy() = std::move(spy); }
+
+void SetPreTranslateHook(std::function<bool(MSG*)> hook) { PreTranslateHook() = std::move(hook); }
+
+bool PreTranslate(MSG* msg) { return PreTranslateHook() && PreTranslateHook()(msg); }
 
 void SetCurrentMessagePos(POINT screenPos) { CurrentMessagePos() = screenPos; }
 
@@ -205,13 +215,11 @@ BOOL DestroyWindow(HWND hwnd)
     for (auto& observer : DestroyObservers())
         observer(hwnd);
     // From here the handle finds nothing, whatever window takes its slot next.
+    // The window's host half and its slots go with it.
     std::unique_ptr<Window> gone = RemoveHandle<Window>(hwnd);
     if (!gone)
         return TRUE;
     Unrelate(hwnd, gone->parent);
-    gone->host.reset();
-    if (gone->onDestroy)
-        gone->onDestroy();
     return TRUE;
 }
 

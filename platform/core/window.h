@@ -18,6 +18,14 @@ class CWnd;
 
 namespace win32host {
 
+// What another part of the layer keeps with a window, in a slot of its own, and what
+// goes with the window: the container's site of a hosted control, a tooltip's tools,
+// the framework's wrapper of a window it did not make.
+class WindowSlot {
+public:
+    virtual ~WindowSlot() = default;
+};
+
 // A dialog's own state: its dialog units and how it ended.
 struct DialogState {
     int baseUnitX = 0;
@@ -43,9 +51,12 @@ struct Window {
     HICON icons[2] = {};
     std::map<UINT_PTR, int> timers; // timer id -> the host's id
     DialogState dialog;
-    CWnd* frameworkWindow = nullptr;
-    std::function<void()> onDestroy; // the container's clean-up of a hosted control
-    // Last, so that it goes first: the widget goes before the window's state.
+    CWnd* frameworkWindow = nullptr;     // the framework's object attached to the window
+    std::unique_ptr<WindowSlot> wrapper; // the framework's object for a window it did not make
+    std::unique_ptr<WindowSlot> controlSite;
+    std::unique_ptr<WindowSlot> toolTip;
+    // Last, so that it goes first: the window stops taking the widget's events before
+    // what the slots hold goes (a hosted control takes its widget with it).
     std::unique_ptr<HostWindow> host;
 };
 

@@ -4,17 +4,16 @@
 #include "framework/occ.h"
 
 #include "framework/afxwin.h"
-#include "qthost/message_hold.h"
 
-#include <map>
 #include <memory>
 
 namespace {
 
 bool g_containerEnabled = false;
 
-// A hosted control and the container's side of it.
-class COleControlSite : public IOleControlSite {
+// A hosted control and the container's side of it, kept in its window's control-site
+// slot: the control and its widget go with the window.
+class COleControlSite : public IOleControlSite, public win32host::WindowSlot {
 public:
     COleControlSite(HWND hwnd, std::unique_ptr<COleControl> control)
         : m_hWnd(hwnd)
@@ -22,7 +21,7 @@ public:
     {
         m_control->SetClientSite(this);
     }
-    ~COleControlSite() { m_control->SetClientSite(nullptr); }
+    ~COleControlSite() override { m_control->SetClientSite(nullptr); }
 
     COleControl* Control() const { return m_control.get(); }
 
@@ -42,12 +41,6 @@ private:
     std::unique_ptr<COleControl> m_control;
 };
 
-std::map<HWND, std::unique_ptr<COleControlSite>>& Sites()
-{
-    static std::map<HWND, std::unique_ptr<COleControlSite>> sites;
-    return sites;
-}
-
 HWND CreateHostedControl(HWND parent, const std::string& clsid, int id, DWORD style, DWORD exStyle, const RECT& pixels,
                          const std::vector<std::uint8_t>* savedState)
 {
@@ -64,9 +57,7 @@ HWND CreateHostedControl(HWND parent, const std::string& clsid, int id, DWORD st
                                             style, exStyle, /*ownsWidget=*/false);
     if (savedState)
         control->LoadSavedState(*savedState);
-    Sites()[hwnd] = std::make_unique<COleControlSite>(hwnd, std::move(control));
-    // The control and its widget go with the window.
-    win32host::WindowOf(hwnd)->onDestroy = [hwnd] { Sites().erase(hwnd); };
+    win32host::WindowOf(hwnd)->controlSite = std::make_unique<COleControlSite>(hwnd, std::move(control));
     return hwnd;
 }
 
@@ -157,8 +148,9 @@ win32host::DialogItemFactory AfxDialogControlFactory(const std::vector<DialogIni
 
 COleControl* AfxControlOf(HWND hwnd)
 {
-    auto it = Sites().find(hwnd);
-    return it == Sites().end() ? nullptr : it->second->Control();
+    const win32host::Window* window = win32host::WindowOf(hwnd);
+    const auto* site = window ? static_cast<const COleControlSite*>(window->controlSite.get()) : nullptr;
+    return site ? site->Control() : nullptr;
 }
 
 BOOL CWnd::CreateControl(const char* clsid, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id)

@@ -59,21 +59,21 @@ std::vector<AFX_MSGCALL>& CurrentMessages()
     return messages;
 }
 
-std::map<HWND, std::unique_ptr<CWnd>>& TemporaryWindows()
-{
-    static std::map<HWND, std::unique_ptr<CWnd>> windows;
-    return windows;
-}
+// The object for a window the program did not make, in the window's wrapper slot until
+// the window goes or an object of the program's is attached to it.
+struct TemporaryWindow final : win32host::WindowSlot {
+    CWnd wnd;
+};
 
 // A window going away leaves its object detached, and its temporary wrapper goes.
 const bool detachOnDestroy = [] {
     win32host::AddDestroyObserver([](HWND hwnd) {
         if (win32host::Window* window = win32host::WindowOf(hwnd)) {
-            if (auto* wnd = static_cast<CWnd*>(window->frameworkWindow))
+            if (CWnd* wnd = window->frameworkWindow)
                 wnd->m_hWnd = nullptr;
             window->frameworkWindow = nullptr;
+            window->wrapper.reset();
         }
-        TemporaryWindows().erase(hwnd);
     });
     return true;
 }();
@@ -136,21 +136,22 @@ CWnd::~CWnd()
 CWnd* CWnd::FromHandlePermanent(HWND hwnd)
 {
     win32host::Window* window = win32host::WindowOf(hwnd);
-    return window ? static_cast<CWnd*>(window->frameworkWindow) : nullptr;
+    return window ? window->frameworkWindow : nullptr;
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd)
 {
-    if (!win32host::IsLive(hwnd))
+    win32host::Window* window = win32host::WindowOf(hwnd);
+    if (!window)
         return nullptr;
-    if (CWnd* wnd = FromHandlePermanent(hwnd))
-        return wnd;
-    std::unique_ptr<CWnd>& temporary = TemporaryWindows()[hwnd];
-    if (!temporary) {
-        temporary.reset(new CWnd);
-        temporary->m_hWnd = hwnd;
+    if (window->frameworkWindow)
+        return window->frameworkWindow;
+    if (!window->wrapper) {
+        auto temporary = std::make_unique<TemporaryWindow>();
+        temporary->wnd.m_hWnd = hwnd;
+        window->wrapper = std::move(temporary);
     }
-    return temporary.get();
+    return &static_cast<TemporaryWindow*>(window->wrapper.get())->wnd;
 }
 
 BOOL CWnd::Attach(HWND hwnd)
@@ -160,7 +161,7 @@ BOOL CWnd::Attach(HWND hwnd)
         return FALSE;
     m_hWnd = hwnd;
     window->frameworkWindow = this;
-    TemporaryWindows().erase(hwnd);
+    window->wrapper.reset();
     return TRUE;
 }
 

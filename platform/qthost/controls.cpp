@@ -51,7 +51,7 @@ void PaintStatic(HWND hwnd)
         if (HWND parent = window->parent) {
             SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd));
             window = WindowOf(hwnd);
-            if (!window || !WidgetOf(hwnd)) {
+            if (!window) {
                 EndPaint(hwnd, &ps);
                 return;
             }

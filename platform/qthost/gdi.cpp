@@ -38,7 +38,7 @@ QColor win32host::ColorOf(COLORREF color) { return QColor(GetRValue(color), GetG
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
     const Window* window = WindowOf(hwnd);
-    if (!window || !WidgetOf(hwnd) || !paint)
+    if (!window || !paint)
         return nullptr;
     HDC dc = CreatePaintDC(hwnd, *window);
     paint->hdc = dc;
@@ -115,9 +115,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
 HDC GetDC(HWND hwnd)
 {
     const Window* window = WindowOf(hwnd);
-    if (!window || !WidgetOf(hwnd))
-        return nullptr;
-    return CreatePaintDC(hwnd, *window);
+    return window ? CreatePaintDC(hwnd, *window) : nullptr;
 }
 
 int ReleaseDC(HWND, HDC dc)

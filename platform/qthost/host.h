@@ -11,7 +11,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -35,15 +34,17 @@ struct Font {
     bool deletable = false;
 };
 
-// The Qt half of a window: its one QWidget, which it owns (a hosted control's widget is
-// the control's), the translator that makes the widget's events its messages, and what
-// only Qt knows of the window.
+// The Qt half of a window: its one QWidget, the translator that makes the widget's
+// events its messages, and what only Qt knows of the window. The window owns the widget
+// (a hosted control's widget is the control's, which goes with the window too), and a
+// window's owned windows and children go before it: so the widget is there for as long
+// as the window is.
 class QtWindow final : public HostWindow {
 public:
     QtWindow(QWidget* widget, bool ownsWidget);
     ~QtWindow() override;
 
-    QPointer<QWidget> widget;
+    QWidget* const widget;
     // A top-level window remembers the outer size it was given, so that the client area
     // can follow when the window manager reports its frame later.
     QSize outerSize;
@@ -80,7 +81,6 @@ public:
 private:
     bool IsTopLevel() const;
 
-    const QWidget* m_widgetKey; // the widget map's key, still there when Qt has deleted it
     bool m_ownsWidget;
     HWND m_hwnd = nullptr;
     std::unique_ptr<MessageTranslator> m_translator;
@@ -135,11 +135,11 @@ inline QtWindow* QtWindowOf(HWND hwnd)
     Window* window = WindowOf(hwnd);
     return window ? static_cast<QtWindow*>(window->host.get()) : nullptr;
 }
-// The window's widget; nullptr as well for a window whose widget Qt has deleted.
+// The window's widget; nullptr for a null, stale or foreign handle.
 inline QWidget* WidgetOf(HWND hwnd)
 {
     QtWindow* window = QtWindowOf(hwnd);
-    return window ? window->widget.data() : nullptr;
+    return window ? window->widget : nullptr;
 }
 
 // Creates the window for a widget and installs the message translator on it.

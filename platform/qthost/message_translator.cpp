@@ -37,12 +37,6 @@ std::vector<Delivery*>& Deliveries()
     return deliveries;
 }
 
-std::function<bool(MSG*)>& PreTranslateHook()
-{
-    static std::function<bool(MSG*)> hook;
-    return hook;
-}
-
 // The pointer as the last pointer event the program's windows got left it. Keys and the
 // window manager's close carry no position or buttons, and their messages take these:
 // asking the display when the message is made would give a later state (a held key's
@@ -225,10 +219,6 @@ bool InPaintEvent(HWND hwnd)
             return (*it)->type == QEvent::Paint;
     return false;
 }
-
-void SetPreTranslateHook(std::function<bool(MSG*)> hook) { PreTranslateHook() = std::move(hook); }
-
-bool PreTranslate(MSG* msg) { return PreTranslateHook() && PreTranslateHook()(msg); }
 
 } // namespace win32host
 

@@ -17,14 +17,6 @@ std::unordered_map<const QWidget*, HWND>& WidgetMap()
     return map;
 }
 
-// Removes the window's widget from the map, unless a newer window has its address.
-void ForgetWidget(HWND hwnd, const QWidget* widgetKey)
-{
-    auto it = WidgetMap().find(widgetKey);
-    if (it != WidgetMap().end() && it->second == hwnd)
-        WidgetMap().erase(it);
-}
-
 // What the window manager adds around a top-level window's client area; nothing until
 // the window is mapped and the manager has said.
 QMargins FrameExtents(const QWidget* widget)
@@ -43,18 +35,16 @@ namespace win32host {
 
 QtWindow::QtWindow(QWidget* widget, bool ownsWidget)
     : widget(widget)
-    , m_widgetKey(widget)
     , m_ownsWidget(ownsWidget)
 {
 }
 
 QtWindow::~QtWindow()
 {
-    ForgetWidget(m_hwnd, m_widgetKey);
-    if (widget)
-        widget->removeEventFilter(m_translator.get());
-    if (m_ownsWidget && widget)
-        delete widget.data();
+    WidgetMap().erase(widget);
+    widget->removeEventFilter(m_translator.get());
+    if (m_ownsWidget)
+        delete widget;
     RemoveHandle<Menu>(systemMenu);
     RemoveHandle<Font>(ownedFont);
 }
@@ -63,12 +53,7 @@ void QtWindow::Attach(HWND hwnd)
 {
     m_hwnd = hwnd;
     m_translator = std::make_unique<MessageTranslator>(hwnd);
-    WidgetMap()[m_widgetKey] = hwnd;
-    // A widget Qt deletes before the window is destroyed must not leave its address
-    // mapped: a later widget there would be taken for this window. The translator is
-    // the context, so the connection goes when the window does.
-    const QWidget* key = m_widgetKey;
-    QObject::connect(widget, &QObject::destroyed, m_translator.get(), [hwnd, key] { ForgetWidget(hwnd, key); });
+    WidgetMap()[widget] = hwnd;
     widget->installEventFilter(m_translator.get());
 }
 
@@ -78,14 +63,12 @@ bool QtWindow::IsTopLevel() const
     return window && !(window->style & WS_CHILD);
 }
 
-bool QtWindow::IsVisible() const { return widget && widget->isVisible(); }
+bool QtWindow::IsVisible() const { return widget->isVisible(); }
 
-bool QtWindow::IsMinimized() const { return widget && widget->isWindow() && widget->isMinimized(); }
+bool QtWindow::IsMinimized() const { return widget->isWindow() && widget->isMinimized(); }
 
 void QtWindow::Show(int cmdShow)
 {
-    if (!widget)
-        return;
     switch (cmdShow) {
     case SW_HIDE:
         widget->hide();
@@ -107,22 +90,12 @@ void QtWindow::Show(int cmdShow)
         ApplyOuterSize();
 }
 
-void QtWindow::SetEnabled(bool enabled)
-{
-    if (widget)
-        widget->setEnabled(enabled);
-}
+void QtWindow::SetEnabled(bool enabled) { widget->setEnabled(enabled); }
 
-void QtWindow::Focus()
-{
-    if (widget)
-        widget->setFocus(Qt::OtherFocusReason);
-}
+void QtWindow::Focus() { widget->setFocus(Qt::OtherFocusReason); }
 
 void QtWindow::SetTopmost(bool topmost)
 {
-    if (!widget)
-        return;
     // Changed on the QWindow: QWidget::setWindowFlags would re-create and hide it.
     if (QWindow* handle = widget->windowHandle())
         handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
@@ -130,16 +103,10 @@ void QtWindow::SetTopmost(bool topmost)
         widget->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
 }
 
-void QtWindow::Move(POINT to)
-{
-    if (widget)
-        widget->move(to.x, to.y);
-}
+void QtWindow::Move(POINT to) { widget->move(to.x, to.y); }
 
 void QtWindow::Resize(SIZE size)
 {
-    if (!widget)
-        return;
     if (IsTopLevel()) {
         outerSize = QSize(size.cx, size.cy);
         ApplyOuterSize();
@@ -150,7 +117,7 @@ void QtWindow::Resize(SIZE size)
 
 void QtWindow::ApplyOuterSize()
 {
-    if (!widget || !outerSize.isValid())
+    if (!outerSize.isValid())
         return;
     QMargins frame = FrameExtents(widget);
     QSize client(std::max(0, outerSize.width() - frame.left() - frame.right()),
@@ -166,8 +133,6 @@ void QtWindow::ApplyOuterSize()
 
 RECT QtWindow::WindowRect() const
 {
-    if (!widget)
-        return {};
     QRect r;
     if (widget->isWindow()) {
         r = widget->frameGeometry();
@@ -181,48 +146,40 @@ RECT QtWindow::WindowRect() const
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-SIZE QtWindow::ClientSize() const { return widget ? SIZE{widget->width(), widget->height()} : SIZE{}; }
+SIZE QtWindow::ClientSize() const { return {widget->width(), widget->height()}; }
 
 POINT QtWindow::ToScreen(POINT client) const
 {
-    QPoint p = widget ? widget->mapToGlobal(QPoint(client.x, client.y)) : QPoint(client.x, client.y);
+    QPoint p = widget->mapToGlobal(QPoint(client.x, client.y));
     return {p.x(), p.y()};
 }
 
 POINT QtWindow::FromScreen(POINT screen) const
 {
-    QPoint p = widget ? widget->mapFromGlobal(QPoint(screen.x, screen.y)) : QPoint(screen.x, screen.y);
+    QPoint p = widget->mapFromGlobal(QPoint(screen.x, screen.y));
     return {p.x(), p.y()};
 }
 
 void QtWindow::Invalidate(const RECT* rect)
 {
-    if (!widget)
-        return;
     if (rect)
         widget->update(QRectOf(*rect));
     else
         widget->update();
 }
 
-int QtWindow::StartTimer(UINT elapse) { return widget ? widget->startTimer(static_cast<int>(elapse)) : 0; }
+int QtWindow::StartTimer(UINT elapse) { return widget->startTimer(static_cast<int>(elapse)); }
 
-void QtWindow::StopTimer(int hostId)
-{
-    if (widget)
-        widget->killTimer(hostId);
-}
+void QtWindow::StopTimer(int hostId) { widget->killTimer(hostId); }
 
 void QtWindow::TitleChanged(const std::string& text)
 {
-    if (widget && widget->isWindow())
+    if (widget->isWindow())
         widget->setWindowTitle(QString::fromUtf8(text.c_str()));
 }
 
 void QtWindow::FontChanged(HFONT font, bool redraw)
 {
-    if (!widget)
-        return;
     if (const Font* chosen = Lookup<Font>(font))
         widget->setFont(chosen->font);
     if (redraw)
@@ -231,7 +188,7 @@ void QtWindow::FontChanged(HFONT font, bool redraw)
 
 void QtWindow::IconsChanged(const HICON (&icons)[2])
 {
-    if (!widget || !widget->isWindow())
+    if (!widget->isWindow())
         return;
     QIcon qicon;
     for (HICON handle : icons)

@@ -121,7 +121,7 @@ int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT)
 void TrackSystemMenu(HWND hwnd, POINT screenPoint)
 {
     HMENU menu = GetSystemMenu(hwnd, FALSE);
-    if (!menu || !WidgetOf(hwnd))
+    if (!menu)
         return;
     SendMessageA(hwnd, WM_ENTERMENULOOP, FALSE, 0);
     SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));

@@ -9,8 +9,6 @@
 #include <QStyle>
 #include <QToolTip>
 
-#include <map>
-
 using namespace win32host;
 
 namespace {
@@ -24,16 +22,18 @@ struct Tool {
     std::string text;
 };
 
-struct ToolTipState {
+// Kept in the tooltip window's own slot, and gone with it.
+struct ToolTipState final : WindowSlot {
     std::vector<Tool> tools;
     int resting = -1; // the tool the pointer rests on, waiting for the tip or showing it
     bool showing = false;
 };
 
-std::map<HWND, ToolTipState>& States()
+ToolTipState& StateOf(Window& window)
 {
-    static std::map<HWND, ToolTipState> states;
-    return states;
+    if (!window.toolTip)
+        window.toolTip = std::make_unique<ToolTipState>();
+    return static_cast<ToolTipState&>(*window.toolTip);
 }
 
 int ToolAt(const ToolTipState& state, const MSG& msg)
@@ -95,7 +95,10 @@ void Show(HWND hwnd, ToolTipState& state)
 
 LRESULT ToolTipClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    ToolTipState& state = States()[hwnd];
+    Window* window = WindowOf(hwnd);
+    if (!window)
+        return 0;
+    ToolTipState& state = StateOf(*window);
     switch (msg) {
     case TTM_ADDTOOLA: {
         const auto* info = reinterpret_cast<const TOOLINFOA*>(lParam);
@@ -116,9 +119,8 @@ LRESULT ToolTipClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY: // the window's last message
+    case WM_NCDESTROY: // the window's last message; the state goes with the window
         Cancel(hwnd, state);
-        States().erase(hwnd);
         return 0;
     default:
         return DefWindowProcA(hwnd, msg, wParam, lParam);
