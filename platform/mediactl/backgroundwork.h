@@ -1,7 +1,7 @@
 // Stands in for a call of the Media Player control that blocks its caller, as the
 // original control's calls do, without blocking the UI thread: the work runs on a
 // thread of its own while the caller waits with the rest of the program's messages held
-// (win32/message_hold.h), so that the other panes' frames and the window's repaints go
+// (qthost/message_hold.h), so that the other panes' frames and the window's repaints go
 // on. std::thread and a Qt queued call to wake the waiting loop.
 #pragma once
 
