@@ -47,6 +47,13 @@ int& Deliveries()
 
 bool IsTopLevel(const win32host::Window& window) { return !(window.style & WS_CHILD); }
 
+// The host half of a live window; nullptr for a stale handle or a window without one.
+win32host::HostWindow* HostOf(HWND hwnd)
+{
+    win32host::Window* window = win32host::WindowOf(hwnd);
+    return window ? window->host.get() : nullptr;
+}
+
 // The windows owned by a top-level window: they go before it, as on the original
 // platform.
 std::vector<HWND> OwnedBy(HWND hwnd)
@@ -239,8 +246,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow)
 
 BOOL IsWindowVisible(HWND hwnd)
 {
-    Window* window = WindowOf(hwnd);
-    return window && window->host && window->host->IsVisible();
+    HostWindow* host = HostOf(hwnd);
+    return host && host->IsVisible();
 }
 
 BOOL IsIconic(HWND hwnd)
@@ -275,8 +282,8 @@ BOOL IsWindowEnabled(HWND hwnd)
 HWND SetFocus(HWND hwnd)
 {
     HWND previous = GetFocus();
-    if (Window* window = WindowOf(hwnd); window && window->host)
-        window->host->Focus();
+    if (HostWindow* host = HostOf(hwnd))
+        host->Focus();
     return previous;
 }
 
@@ -338,38 +345,38 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect)
 {
-    Window* window = WindowOf(hwnd);
-    if (!window || !window->host || !rect)
+    HostWindow* host = HostOf(hwnd);
+    if (!host || !rect)
         return FALSE;
-    *rect = window->host->WindowRect();
+    *rect = host->WindowRect();
     return TRUE;
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect)
 {
-    Window* window = WindowOf(hwnd);
-    if (!window || !window->host || !rect)
+    HostWindow* host = HostOf(hwnd);
+    if (!host || !rect)
         return FALSE;
-    SIZE size = window->host->ClientSize();
+    SIZE size = host->ClientSize();
     *rect = {0, 0, size.cx, size.cy};
     return TRUE;
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point)
 {
-    Window* window = WindowOf(hwnd);
-    if (!window || !window->host || !point)
+    HostWindow* host = HostOf(hwnd);
+    if (!host || !point)
         return FALSE;
-    *point = window->host->FromScreen(*point);
+    *point = host->FromScreen(*point);
     return TRUE;
 }
 
 BOOL ClientToScreen(HWND hwnd, POINT* point)
 {
-    Window* window = WindowOf(hwnd);
-    if (!window || !window->host || !point)
+    HostWindow* host = HostOf(hwnd);
+    if (!host || !point)
         return FALSE;
-    *point = window->host->ToScreen(*point);
+    *point = host->ToScreen(*point);
     return TRUE;
 }
 
@@ -398,10 +405,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL)
 {
-    Window* window = WindowOf(hwnd);
-    if (!window || !window->host)
+    HostWindow* host = HostOf(hwnd);
+    if (!host)
         return FALSE;
-    window->host->Invalidate(rect);
+    host->Invalidate(rect);
     return TRUE;
 }
 

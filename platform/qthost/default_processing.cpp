@@ -21,7 +21,7 @@ LRESULT QtDefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
-        DeferToQt(hwnd);
+        DeferToQt(hwnd, msg);
         return 0;
 
     case WM_SETCURSOR:

@@ -148,7 +148,7 @@ HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC cla
 HWND FromWidget(const QWidget* widget);
 
 // Default processing of a message that came from a Qt event hands the event back to Qt.
-void DeferToQt(HWND hwnd);
+void DeferToQt(HWND hwnd, UINT msg);
 bool InPaintEvent(HWND hwnd);
 
 // The host's part of DefWindowProcA: what needs the widget or Qt's drawing.

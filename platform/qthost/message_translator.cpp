@@ -24,10 +24,12 @@
 
 namespace {
 
-// A message on its way from a Qt event to a window procedure.
+// A message on its way from a Qt event to a window procedure. Its default processing
+// hands the event back to Qt; another message the handler sends meanwhile, to the same
+// window or not, is no part of it.
 struct Delivery {
     HWND hwnd;
-    QEvent::Type type;
+    UINT msg;
     bool deferredToQt = false;
 };
 
@@ -140,9 +142,9 @@ WPARAM VirtualKey(int qtKey)
 }
 
 // Delivers one message made from the event; true when Qt should not see the event.
-bool Deliver(HWND hwnd, QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam)
+bool Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    Delivery delivery{hwnd, event->type()};
+    Delivery delivery{hwnd, msg};
     Deliveries().push_back(&delivery);
     SendMessageA(hwnd, msg, wParam, lParam);
     Deliveries().pop_back();
@@ -152,12 +154,12 @@ bool Deliver(HWND hwnd, QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam)
 // A queued kind of message (input, timers) is offered to the pre-translation first.
 // madeAt is the event's pointer position, found once by the caller: asking the display
 // again would cost a round trip on every message.
-bool DeliverQueued(HWND hwnd, QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam, QPoint madeAt)
+bool DeliverQueued(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, QPoint madeAt)
 {
     MSG message{hwnd, msg, wParam, lParam, 0, {madeAt.x(), madeAt.y()}};
     if (win32host::PreTranslate(&message))
         return true;
-    return Deliver(hwnd, event, msg, wParam, lParam);
+    return Deliver(hwnd, msg, wParam, lParam);
 }
 
 bool InputBlocked(HWND hwnd)
@@ -203,10 +205,10 @@ void PostDrop(HWND hwnd, std::vector<std::string> files, QPoint at, QPoint madeA
 
 namespace win32host {
 
-void DeferToQt(HWND hwnd)
+void DeferToQt(HWND hwnd, UINT msg)
 {
     for (auto it = Deliveries().rbegin(); it != Deliveries().rend(); ++it)
-        if ((*it)->hwnd == hwnd) {
+        if ((*it)->hwnd == hwnd && (*it)->msg == msg) {
             (*it)->deferredToQt = true;
             return;
         }
@@ -216,7 +218,7 @@ bool InPaintEvent(HWND hwnd)
 {
     for (auto it = Deliveries().rbegin(); it != Deliveries().rend(); ++it)
         if ((*it)->hwnd == hwnd)
-            return (*it)->type == QEvent::Paint;
+            return (*it)->msg == WM_PAINT;
     return false;
 }
 
@@ -232,7 +234,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
 
     switch (event->type()) {
     case QEvent::Paint:
-        return Deliver(hwnd, event, WM_PAINT, 0, 0);
+        return Deliver(hwnd, WM_PAINT, 0, 0);
 
     case QEvent::MouseMove: {
         if (InputBlocked(hwnd))
@@ -242,7 +244,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         if (!win32host::IsLive(hwnd))
             return true;
-        return DeliverQueued(hwnd, event, WM_MOUSEMOVE, MouseKeys(mouse->buttons(), mouse->modifiers()),
+        return DeliverQueued(hwnd, WM_MOUSEMOVE, MouseKeys(mouse->buttons(), mouse->modifiers()),
                              PointParam(mouse->position().toPoint()), madeAt);
     }
 
@@ -261,7 +263,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         else
             return false;
         QPoint madeAt = MakeCurrent(mouse);
-        return DeliverQueued(hwnd, event, msg, MouseKeys(mouse->buttons(), mouse->modifiers()),
+        return DeliverQueued(hwnd, msg, MouseKeys(mouse->buttons(), mouse->modifiers()),
                              PointParam(mouse->position().toPoint()), madeAt);
     }
 
@@ -274,7 +276,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         QPoint at = keyboard ? QPoint(-1, -1) : menu->globalPos();
         const Pointer pointer = LastKnownPointer();
         SetCurrentInput(keyboard ? pointer.pos : PointerAt(at, pointer.buttons), menu->modifiers(), pointer.buttons);
-        return Deliver(hwnd, event, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), PointParam(at));
+        return Deliver(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), PointParam(at));
     }
 
     case QEvent::KeyPress:
@@ -291,7 +293,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
         UINT msg = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
         const Pointer& pointer = LastKnownPointer();
         SetCurrentInput(pointer.pos, key->modifiers(), pointer.buttons);
-        return DeliverQueued(hwnd, event, msg, vk, KeyData(key), pointer.pos);
+        return DeliverQueued(hwnd, msg, vk, KeyData(key), pointer.pos);
     }
 
     case QEvent::Close:
@@ -314,7 +316,7 @@ bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
                 // the window.
                 QPoint madeAt = QCursor::pos();
                 win32host::SetCurrentMessagePos({madeAt.x(), madeAt.y()});
-                DeliverQueued(hwnd, event, WM_TIMER, id, 0, madeAt);
+                DeliverQueued(hwnd, WM_TIMER, id, 0, madeAt);
                 return true;
             }
         return false;

@@ -1,8 +1,8 @@
 // The translator's messages as sequences: windows record what reaches them (and what the
 // framework's pre-translation sees), and each behaviour compares the record with a table
 // of cases: the cursor asked for before a pointer move, input dropped while the window
-// is disabled, the window manager's close, the window menu from the keyboard, and the
-// key state and pointer position a message is made with.
+// is disabled, the window manager's close, the window menu from the keyboard, the key
+// state and pointer position a message is made with, and which event goes back to Qt.
 #include "core/message_names.h"
 #include "event_wait.h"
 #include "qthost/host.h"
@@ -596,5 +596,62 @@ TEST(MessageInputState, AHeldKeyIsMadeWithTheStateItCameWith)
     // Once handled, GetKeyState keeps the last input message's state.
     EXPECT_LT(GetKeyState(VK_SHIFT), 0);
 }
+
+// Only the default processing of the message an event made gives the event back to Qt:
+// one the handler sends meanwhile (here a key's release, to the same window) is no part
+// of it. Qt's press handler runs exactly when the button's message reaches
+// DefWindowProcA.
+class PressCounter : public QWidget {
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
+
+struct DeferCase {
+    const char* name;
+    bool sendsAnotherMessage;
+    bool defaultProcessesThePress;
+    int pressesQtSees;
+};
+
+const DeferCase kDeferCases[] = {
+    {"taken", false, false, 0},
+    {"defaulted", false, true, 1},
+    {"taken_another_defaulted", true, false, 0},
+    {"defaulted_after_another", true, true, 1},
+};
+
+const DeferCase* g_deferCase = nullptr;
+
+LRESULT PressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_LBUTTONDOWN) {
+        if (g_deferCase->sendsAnotherMessage)
+            SendMessageA(hwnd, WM_KEYUP, VK_SPACE, 0);
+        if (!g_deferCase->defaultProcessesThePress)
+            return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+class DeferredEvent : public testing::TestWithParam<DeferCase> {};
+
+TEST_P(DeferredEvent, GoesBackToQtOnlyFromItsOwnMessagesDefaultProcessing)
+{
+    g_deferCase = &GetParam();
+    auto* widget = new PressCounter;
+    HWND hwnd = win32host::CreateHostWindow(widget, "Recorder", &PressProc, nullptr, 0, WS_POPUP, 0);
+    SendMouse(hwnd, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(widget->presses, GetParam().pressesQtSees);
+    DestroyWindow(hwnd);
+    g_deferCase = nullptr;
+}
+INSTANTIATE_TEST_SUITE_P(Presses, DeferredEvent, testing::ValuesIn(kDeferCases), CaseName<DeferCase>);
 
 } // namespace
