@@ -1,12 +1,9 @@
-// The application object and the entry point: Qt is set up, the pre-translation hook
-// installed, and InitInstance runs; a false result ends the program at once.
+// The application object and the entry point: the host is started, the pre-translation
+// hook installed, and InitInstance runs; a false result ends the program at once.
 #include "core/textbuffer.h"
+#include "core/window.h"
 #include "framework/afxwin.h"
-#include "framework/displayplatform.h"
-#include "qthost/host.h"
-#include "qthost/qt_application.h"
-
-#include <QApplication>
+#include "qthost/program_start.h"
 
 #include <clocale>
 #include <cstdio>
@@ -29,48 +26,6 @@ std::string ProgramName(const char* argv0)
     return name;
 }
 
-// What Qt says while it connects to the display: held, and passed on once it has.
-struct HeldQtMessage {
-    QtMsgType type;
-    const char* category; // Qt's categories are static strings
-    std::string text;
-};
-
-struct DisplayStart {
-    std::string program;
-    std::vector<HeldQtMessage> messages;
-};
-
-DisplayStart& TheDisplayStart()
-{
-    static DisplayStart start;
-    return start;
-}
-
-// Qt ends the process with an abort when it finds no display to show windows on, after
-// a screen of advice; the program says so in one line and exits with status 1 instead.
-void HoldOrReportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    DisplayStart& start = TheDisplayStart();
-    if (type != QtFatalMsg) {
-        start.messages.push_back({type, context.category, message.toStdString()});
-        return;
-    }
-    std::string why = start.messages.empty() ? message.toStdString() : start.messages.front().text;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        why = "DISPLAY is not set";
-    std::fprintf(stderr, "%s: no display to show the window on (%s)\n", start.program.c_str(), why.c_str());
-    std::_Exit(1);
-}
-
-void PassOnHeldQtMessages()
-{
-    for (const HeldQtMessage& message : TheDisplayStart().messages)
-        qt_message_output(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category),
-                          QString::fromStdString(message.text));
-    TheDisplayStart().messages.clear();
-}
-
 } // namespace
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
@@ -90,7 +45,7 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return 0; }
 
-int CWinApp::Run() { return QApplication::exec(); }
+int CWinApp::Run() { return win32host::RunHostLoop(); }
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
 {
@@ -158,22 +113,9 @@ int CException::ReportError(UINT type, UINT) const
 
 int AfxWinMain(int argc, char** argv)
 {
-    // The program reads no command line: Qt sees only the program's name, and the
-    // platform chosen for the session's displays.
-    static char name[] = "vierro";
-    static char platformOption[] = "-platform";
-    std::string platform = ChooseDisplayPlatform();
-    std::vector<char*> qtArgv = {argc > 0 && argv[0] ? argv[0] : name};
-    if (!platform.empty())
-        qtArgv.insert(qtArgv.end(), {platformOption, platform.data()});
-    int qtArgc = static_cast<int>(qtArgv.size());
-    qtArgv.push_back(nullptr);
-    TheDisplayStart().program = ProgramName(qtArgv[0]);
-    const QtMessageHandler qtHandler = qInstallMessageHandler(&HoldOrReportNoDisplay);
-    const std::unique_ptr<QApplication> application = CreateQApplication(qtArgc, qtArgv.data());
-    qInstallMessageHandler(qtHandler);
-    PassOnHeldQtMessages();
-    ReportDisplayLimits(TheDisplayStart().program.c_str(), QGuiApplication::platformName().toStdString());
+    // The program reads no command line: the host sees only the program's name.
+    const char* argv0 = argc > 0 && argv[0] ? argv[0] : "vierro";
+    const std::unique_ptr<win32host::HostSession> host = win32host::StartHostForProgram(argv0, ProgramName(argv0));
     // libmpv refuses to start under a locale whose decimal point is not '.'.
     std::setlocale(LC_NUMERIC, "C");
 
@@ -181,11 +123,11 @@ int AfxWinMain(int argc, char** argv)
     if (!app)
         return 1;
     if (!app->m_pszAppName) {
-        app->m_strAppName = CString(ProgramName(qtArgv[0]));
+        app->m_strAppName = CString(ProgramName(argv0));
         app->m_pszAppName = app->m_strAppName;
     }
     app->m_hInstance = GetModuleHandleA(nullptr);
-    QApplication::setApplicationName(QString::fromUtf8(app->m_pszAppName));
+    win32host::SetHostApplicationName(app->m_pszAppName);
     win32host::SetPreTranslateHook([](MSG* msg) { return AfxGetApp() && AfxGetApp()->PreTranslateMessage(msg); });
 
     int code;

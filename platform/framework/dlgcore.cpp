@@ -3,7 +3,7 @@
 // EndDialog and destroys the window.
 #include "framework/afxwin.h"
 #include "framework/occ.h"
-#include "qthost/host.h"
+#include "qthost/host_api.h"
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate)

@@ -49,12 +49,7 @@ HWND CreateHostedControl(HWND parent, const std::string& clsid, int id, DWORD st
     std::unique_ptr<COleControl> control = AfxCreateControl(clsid, win32host::WidgetOf(parent));
     if (!control)
         return nullptr;
-    QWidget* widget = control->GetControlWidget();
-    widget->setGeometry(pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top);
-    widget->setMouseTracking(true);
-    widget->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
-    HWND hwnd = win32host::CreateHostWindow(widget, "AfxOleControl", win32host::HostedControlClassProc, parent, id,
-                                            style, exStyle, /*ownsWidget=*/false);
+    HWND hwnd = win32host::CreateControlWindow(control->GetControlWidget(), parent, id, style, exStyle, pixels);
     if (savedState)
         control->LoadSavedState(*savedState);
     win32host::WindowOf(hwnd)->controlSite = std::make_unique<COleControlSite>(hwnd, std::move(control));

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/olecontrol.h"
-#include "qthost/host.h"
+#include "qthost/host_api.h"
 
 // The dialog builder's factory for ActiveX items, with the template's saved states.
 win32host::DialogItemFactory AfxDialogControlFactory(const std::vector<DialogInitEntry>* dialogInit);

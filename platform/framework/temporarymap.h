@@ -2,7 +2,7 @@
 // each made on first asking and all dropped together once the queue is idle again.
 #pragma once
 
-#include <QCoreApplication>
+#include "core/host_driver.h"
 
 #include <map>
 #include <memory>
@@ -31,8 +31,7 @@ public:
         std::unique_ptr<Wrapper>& wrapper = m_wrappers[handle];
         if (!wrapper) {
             if (m_wrappers.size() == 1)
-                QMetaObject::invokeMethod(
-                    qApp, [this] { Clear(); }, Qt::QueuedConnection);
+                win32host::Driver().PostToQueue([this] { Clear(); });
             wrapper = std::make_unique<Wrapper>();
             m_attach(*wrapper, handle);
         }

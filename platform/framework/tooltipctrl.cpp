@@ -1,6 +1,6 @@
 // The tooltip control class over the layer's tooltip window.
 #include "framework/afxcmn.h"
-#include "qthost/host.h"
+#include "qthost/host_api.h"
 
 CToolTipCtrl::~CToolTipCtrl()
 {

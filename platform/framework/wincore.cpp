@@ -1,9 +1,9 @@
 // The framework's window core: run-time classes, message maps and command routing,
 // the window objects' attachment to handles, the one window procedure of framework
 // windows and its guard, and data exchange.
+#include "core/window.h"
 #include "framework/afxwin.h"
 #include "framework/temporarymap.h"
-#include "qthost/host.h"
 
 #include <cstring>
 #include <exception>

@@ -118,16 +118,25 @@ LRESULT StaticClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-} // namespace
-
-namespace win32host {
-
 LRESULT HostedControlClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // The control draws itself in its own font and colours.
     if (msg == WM_SETFONT)
         return 0;
     return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+namespace win32host {
+
+HWND CreateControlWindow(QWidget* widget, HWND parent, int id, DWORD style, DWORD exStyle, const RECT& pixels)
+{
+    widget->setGeometry(QRectOf(pixels));
+    widget->setMouseTracking(true);
+    widget->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
+    return CreateHostWindow(widget, "AfxOleControl", HostedControlClassProc, parent, id, style, exStyle,
+                            /*ownsWidget=*/false);
 }
 
 HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels)

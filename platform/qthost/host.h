@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/window.h"
+#include "qthost/host_api.h"
 #include "qthost/message_translator.h"
 
 #include <QFont>
@@ -15,12 +16,10 @@
 #include <QWidget>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QEvent;
 class QMenu;
 class QEventLoop;
 
@@ -135,12 +134,6 @@ inline QtWindow* QtWindowOf(HWND hwnd)
     Window* window = WindowOf(hwnd);
     return window ? static_cast<QtWindow*>(window->host.get()) : nullptr;
 }
-// The window's widget; nullptr for a null, stale or foreign handle.
-inline QWidget* WidgetOf(HWND hwnd)
-{
-    QtWindow* window = QtWindowOf(hwnd);
-    return window ? window->widget : nullptr;
-}
 
 // Creates the window for a widget and installs the message translator on it.
 HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc, HWND parent, int id,
@@ -156,18 +149,6 @@ LRESULT QtDefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Makes the Qt host the message core's; done once Qt's application object is there.
 void InstallQtHost();
 
-// The class procedure of the framework's hosted controls.
-LRESULT HostedControlClassProc(HWND, UINT, WPARAM, LPARAM);
-
-// Builds a dialog from its template: the window, then its controls in order. Controls of
-// classes the layer does not know (ActiveX class ids) come from the factory; if it
-// makes none, the dialog is not created.
-using DialogItemFactory = std::function<HWND(HWND dialog, const DialogItemTemplate& item, const RECT& pixels)>;
-HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const DialogItemFactory& factory,
-                              LPARAM initParam);
-// Runs the nested loop of a modal dialog until EndDialog; returns its result.
-INT_PTR RunModalLoop(HWND dialog);
-
 // Creates one built-in control (BUTTON, STATIC) as a child of the dialog.
 HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels);
 
@@ -182,9 +163,6 @@ inline QRect QRectOf(const RECT& rect)
 {
     return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
 }
-
-// Creates a tooltip window (the tooltips_class32 class) owned by the window.
-HWND CreateToolTipWindow(HWND owner, DWORD style);
 
 // A beep spy for tests: hears every MessageBeep, with its type.
 using BeepSpy = std::function<void(UINT)>;

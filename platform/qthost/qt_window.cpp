@@ -210,6 +210,12 @@ HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC cla
                               exStyle);
 }
 
+QWidget* WidgetOf(HWND hwnd)
+{
+    QtWindow* window = QtWindowOf(hwnd);
+    return window ? window->widget : nullptr;
+}
+
 HWND FromWidget(const QWidget* widget)
 {
     auto it = WidgetMap().find(widget);

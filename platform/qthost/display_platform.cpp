@@ -1,5 +1,5 @@
 // The Qt platform for the session's displays (getenv; stderr for the one note).
-#include "framework/displayplatform.h"
+#include "qthost/display_platform.h"
 
 #include <cstdio>
 #include <cstdlib>
