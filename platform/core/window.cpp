@@ -72,6 +72,16 @@ void Unrelate(HWND hwnd, HWND parent)
         std::erase(window->related, hwnd);
 }
 
+// Maps the point between the window's client area and the screen, as its host says.
+BOOL MapPoint(HWND hwnd, POINT* point, POINT (win32host::HostWindow::*map)(POINT) const)
+{
+    win32host::HostWindow* host = HostOf(hwnd);
+    if (!host || !point)
+        return FALSE;
+    *point = (host->*map)(*point);
+    return TRUE;
+}
+
 } // namespace
 
 namespace win32host {
@@ -362,23 +372,9 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND hwnd, POINT* point)
-{
-    HostWindow* host = HostOf(hwnd);
-    if (!host || !point)
-        return FALSE;
-    *point = host->FromScreen(*point);
-    return TRUE;
-}
+BOOL ScreenToClient(HWND hwnd, POINT* point) { return MapPoint(hwnd, point, &HostWindow::FromScreen); }
 
-BOOL ClientToScreen(HWND hwnd, POINT* point)
-{
-    HostWindow* host = HostOf(hwnd);
-    if (!host || !point)
-        return FALSE;
-    *point = host->ToScreen(*point);
-    return TRUE;
-}
+BOOL ClientToScreen(HWND hwnd, POINT* point) { return MapPoint(hwnd, point, &HostWindow::ToScreen); }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
