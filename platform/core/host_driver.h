@@ -1,8 +1,9 @@
 // Where the message core ends and the window system begins. The core keeps the windows'
 // state and delivers their messages; what only the window system can do (show a window,
-// move it, paint, focus, run timers and the event loop) it asks of the host through
+// move it, paint, focus, run timers, post to the event loop) it asks of the host through
 // these two interfaces. The Qt host implements them (qthost/); the core knows nothing
-// of Qt. Platform code only.
+// of Qt. Starting the host and running its loops are the framework's, through
+// qthost/program_start.h and host_api.h. Platform code only.
 #pragma once
 
 #include "win32/wintypes.h"

@@ -65,15 +65,12 @@ struct TemporaryWindow final : win32host::WindowSlot {
     CWnd wnd;
 };
 
-// A window going away leaves its object detached, and its temporary wrapper goes.
+// A window going away leaves its object detached; a temporary wrapper goes with the
+// window's slots.
 const bool detachOnDestroy = [] {
     win32host::AddDestroyObserver([](HWND hwnd) {
-        if (win32host::Window* window = win32host::WindowOf(hwnd)) {
-            if (CWnd* wnd = window->frameworkWindow)
-                wnd->m_hWnd = nullptr;
-            window->frameworkWindow = nullptr;
-            window->wrapper.reset();
-        }
+        if (win32host::Window* window = win32host::WindowOf(hwnd); window && window->frameworkWindow)
+            window->frameworkWindow->m_hWnd = nullptr;
     });
     return true;
 }();

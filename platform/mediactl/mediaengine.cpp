@@ -523,7 +523,14 @@ void MediaEngine::AllowLoad(std::uint64_t hookId) { g_mpv.hook_continue(m_handle
 
 void MediaEngine::ContinueHook(std::uint64_t hookId) { g_mpv.hook_continue(m_handle, hookId); }
 
-void MediaEngine::TurnPictureUpright()
+void MediaEngine::PrepareVideo()
+{
+    const std::vector<std::string> tracks = VideoTracks(m_handle);
+    TurnPictureUpright(tracks);
+    ChooseDecoderThreads(tracks);
+}
+
+void MediaEngine::TurnPictureUpright(const std::vector<std::string>& videoTracks)
 {
     // Called before mpv picks the tracks. Files almost always have one video track;
     // when their tracks are turned differently, the first is the one shown, so that
@@ -531,7 +538,7 @@ void MediaEngine::TurnPictureUpright()
     std::optional<int> rotation;
     std::int64_t firstId = 0;
     bool differ = false;
-    for (const std::string& track : VideoTracks(m_handle)) {
+    for (const std::string& track : videoTracks) {
         const int trackRotation = Rotation(m_handle, track);
         if (!rotation) {
             rotation = trackRotation;
@@ -572,10 +579,9 @@ int DecoderThreadsFor(int width, int height, double fps)
     return static_cast<int>(std::clamp(threads, 1.0, static_cast<double>(kMostThreads)));
 }
 
-void MediaEngine::ChooseDecoderThreads()
+void MediaEngine::ChooseDecoderThreads(const std::vector<std::string>& tracks)
 {
     // Called before mpv picks the tracks: the first video track is the one shown.
-    const std::vector<std::string> tracks = VideoTracks(m_handle);
     if (tracks.empty())
         return;
     std::int64_t width = 0;

@@ -94,11 +94,10 @@ public:
     void RefuseLoad(std::uint64_t hookId);
     // Lets mpv go on after a PreloadHook.
     void ContinueHook(std::uint64_t hookId);
-    // At a PreloadHook: has the picture turned as the video track's rotation tag asks.
-    void TurnPictureUpright();
-    // At a PreloadHook: has the picture decoded on as many threads as its size and frame
-    // rate need (DecoderThreadsFor).
-    void ChooseDecoderThreads();
+    // At a PreloadHook, from one look at the video tracks: has the picture turned as the
+    // shown track's rotation tag asks, and decoded on as many threads as its size and
+    // frame rate need (DecoderThreadsFor).
+    void PrepareVideo();
 
     // Render context calls: only from one thread at a time (the render thread).
     void SetRenderUpdateCallback(std::function<void()> update);
@@ -110,6 +109,8 @@ public:
     void SkipFrame();
 
 private:
+    void TurnPictureUpright(const std::vector<std::string>& videoTracks);
+    void ChooseDecoderThreads(const std::vector<std::string>& videoTracks);
     MediaEngine() = default;
     static void OnWakeup(void* self);
     static void OnRenderUpdate(void* self);

@@ -498,8 +498,7 @@ void CMediaPlayerCtrl::HandlePreloadHook(std::uint64_t hookId)
         m_engine->RefuseLoad(hookId);
         return;
     }
-    m_engine->TurnPictureUpright();
-    m_engine->ChooseDecoderThreads();
+    m_engine->PrepareVideo();
     m_engine->ContinueHook(hookId);
 }
 

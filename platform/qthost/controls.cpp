@@ -126,15 +126,22 @@ LRESULT HostedControlClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// A dialog item's widget at its place, told of every pointer move (its window's
+// WM_MOUSEMOVE comes with no button held too) and taking focus if it is a tab stop.
+void PlaceChildWidget(QWidget* widget, const RECT& pixels, DWORD style)
+{
+    widget->setGeometry(QRectOf(pixels));
+    widget->setMouseTracking(true);
+    widget->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 } // namespace
 
 namespace win32host {
 
 HWND CreateControlWindow(QWidget* widget, HWND parent, int id, DWORD style, DWORD exStyle, const RECT& pixels)
 {
-    widget->setGeometry(QRectOf(pixels));
-    widget->setMouseTracking(true);
-    widget->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
+    PlaceChildWidget(widget, pixels, style);
     return CreateHostWindow(widget, "AfxOleControl", HostedControlClassProc, parent, id, style, exStyle,
                             /*ownsWidget=*/false);
 }
@@ -156,9 +163,7 @@ HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const REC
     } else {
         return nullptr;
     }
-    widget->setGeometry(QRectOf(pixels));
-    widget->setMouseTracking(true);
-    widget->setFocusPolicy((item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
+    PlaceChildWidget(widget, pixels, item.style);
     HWND hwnd = CreateHostWindow(widget, className, proc, dialog, item.id, item.style, item.exStyle);
     WindowOf(hwnd)->text = item.text;
     if (className == "Button") {

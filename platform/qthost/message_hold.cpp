@@ -98,17 +98,6 @@ void Release()
     KeepEventHoldWhileNeeded();
 }
 
-// Held messages are taken from the message loop, once nothing waits and no handler runs.
-void ReleaseWhenDue()
-{
-    Queue& queue = TheQueue();
-    if (queue.waits > 0 || win32host::DeliveryUnderWay() || queue.releasing || queue.releaseQueued ||
-        queue.held.empty())
-        return;
-    queue.releaseQueued = true;
-    QMetaObject::invokeMethod(qApp, &Release, Qt::QueuedConnection);
-}
-
 void HoldEvent(QObject* receiver, QEvent* event)
 {
     std::deque<HeldMessage>& held = TheQueue().held;
@@ -124,7 +113,7 @@ void HoldEvent(QObject* receiver, QEvent* event)
         held.pop_back();
     std::shared_ptr<QEvent> copy(event->clone());
     held.push_back({receiver, [receiver, copy] { QCoreApplication::sendEvent(receiver, copy.get()); }, type, timerId});
-    ReleaseWhenDue();
+    win32host::ReleaseHeldWhenDue();
 }
 
 bool EventHold::eventFilter(QObject* watched, QEvent* event)
@@ -160,7 +149,7 @@ bool WaitWithMessagesHeld(const std::function<bool()>& done, std::chrono::steady
         finished = done();
     }
     --queue.waits;
-    ReleaseWhenDue();
+    win32host::ReleaseHeldWhenDue();
     KeepEventHoldWhileNeeded();
     return finished;
 }
@@ -173,9 +162,17 @@ void DeliverInTurn(QObject* context, std::function<void()> work)
     }
     TheQueue().held.push_back({context, std::move(work)});
     KeepEventHoldWhileNeeded();
-    ReleaseWhenDue();
+    win32host::ReleaseHeldWhenDue();
 }
 
-void ReleaseHeldWhenDue() { ReleaseWhenDue(); }
+// Held messages are taken from the message loop, once nothing waits and no handler runs.
+void ReleaseHeldWhenDue()
+{
+    Queue& queue = TheQueue();
+    if (queue.waits > 0 || DeliveryUnderWay() || queue.releasing || queue.releaseQueued || queue.held.empty())
+        return;
+    queue.releaseQueued = true;
+    QMetaObject::invokeMethod(qApp, &Release, Qt::QueuedConnection);
+}
 
 } // namespace win32host
