@@ -3,6 +3,7 @@
 // of cases: the cursor asked for before a pointer move, input dropped while the window
 // is disabled, the window manager's close, the window menu from the keyboard, the key
 // state and pointer position a message is made with, and which event goes back to Qt.
+#include "case_name.h"
 #include "core/message_names.h"
 #include "event_wait.h"
 #include "qthost/host.h"
@@ -18,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -176,16 +176,6 @@ WPARAM W(HWND hwnd) { return reinterpret_cast<WPARAM>(hwnd); }
 LPARAM KeyDown(WORD flags = 0) { return MAKELPARAM(1, flags); }
 LPARAM KeyUp(WORD flags = 0) { return MAKELPARAM(1, KF_REPEAT | KF_UP | flags); }
 
-template <class Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
 // ---- The cursor is asked for before the pointer's move is told ----
 
 struct CursorCase {
@@ -325,11 +315,7 @@ TEST_P(DisabledWindow, DropsInputUntilEnabledAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, DisabledWindow, testing::ValuesIn(DisabledCases()), [](const auto& info) {
-    std::string name = std::string(info.param.input.name) + (info.param.onChild ? " on a child" : " on the window");
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
+    return TestNameOf(std::string(info.param.input.name) + (info.param.onChild ? " on a child" : " on the window"));
 });
 
 // ---- The window manager's close is the program's SC_CLOSE ----

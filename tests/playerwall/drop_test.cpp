@@ -88,7 +88,7 @@ void PointerAt(TestableMainWindow& dlg, QPoint client)
 void DropAt(TestableMainWindow& dlg, QPoint client, const std::vector<std::string>& files, QPoint stored = {})
 {
     PointerAt(dlg, client);
-    HDROP drop = win32host::CreateDropHandle(files, {stored.x(), stored.y()});
+    HDROP drop = win32host::CreateDropHandle(files, DropPointOf(stored));
     dlg.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     EXPECT_FALSE(win32host::IsLiveDrop(drop)) << "the drop handle outlived its message";
 }
@@ -195,7 +195,7 @@ TEST(DropHitTest, ThePointerWhenTheMessageIsHandledCountsNotThePointStoredInTheD
         // Posted with the pointer on pane 0, handled after it moved on to pane 3.
         from = doubles.calls.size();
         PointerAt(dlg, PaneCentre(dlg, 0));
-        HDROP drop = win32host::CreateDropHandle({"/clips/b.mp4"}, {PaneCentre(dlg, 0).x(), PaneCentre(dlg, 0).y()});
+        HDROP drop = win32host::CreateDropHandle({"/clips/b.mp4"}, DropPointOf(PaneCentre(dlg, 0)));
         dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         PointerAt(dlg, PaneCentre(dlg, 3));
         EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop); }));
@@ -497,7 +497,7 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
 
             // As the shell does it: posted, handled from the queue.
             PointerAt(dlg, PaneCentre(dlg, 1));
-            HDROP drop = win32host::CreateDropHandle({path}, {PaneCentre(dlg, 1).x(), PaneCentre(dlg, 1).y()});
+            HDROP drop = win32host::CreateDropHandle({path}, DropPointOf(PaneCentre(dlg, 1)));
             dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
             EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop) && answerer.texts().size() > boxes; }));
             EXPECT_FALSE(win32host::IsLiveDrop(drop));

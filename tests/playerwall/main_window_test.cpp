@@ -1,5 +1,6 @@
 // The main window: its template as built, its initialisation's order of calls, the
 // keys and commands that leave it open or close it, its icons and its minimised paint.
+#include "case_name.h"
 #include "core/message_names.h"
 #include "main_window_harness.h"
 #include "message_boxes.h"
@@ -154,13 +155,7 @@ TEST_P(CloseTest, EndsTheWindowWithIdOk)
     EXPECT_EQ(result, IDOK);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, CloseTest, testing::ValuesIn(kCloseCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Ways, CloseTest, testing::ValuesIn(kCloseCases), CaseName<CloseCase>);
 
 TEST(MainWindow, OtherSystemCommandsGetDefaultProcessing)
 {

@@ -567,7 +567,7 @@ void Soak::Drop()
         Note(m_action + " (a pane too thin to be hit)");
         pane = -2;
     }
-    HDROP drop = win32host::CreateDropHandle(files, {at.x(), at.y()});
+    HDROP drop = win32host::CreateDropHandle(files, DropPointOf(at));
     if (posted) {
         m_dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop); }))

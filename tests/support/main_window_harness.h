@@ -106,3 +106,6 @@ inline RECT ClientRectOf(CWnd& parent, HWND child)
     parent.ScreenToClient(&r);
     return r;
 }
+
+// A drop's point, as the shell gives it in the drop handle.
+inline POINT DropPointOf(QPoint at) { return {at.x(), at.y()}; }
