@@ -6,7 +6,6 @@ the stretch runs from unpausing them to the moment the last one reached its end
 (--keep-open holds each there), and each player's own counts of dropped frames are read
 over its IPC socket."""
 import json
-import os
 import shutil
 import socket
 import subprocess

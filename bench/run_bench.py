@@ -49,7 +49,6 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 import mpv_players
 import report
@@ -208,7 +207,7 @@ def vierro(build, clips, row, bad, xserver):
     # A run in which not all four reached their end (the driver gives up after a while)
     # measures nothing.
     if figures['ended'] != 4:
-        sys.exit(f'vierro_bench: not all four clips played to their end: {line}')
+        sys.exit(f'vierro_bench: not all four clips played to their end: {result}')
     return figures
 
 
@@ -269,13 +268,9 @@ def measure(build, row, runs, clip_dir):
         players, mosaic, played = got['players'], got['mosaic'], got['vierro']
         hung += played is None
         for side, figures_of_side in (('players', players), ('mosaic', mosaic)):
-            figures.update({f'{side}_cpu': figures_of_side['cpu_s'], f'{side}_x_cpu': figures_of_side['x_cpu_s'],
-                            f'{side}_pss': figures_of_side['pss_mb'],
-                            f'{side}_pss_files': figures_of_side['pss_files_mb'], f'{side}_wall': figures_of_side['wall_s'],
-                            f'{side}_dropped': figures_of_side['dropped_pictures']})
+            figures.update(renamed(figures_of_side, f'{side}_'))
         if played:
-            figures.update(cpu=played.pop('cpu_s'), x_cpu=played.pop('x_cpu_s'), pss=played.pop('pss_mb'),
-                           pss_files=played.pop('pss_files_mb'), wall=played.pop('wall_s'), **played)
+            figures.update(renamed(played, ''), **{k: v for k, v in played.items() if k not in FIGURE_NAMES})
             figures.update(cpu_vs_players=figures['cpu'] / figures['players_cpu'],
                            cpu_vs_mosaic=figures['cpu'] / figures['mosaic_cpu'],
                            cpu_vs_floor=figures['cpu'] / figures['floor'],
@@ -289,6 +284,15 @@ def measure(build, row, runs, clip_dir):
     taken['close_ms'], close_hung = close_to_exit(build, clips, row, runs)
     print(f'{row} close to exit: {taken["close_ms"]} ms, {close_hung} hung', file=sys.stderr, flush=True)
     return dict(taken, hung=hung, close_hung=close_hung)
+
+
+# What a side's stretch calls its figures, and what the report calls them.
+FIGURE_NAMES = {'cpu_s': 'cpu', 'x_cpu_s': 'x_cpu', 'pss_mb': 'pss', 'pss_files_mb': 'pss_files', 'wall_s': 'wall',
+                'dropped_pictures': 'dropped'}
+
+
+def renamed(side_figures, prefix):
+    return {prefix + FIGURE_NAMES[k]: v for k, v in side_figures.items() if k in FIGURE_NAMES}
 
 
 def label(row):
