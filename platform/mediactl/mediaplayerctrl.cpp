@@ -316,7 +316,7 @@ bool CMediaPlayerCtrl::StartEngine(std::chrono::steady_clock::time_point deadlin
     m_engine->SetWakeupCallback([this] { PostDrain(); });
     m_engine->SetMute(m_properties.mute);
     if (m_view)
-        m_renderer->SetTargetSize(m_view->PictureSize());
+        m_renderer->SetTargetSize(m_view->PicturePixels());
     return true;
 }
 
@@ -598,5 +598,5 @@ void CMediaPlayerCtrl::ApplyLayout()
         m_view->resize(size);
     }
     if (m_renderer)
-        m_renderer->SetTargetSize(m_view->PictureSize());
+        m_renderer->SetTargetSize(m_view->PicturePixels());
 }
