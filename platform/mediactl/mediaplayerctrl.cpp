@@ -12,11 +12,11 @@
 #include "mediactl/softwarevideorenderer.h"
 #include "mediactl/soundlibraries.h"
 #include "mediactl/x11framesurface.h"
+#include "qthost/message_box.h"
 #include "qthost/message_hold.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMetaObject>
 
 #include <cmath>
@@ -549,9 +549,9 @@ void CMediaPlayerCtrl::ReportBrokenOff(const std::string& path, const std::strin
         return;
     // Window-modal and not waited for: the other panes and the window's own work go on
     // meanwhile, and nothing runs nested inside the engine's event handling.
-    auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationName(),
-                                QString::fromUtf8("Cannot play \"" + path + "\": " + reason), QMessageBox::Ok,
-                                m_view->window());
+    QMessageBox* box = win32host::MakeMessageBox(QMessageBox::Warning, QApplication::applicationName().toStdString(),
+                                                 "Cannot play \"" + path + "\": " + reason, m_view->window())
+                           .release();
     QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
     box->open();
 }
