@@ -31,7 +31,9 @@ expected_window_size() {
   pane_origin 3
   local r1=$((PX + PANE_W[1])) r3=$((PX + PANE_W[3])) b2=$((PY + PANE_H[2])) b3=$((PY + PANE_H[3]))
   EW=$(((r1 > r3 ? r1 : r3) + 20))
-  EH=$(((b2 > b3 ? b2 : b3) + 40))
+  local bottom=$((b2 > b3 ? b2 : b3))
+  # The control panel's frame ends at 284 px: the window never cuts it off.
+  EH=$(((bottom > 284 ? bottom : 284) + 40))
 }
 
 # The screen's scale factor in percent (Xft.dpi over 96): the program lays out in
