@@ -593,8 +593,14 @@ void CMediaPlayerCtrl::ApplyLayout()
                        m_properties.showStatusBar});
     if (m_properties.autoSize) {
         QSize size(ExtentToPixels(m_properties.extentCx), ExtentToPixels(m_properties.extentCy));
-        if (IsLoaded() && m_displaySize)
-            size = ShownPictureSize(*m_displaySize) + QSize(0, m_view->StripsHeight());
+        if (IsLoaded() && m_displaySize) {
+            const QSize picture =
+                ShownPictureSize(*m_displaySize, PaneRoomOnScreen(*m_view) - QSize(0, m_view->StripsHeight()));
+            // A picture scaled down fills its pane: mpv would fit it with a bar of a
+            // pixel where its shape and the pane's differ by rounding.
+            m_engine->SetFillRenderSize(PictureFillsShownSize(*m_displaySize, picture));
+            size = picture + QSize(0, m_view->StripsHeight());
+        }
         m_view->resize(size);
     }
     if (m_renderer)

@@ -9,46 +9,8 @@
 # SCALE_PERCENT sets the screen's scale (Xft.dpi), 100 by default.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drop_lib.sh"
-: "${SCREEN_CHECK:?path of the screen_check helper}"
+source "$(dirname "$0")/screen_lib.sh"
 TEST_NAME=screen_truth_$SCALE_PERCENT
-
-# As a desktop set to a scale tells its programs (once the window manager holds the
-# server: Xvfb forgets everything when its last client leaves).
-set_scale() {
-  ((SCALE_PERCENT != 100)) || return 0
-  xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * SCALE_PERCENT / 100))"
-}
-SCALE=$(awk "BEGIN { print $SCALE_PERCENT / 100 }")
-# The grid: right of the control panel (whose frame ends at 161 px), the whole height.
-GRID=170,0
-PANE_COLOUR=(black black black black)
-
-visible_windows() { xdotool search --onlyvisible --pid "$VIERRO_PID" 2>/dev/null | wc -l; }
-
-# expect_screen STEP: the grid shows the panes where the layout has them, waited for.
-expect_screen() {
-  local args=() result
-  for pane in 0 1 2 3; do
-    pane_origin $pane
-    args+=(--pane "$PX,$PY,${PANE_W[$pane]},${PANE_H[$pane]},${PANE_COLOUR[$pane]}")
-  done
-  if ! result=$("$SCREEN_CHECK" --window "$WINDOW" --scale "$SCALE" --grid "$GRID" --wait 5 "${args[@]}"); then
-    screenshot "$(tr -c 'a-z0-9\n' - <<<"$1")" >/dev/null
-    fail "after $1:"$'\n'"$result"
-  fi
-}
-
-# drop_flat PANE COLOUR WxH: drops that flat clip on the pane's centre.
-drop_flat() {
-  local pane=$1 colour=$2 size=$3
-  pane_centre "$pane"
-  drag_onto "$CX" "$CY" "$CLIPS/flat_${colour}_$size.mp4"
-  [[ $DROP_ACTION -eq 1 ]] || fail "the drop on pane $pane was not taken (action $DROP_ACTION)"
-  PANE_W[$pane]=${size%x*}
-  PANE_H[$pane]=${size#*x}
-  PANE_COLOUR[$pane]=$colour
-  expect_screen "the $size $colour clip dropped on pane $pane"
-}
 
 # wait_windows N WHAT: until the program shows N windows.
 wait_windows() {
