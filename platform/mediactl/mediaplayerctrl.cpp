@@ -35,8 +35,6 @@ int ExtentToPixels(std::int32_t hundredthsOfMm)
     return static_cast<int>(std::lround(hundredthsOfMm * 96.0 / 2540.0));
 }
 
-std::string FileNamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 constexpr char kRefersToOtherFiles[] = "it is a playlist or refers to other files; only single media files are played";
 
 struct MediaPlayerRegistration {
@@ -278,7 +276,7 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
         return failure(m_load->reasonTakesLog ? WithErrorLog(m_load->reason) : m_load->reason);
     }
     if (m_view)
-        m_view->SetFileName(QString::fromUtf8(FileNamePart(m_load->path)));
+        m_view->SetFile(QString::fromUtf8(m_load->path), !m_displaySize);
     ShowPlayState(PlayState::Stopped);
     ApplyLayout();
     m_renderer->Release();
@@ -572,7 +570,7 @@ void CMediaPlayerCtrl::ShowEmpty()
     m_pendingSeek.reset();
     if (m_view) {
         m_view->ClearFrame();
-        m_view->SetFileName(QString());
+        m_view->SetFile(QString(), false);
         m_view->SetPosition(0.0, 0.0);
     }
     ShowPlayState(PlayState::NoFile);

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@ constexpr int kTextMargin = 4;
 const QColor kStripColour(0xd4, 0xd0, 0xc8);
 const QColor kGrooveColour(0x80, 0x80, 0x80);
 const QColor kElapsedColour(0x00, 0x00, 0x80);
+const QColor kSoundOnlyTextColour(0xc0, 0xc0, 0xc0);
 
 // An X window Qt neither paints nor keeps a copy of: the renderer's frames go straight
 // to it. Qt only reports when it needs drawing again.
@@ -141,9 +143,14 @@ void MediaPlayerView::ClearFrame()
     update();
 }
 
-void MediaPlayerView::SetFileName(QString name)
+void MediaPlayerView::SetFile(const QString& path, bool soundOnly)
 {
-    m_fileName = std::move(name);
+    m_fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    // The name is the user's, not markup: converted, it shows as written.
+    setToolTip(path.isEmpty() ? QString() : Qt::convertFromPlainText(m_fileName + QLatin1Char('\n') + path));
+    m_soundOnly = soundOnly;
+    if (m_pictureWindow)
+        m_pictureWindow->setVisible(!soundOnly);
     update();
 }
 
@@ -181,7 +188,9 @@ void MediaPlayerView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect picture(QPoint(0, 0), PictureSize());
     // With a picture window the renderer draws the picture there itself.
-    if (!m_pictureWindow) {
+    if (m_soundOnly)
+        PaintSoundOnly(painter, picture);
+    else if (!m_pictureWindow) {
         if (m_frame.isNull())
             painter.fillRect(picture, Qt::black);
         else
@@ -232,6 +241,20 @@ void MediaPlayerView::PaintTextStrip(QPainter& painter, QRect strip, const QStri
     painter.fillRect(strip, kStripColour);
     painter.setPen(Qt::black);
     painter.drawText(strip.adjusted(kTextMargin, 0, -kTextMargin, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+void MediaPlayerView::PaintSoundOnly(QPainter& painter, QRect picture) const
+{
+    // Black as an empty pane, with the name small in the middle: a pane that plays
+    // sound looks like one.
+    painter.fillRect(picture, Qt::black);
+    QFont font = painter.font();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    painter.setFont(font);
+    painter.setPen(kSoundOnlyTextColour);
+    const QRect text = picture.adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin);
+    painter.drawText(text, Qt::AlignCenter,
+                     painter.fontMetrics().elidedText(m_fileName, Qt::ElideMiddle, text.width()));
 }
 
 QString MediaPlayerView::StateText() const

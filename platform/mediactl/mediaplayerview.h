@@ -45,7 +45,10 @@ public:
 
     void SetFrame(QImage frame);
     void ClearFrame();
-    void SetFileName(QString name);
+    // The file shown: its name in the display strip and, with its path, in the pane's
+    // tool tip; an empty path for none. A file of sound alone has its name drawn in the
+    // picture area, which then has no picture window.
+    void SetFile(const QString& path, bool soundOnly);
     void SetPlayState(PlayState state);
     void SetPosition(double seconds, double duration);
 
@@ -56,6 +59,7 @@ protected:
 private:
     void PaintControls(QPainter& painter, QRect strip) const;
     void PaintTextStrip(QPainter& painter, QRect strip, const QString& text) const;
+    void PaintSoundOnly(QPainter& painter, QRect picture) const;
     QString StateText() const;
     void NotifyPictureSize();
     void PlacePictureWindow();
@@ -68,6 +72,7 @@ private:
     QImage m_frame;
     bool m_frameUnshown = false;
     QString m_fileName;
+    bool m_soundOnly = false;
     PlayState m_state = PlayState::NoFile;
     double m_position = 0.0;
     double m_duration = 0.0;

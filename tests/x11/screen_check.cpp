@@ -9,8 +9,9 @@
 // Coordinates are the window's client coordinates before scaling (Qt's logical pixels);
 // S is the screen's scale factor. The grid is the part of the client area right of and
 // below X,Y (W and H default to the rest of it). The background is taken at the grid's
-// top left pixel. COLOUR: black, red, green, blue, yellow, magenta, cyan, orange. With
-// --wait it reads again until the screen is right or the seconds are over.
+// top left pixel. COLOUR: black, red, green, blue, yellow, magenta, cyan, orange, or
+// name: black with a file's name written in grey (a pane of sound alone). With --wait it
+// reads again until the screen is right or the seconds are over.
 // Prints "ok", or what is wrong and where; exits 0 when right, 1 when not, 2 on misuse.
 #include <xcb/xcb.h>
 
@@ -33,9 +34,14 @@ struct Colour {
     int r, g, b;
 };
 
+// A pane of sound alone: its name in grey on black, of at least this many lit pixels.
+constexpr char kName[] = "name";
+constexpr int kLitName = 20;
+
 const std::map<std::string, Colour> kColours = {
-    {"black", {0, 0, 0}},      {"red", {255, 0, 0}},       {"green", {0, 128, 0}},  {"blue", {0, 0, 255}},
-    {"yellow", {255, 255, 0}}, {"magenta", {255, 0, 255}}, {"cyan", {0, 255, 255}}, {"orange", {255, 165, 0}},
+    {kName, {0, 0, 0}},         {"black", {0, 0, 0}},    {"red", {255, 0, 0}},
+    {"green", {0, 128, 0}},     {"blue", {0, 0, 255}},   {"yellow", {255, 255, 0}},
+    {"magenta", {255, 0, 255}}, {"cyan", {0, 255, 255}}, {"orange", {255, 165, 0}},
 };
 // A clip's flat colour after the engine's conversion, and the background, are within this
 // of the colour named, on each channel.
@@ -84,6 +90,9 @@ bool Near(Colour a, Colour b)
 {
     return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance && std::abs(a.b - b.b) <= kTolerance;
 }
+
+bool Grey(Colour c) { return std::abs(c.r - c.g) <= 24 && std::abs(c.g - c.b) <= 24; }
+bool Lit(Colour c) { return c.r + c.g + c.b > 3 * 96; }
 
 // What the root window shows of a screen rectangle, as 32-bit pixels (bgr0).
 struct Screenshot {
@@ -170,6 +179,7 @@ std::vector<std::string> Check(const Screenshot& shot, Rect client, Rect grid, c
 {
     const Colour background = shot.At(client.x + grid.x, client.y + grid.y);
     std::vector<Fault> inside(panes.size());
+    std::vector<long> lit(panes.size());
     Fault outside;
     std::vector<Fault> leaked(panes.size()); // a pane's colour outside every pane
     for (int y = grid.y; y < grid.y + grid.h; ++y) {
@@ -181,12 +191,14 @@ std::vector<std::string> Check(const Screenshot& shot, Rect client, Rect grid, c
                     owner = i;
             Fault* fault = nullptr;
             if (owner < panes.size()) {
-                if (!Near(seen, panes[owner].colour))
+                const bool name = panes[owner].colourName == kName;
+                lit[owner] += name && Lit(seen);
+                if (name ? !Grey(seen) : !Near(seen, panes[owner].colour))
                     fault = &inside[owner];
             } else if (!Near(seen, background)) {
                 fault = &outside;
                 for (std::size_t i = 0; i < panes.size(); ++i)
-                    if (panes[i].colourName != "black" && Near(seen, panes[i].colour))
+                    if (panes[i].colourName != "black" && panes[i].colourName != kName && Near(seen, panes[i].colour))
                         fault = &leaked[i];
             }
             if (fault && fault->pixels++ == 0) {
@@ -216,6 +228,8 @@ std::vector<std::string> Check(const Screenshot& shot, Rect client, Rect grid, c
                                  ")";
         if (inside[i].pixels)
             faults.push_back(pane + " is not " + panes[i].colourName + " at " + where(inside[i]));
+        if (panes[i].colourName == kName && lit[i] < kLitName)
+            faults.push_back(pane + " shows no name (" + std::to_string(lit[i]) + " lit pixels)");
         if (leaked[i].pixels)
             faults.push_back(panes[i].colourName + " of " + pane + " shows outside every pane at " + where(leaked[i]));
     }

@@ -3,7 +3,8 @@
 # step: flat-colour clips of distinct sizes dropped in orders that move panes already
 # showing a picture (3, 2, 1, 0; a pane made larger than its neighbour; a smaller clip
 # that pulls the others back in), and a failed drop's message box, the window menu and
-# the About box opened and closed over empty panes. After each step every pixel of the
+# the About box opened and closed over empty panes, a pane's tool tip shown and gone,
+# and a file of sound alone. After each step every pixel of the
 # grid must be right: each pane's rectangle, as the layout gives it, its clip's colour
 # whole (an empty pane black), and nothing but the window's background around them.
 # SCALE_PERCENT sets the screen's scale (Xft.dpi), 100 by default.
@@ -58,6 +59,19 @@ about_box() {
   expect_screen "the About box, closed"
 }
 
+# A pane's tool tip (its file's name), shown and gone again.
+tool_tip() {
+  pane_centre "$1"
+  xdotool mousemove "$CX" "$CY"
+  sleep 0.2
+  xdotool mousemove $((CX + 2)) "$CY"
+  wait_windows 2 "the tool tip of pane $1"
+  window_geometry
+  xdotool mousemove $((WX + 20)) $((WY + 20))
+  wait_windows 1 "the tool tip of pane $1, gone"
+  expect_screen "pane $1's tool tip, gone"
+}
+
 start_wm
 set_scale
 start_vierro
@@ -82,4 +96,11 @@ drop_flat 1 green 320x240
 drop_flat 3 yellow 240x180
 about_box
 window_menu
+tool_tip 0
+# Sound alone: the pane takes its empty size and shows the file's name.
+pane_centre 3
+drag_onto "$CX" "$CY" "$CLIPS/tone.m4a"
+PANE_W[3]=224 PANE_H[3]=170 PANE_COLOUR[3]=name
+expect_screen "a sound file dropped on pane 3"
+screenshot end >/dev/null
 kill -0 "$VIERRO_PID" 2>/dev/null || fail "the program ended"
