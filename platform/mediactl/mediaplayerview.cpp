@@ -245,12 +245,9 @@ void MediaPlayerView::PaintTextStrip(QPainter& painter, QRect strip, const QStri
 
 void MediaPlayerView::PaintSoundOnly(QPainter& painter, QRect picture) const
 {
-    // Black as an empty pane, with the name small in the middle: a pane that plays
-    // sound looks like one.
+    // Black as an empty pane, with the name in the middle: a pane that plays sound
+    // says so.
     painter.fillRect(picture, Qt::black);
-    QFont font = painter.font();
-    font.setPointSizeF(font.pointSizeF() * 0.9);
-    painter.setFont(font);
     painter.setPen(kSoundOnlyTextColour);
     const QRect text = picture.adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin);
     painter.drawText(text, Qt::AlignCenter,
