@@ -126,8 +126,10 @@ need_programs() {
     if [[ $name == /* ]]; then
       [[ -f $name && -x $name ]] && outside_trees "$name" && need "$use" "$what ${name##*/}" <<<"$name"
     elif [[ $name =~ ^[A-Za-z0-9._+-]+$ ]] && type -P -- "$name" >/dev/null; then
-      type -a -P -- "$name" | while IFS= read -r path; do if outside_trees "$path"; then echo "$path"; fi; done |
-        need "$use" "$what $name"
+      # /bin and /usr/bin are one folder: each program once.
+      type -a -P -- "$name" | while IFS= read -r path; do
+        if outside_trees "$path"; then printf '%s\t%s\n' "$(readlink -f "$path")" "$path"; fi
+      done | awk -F'\t' '!seen[$1]++ { print $2 }' | need "$use" "$what $name"
     fi
   done
   true
@@ -236,7 +238,11 @@ awk -F'\t' -v work="$WORK" '
     }
     n = split(names[$3], aliases, " ")
     found = ""
-    for (i = 1; i <= n; i++) found = found owners[aliases[i]]
+    delete listed
+    for (i = 1; i <= n; i++) {
+      m = split(owners[aliases[i]], some, " ")
+      for (j = 1; j <= m; j++) if (!listed[some[j]]++) found = found " " some[j]
+    }
     m = split(found, packages, " ")
     for (i = 1; i <= m; i++) if ((($1, packages[i]) in brought)) met[key] = 1
     seen[key] = seen[key] " " $3 (m ? " (package" found ")" : " (in no Debian package)")
