@@ -38,6 +38,13 @@ void CQuadPlayerDlg::LayoutPanes()
         ScreenToClient(&rc[i]);
     }
 
+    // Small panes must not cut the control panel off: the window reaches below it, by
+    // the same margin as below the panes. The panel's frame is the template's one
+    // control without an id of its own.
+    CRect panel;
+    GetDlgItem(IDC_STATIC)->GetWindowRect(&panel);
+    ScreenToClient(&panel);
+
     SetWindowPos(nullptr, 0, 0, std::max(rc[1].right, rc[3].right) + kFrameWidth,
-                 std::max(rc[2].bottom, rc[3].bottom) + kFrameHeight, SWP_NOMOVE | SWP_NOZORDER);
+                 std::max({rc[2].bottom, rc[3].bottom, panel.bottom}) + kFrameHeight, SWP_NOMOVE | SWP_NOZORDER);
 }

@@ -448,6 +448,12 @@ void MediaEngine::SetMute(bool mute)
     g_mpv.set_property(m_handle, "mute", MPV_FORMAT_FLAG, &flag);
 }
 
+void MediaEngine::SetFillRenderSize(bool fill)
+{
+    int keepAspect = !fill;
+    g_mpv.set_property(m_handle, "keepaspect", MPV_FORMAT_FLAG, &keepAspect);
+}
+
 bool MediaEngine::Mute() const
 {
     int flag = 0;

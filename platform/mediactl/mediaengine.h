@@ -77,6 +77,8 @@ public:
     void Unload();
     void SetPause(bool pause);
     void SetMute(bool mute);
+    // Draws the picture stretched to the whole render size, or fitted in it with bars.
+    void SetFillRenderSize(bool fill);
     bool Mute() const;
     void SeekAbsolute(double seconds);
     double TimePos() const;

@@ -12,11 +12,11 @@
 #include "mediactl/softwarevideorenderer.h"
 #include "mediactl/soundlibraries.h"
 #include "mediactl/x11framesurface.h"
+#include "qthost/message_box.h"
 #include "qthost/message_hold.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMetaObject>
 
 #include <cmath>
@@ -316,7 +316,7 @@ bool CMediaPlayerCtrl::StartEngine(std::chrono::steady_clock::time_point deadlin
     m_engine->SetWakeupCallback([this] { PostDrain(); });
     m_engine->SetMute(m_properties.mute);
     if (m_view)
-        m_renderer->SetTargetSize(m_view->PictureSize());
+        m_renderer->SetTargetSize(m_view->PicturePixels());
     return true;
 }
 
@@ -549,9 +549,9 @@ void CMediaPlayerCtrl::ReportBrokenOff(const std::string& path, const std::strin
         return;
     // Window-modal and not waited for: the other panes and the window's own work go on
     // meanwhile, and nothing runs nested inside the engine's event handling.
-    auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationName(),
-                                QString::fromUtf8("Cannot play \"" + path + "\": " + reason), QMessageBox::Ok,
-                                m_view->window());
+    QMessageBox* box = win32host::MakeMessageBox(QMessageBox::Warning, QApplication::applicationName().toStdString(),
+                                                 "Cannot play \"" + path + "\": " + reason, m_view->window())
+                           .release();
     QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
     box->open();
 }
@@ -593,10 +593,16 @@ void CMediaPlayerCtrl::ApplyLayout()
                        m_properties.showStatusBar});
     if (m_properties.autoSize) {
         QSize size(ExtentToPixels(m_properties.extentCx), ExtentToPixels(m_properties.extentCy));
-        if (IsLoaded() && m_displaySize)
-            size = ShownPictureSize(*m_displaySize) + QSize(0, m_view->StripsHeight());
+        if (IsLoaded() && m_displaySize) {
+            const QSize picture =
+                ShownPictureSize(*m_displaySize, PaneRoomOnScreen(*m_view) - QSize(0, m_view->StripsHeight()));
+            // A picture scaled down fills its pane: mpv would fit it with a bar of a
+            // pixel where its shape and the pane's differ by rounding.
+            m_engine->SetFillRenderSize(PictureFillsShownSize(*m_displaySize, picture));
+            size = picture + QSize(0, m_view->StripsHeight());
+        }
         m_view->resize(size);
     }
     if (m_renderer)
-        m_renderer->SetTargetSize(m_view->PictureSize());
+        m_renderer->SetTargetSize(m_view->PicturePixels());
 }

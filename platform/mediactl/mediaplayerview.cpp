@@ -27,7 +27,9 @@ public:
         , m_made(std::move(made))
         , m_exposed(std::move(exposed))
     {
-        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        // Its pane is made native with it, so that the X server moves the picture with
+        // the pane: Qt moves a native window that sits in a non-native one only when
+        // the window's own geometry changes, not when the widget it sits in moves.
         setAttribute(Qt::WA_NativeWindow);
         setAttribute(Qt::WA_PaintOnScreen);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -84,6 +86,9 @@ int MediaPlayerView::StripsHeight() const
 }
 
 QSize MediaPlayerView::PictureSize() const { return QSize(width(), std::max(0, height() - StripsHeight())); }
+
+// Rounded as Qt rounds the size of a native window it scales.
+QSize MediaPlayerView::PicturePixels() const { return PictureSize() * devicePixelRatioF(); }
 
 void MediaPlayerView::SetPictureSizeListener(std::function<void(QSize)> listener)
 {
@@ -162,7 +167,7 @@ void MediaPlayerView::NotifyPictureSize()
 {
     PlacePictureWindow();
     if (m_pictureSizeListener)
-        m_pictureSizeListener(PictureSize());
+        m_pictureSizeListener(PicturePixels());
 }
 
 void MediaPlayerView::NotifyFrameShown()

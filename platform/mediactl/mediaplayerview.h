@@ -27,7 +27,10 @@ public:
     // The height the shown strips take below the picture.
     int StripsHeight() const;
     QSize PictureSize() const;
-    // Told whenever the picture area changes size.
+    // The picture area in the screen's own pixels (at a scale of 2, twice PictureSize):
+    // what a frame is drawn at to fill it.
+    QSize PicturePixels() const;
+    // Told whenever the picture area changes size, with its PicturePixels.
     void SetPictureSizeListener(std::function<void(QSize)> listener);
     // Told once a frame given to SetFrame has been painted, or will not be: the view is
     // hidden, or the frame was cleared or replaced before a paint came.

@@ -41,13 +41,22 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
     return atom;
 }
 
-// Qt names every X window it makes after the program and its process. The pane's window
-// is part of the main window, not one of its own: what looks for the program's windows
-// (task lists, scripts) must find the main window only.
+// Qt names every X window it makes after the program and its process. The picture's
+// window and the pane's window it sits in are part of the main window, not windows of
+// their own: what looks for the program's windows (task lists, scripts) must find the
+// main window only.
 void Unname(xcb_connection_t* connection, std::uint32_t window)
 {
     for (const char* name : {"WM_NAME", "_NET_WM_NAME", "_NET_WM_PID", "WM_CLASS", "WM_CLIENT_MACHINE"})
         xcb_delete_property(connection, window, Atom(connection, name));
+}
+
+std::uint32_t ParentOf(xcb_connection_t* connection, std::uint32_t window)
+{
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+    const std::uint32_t parent = tree ? tree->parent : 0;
+    std::free(tree);
+    return parent;
 }
 } // namespace
 
@@ -60,6 +69,13 @@ std::unique_ptr<X11FrameSurface> X11FrameSurface::Create(std::uint32_t window)
         return nullptr;
     }
     Unname(connection, window);
+    Unname(connection, ParentOf(connection, window));
+    // Whatever is exposed of the window, before a frame comes and while a pane is empty,
+    // the server itself fills in black: Qt makes it with no background, which leaves
+    // what was drawn over it.
+    const std::uint32_t black = 0;
+    xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXEL, &black);
+    xcb_flush(connection);
     return std::unique_ptr<X11FrameSurface>(new X11FrameSurface(connection, window));
 }
 

@@ -1,8 +1,21 @@
 // Message boxes on QMessageBox: modal, with the icon for their type; the owner is
 // disabled while the box is up, as on the original platform.
+#include "qthost/message_box.h"
+
 #include "qthost/host.h"
 
-#include <QMessageBox>
+namespace win32host {
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text,
+                                            QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(icon, QString::fromUtf8(caption), QString::fromUtf8(text), QMessageBox::Ok,
+                                             parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+} // namespace win32host
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
@@ -25,13 +38,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     }
     HWND top = win32host::TopLevelOf(owner);
     QWidget* parent = win32host::WidgetOf(top);
-    QMessageBox box(icon, QString::fromUtf8(caption ? caption : ""), QString::fromUtf8(text ? text : ""),
-                    QMessageBox::Ok, parent);
-    box.setWindowModality(Qt::ApplicationModal);
+    const std::unique_ptr<QMessageBox> box =
+        win32host::MakeMessageBox(icon, caption ? caption : "", text ? text : "", parent);
+    box->setWindowModality(Qt::ApplicationModal);
     bool reenable = top && IsWindowEnabled(top);
     if (reenable)
         EnableWindow(top, FALSE);
-    box.exec();
+    box->exec();
     if (reenable && win32host::IsLive(top))
         EnableWindow(top, TRUE);
     return IDOK;

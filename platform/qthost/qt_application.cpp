@@ -33,6 +33,9 @@ std::unique_ptr<QApplication> CreateQApplication(int& argc, char** argv)
     setenv("TMPDIR", "/dev/null", 1);
     g_previousHandler = qInstallMessageHandler(WithoutRuntimeFolderWarnings);
     auto application = std::make_unique<QApplication>(argc, argv);
+    // A window made native (a pane's picture) makes its ancestors native, not its
+    // siblings: the controls beside it stay drawn by Qt, as none of them overlaps it.
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     qInstallMessageHandler(g_previousHandler);
     if (savedTmpdir)
         setenv("TMPDIR", savedTmpdir->c_str(), 1);

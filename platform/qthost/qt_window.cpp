@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -110,6 +111,7 @@ void QtWindow::Resize(SIZE size)
     if (IsTopLevel()) {
         outerSize = QSize(size.cx, size.cy);
         ApplyOuterSize();
+        KeepInWorkArea();
     } else {
         widget->resize(size.cx, size.cy);
     }
@@ -129,6 +131,22 @@ void QtWindow::ApplyOuterSize()
         widget->resize(client);
     else
         widget->setFixedSize(client); // a dialog frame: the user cannot resize it
+}
+
+void QtWindow::KeepInWorkArea()
+{
+    // Window managers keep a window where it is when it grows: one that grew past the
+    // right or bottom edge of the work area is moved back in, as far as it fits. Only
+    // when the program sizes it, so that the user may still move it partly off.
+    const QScreen* screen = widget->screen();
+    if (!screen || !widget->isVisible())
+        return;
+    const QRect work = screen->availableGeometry();
+    const QPoint at = widget->frameGeometry().topLeft();
+    const QPoint inside(std::max(work.left(), std::min(at.x(), work.left() + work.width() - outerSize.width())),
+                        std::max(work.top(), std::min(at.y(), work.top() + work.height() - outerSize.height())));
+    if (inside != at)
+        widget->move(inside);
 }
 
 RECT QtWindow::WindowRect() const

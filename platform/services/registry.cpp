@@ -1,7 +1,8 @@
 // Stands in for the registry's read calls over HKEY_CLASSES_ROOT, as a view of the
 // desktop's MIME associations through GIO: g_app_info_get_default_for_type for the
 // web page types, and the desktop entry's Exec line (GDesktopAppInfo) turned into the
-// original form of a command line, "%1" where the address goes.
+// original form of a command line, "%1" where the address goes. Entries of programs
+// that run in a terminal are not in the view: their command would start them without one.
 #include "win32/winreg.h"
 
 #include <gio/gdesktopappinfo.h>
@@ -34,10 +35,28 @@ using DesktopAppInfo = std::unique_ptr<GDesktopAppInfo, GObjectUnref>;
 
 bool SameName(const std::string& a, const char* b) { return g_ascii_strcasecmp(a.c_str(), b) == 0; }
 
+// A program whose entry says it runs in a terminal: the command line the view gives is
+// started directly, with no terminal, where such a program would take over the one
+// Vierro was started from, or hang without one.
+bool NeedsTerminal(GAppInfo* info)
+{
+    return G_IS_DESKTOP_APP_INFO(info) && g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(info), "Terminal");
+}
+
+// The desktop's handler of web pages, passing over those that need a terminal: the
+// default, else the first of the others that take web pages.
 std::optional<std::string> WebPageHandlerId()
 {
-    AppInfo info(g_app_info_get_default_for_type("text/html", FALSE));
-    const char* id = info ? g_app_info_get_id(info.get()) : nullptr;
+    AppInfo chosen(g_app_info_get_default_for_type("text/html", FALSE));
+    if (!chosen || NeedsTerminal(chosen.get())) {
+        chosen.reset();
+        GList* all = g_app_info_get_all_for_type("text/html");
+        for (GList* item = all; item && !chosen; item = item->next)
+            if (!NeedsTerminal(G_APP_INFO(item->data)))
+                chosen.reset(G_APP_INFO(g_object_ref(item->data)));
+        g_list_free_full(all, g_object_unref);
+    }
+    const char* id = chosen ? g_app_info_get_id(chosen.get()) : nullptr;
     if (!id)
         return std::nullopt;
     return std::string(id);
@@ -118,7 +137,7 @@ KeyView Look(const std::vector<std::string>& path)
     if (!g_str_has_suffix(path[0].c_str(), ".desktop"))
         return {};
     DesktopAppInfo entry(g_desktop_app_info_new(path[0].c_str()));
-    if (!entry)
+    if (!entry || NeedsTerminal(G_APP_INFO(entry.get())))
         return {};
     if (path.size() < 1 + std::size(kCommandPath))
         return {true, std::nullopt};

@@ -1,11 +1,17 @@
 // Stands in for shell32's ShellExecuteA: an address, or a file by its name, opened by
-// the desktop's default handler through GIO (g_app_info_launch_default_for_uri, which
-// starts the handler and does not wait for it). GIO's failures become the shell's
-// codes.
+// the desktop's default handler through GIO (the handler of the address's scheme, else
+// of the file it names, as g_app_info_launch_default_for_uri finds it), which starts
+// the handler, in a terminal if its entry asks for one, and does not wait for it. The
+// handler gets none of the program's standard streams and a session of its own, so it
+// can neither write into nor take over the terminal Vierro was started from. GIO's
+// failures become the shell's codes.
 #include "win32/shellexecute.h"
 #include "win32/winerror.h"
 
+#include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -43,6 +49,33 @@ int ShellCode(const GError* error)
     return SE_ERR_FNF;
 }
 
+struct GObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+
+std::unique_ptr<GAppInfo, GObjectUnref> DefaultHandler(const std::string& uri)
+{
+    std::unique_ptr<char, decltype(&g_free)> scheme(g_uri_parse_scheme(uri.c_str()), g_free);
+    GAppInfo* handler = scheme ? g_app_info_get_default_for_uri_scheme(scheme.get()) : nullptr;
+    if (!handler) {
+        std::unique_ptr<GFile, GObjectUnref> file(g_file_new_for_uri(uri.c_str()));
+        handler = g_file_query_default_handler(file.get(), nullptr, nullptr);
+    }
+    return std::unique_ptr<GAppInfo, GObjectUnref>(handler);
+}
+
+bool Launch(GAppInfo* handler, const std::string& uri, GError** error)
+{
+    GList uris{const_cast<char*>(uri.c_str()), nullptr, nullptr};
+    if (!G_IS_DESKTOP_APP_INFO(handler))
+        return g_app_info_launch_uris(handler, &uris, nullptr, error);
+    // Standard input is /dev/null unless asked for.
+    return g_desktop_app_info_launch_uris_as_manager(
+        G_DESKTOP_APP_INFO(handler), &uris, nullptr,
+        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+        [](gpointer) { setsid(); }, nullptr, nullptr, nullptr, error);
+}
+
 } // namespace
 
 // Parameters are not passed on: documents and addresses take none.
@@ -67,8 +100,11 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR dire
         uri = named_uri.get();
     }
 
+    const auto handler = DefaultHandler(uri);
+    if (!handler)
+        return Result(SE_ERR_NOASSOC);
     GError* error = nullptr;
-    if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error))
+    if (Launch(handler.get(), uri, &error))
         return Result(42);
     int code = ShellCode(error);
     g_error_free(error);

@@ -1,8 +1,11 @@
 // Stands in for kernel32's WinExec: the command line split into arguments by the
 // original platform's rules (those of CommandLineToArgvW), and the program started
-// with posix_spawnp, directly, never through a shell; a detached thread reaps it.
+// with posix_spawnp, directly, never through a shell; a detached thread reaps it. The
+// program gets /dev/null for its standard streams and a session of its own: it can
+// neither write into nor take over the terminal Vierro was started from.
 #include "win32/winbase.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -97,8 +100,18 @@ UINT WinExec(LPCSTR cmdLine, UINT)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
+    posix_spawn_file_actions_t streams;
+    posix_spawn_file_actions_init(&streams);
+    posix_spawn_file_actions_addopen(&streams, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&streams, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&streams, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
-    int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    int error = posix_spawnp(&pid, argv[0], &streams, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&streams);
     if (error != 0)
         return WinExecCode(error);
     std::thread([pid] {

@@ -54,6 +54,8 @@ TEST(OpenLink, AClickOpensTheAddressWithTheDefaultHandlerAndMarksItVisited)
     EXPECT_EQ(result.colour, result.visitedColour);
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_TRUE(beeps.types.empty());
+    // It can neither write into nor take over the terminal Vierro was started from.
+    EXPECT_EQ(temp_desktop::RecordedStreams(), (Args{"/dev/null", "/dev/null", "/dev/null", "own-session"}));
 }
 
 struct FallbackCase {

@@ -58,6 +58,16 @@ TEST_P(CommandKey, HoldsTheEntrysCommandInTheOriginalForm)
 INSTANTIATE_TEST_SUITE_P(Exec, CommandKey, testing::ValuesIn(kCommands),
                          [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
+// Its command would start the program without the terminal it needs.
+TEST(Registry, AWebPageHandlerThatRunsInATerminalIsNotInTheView)
+{
+    temp_desktop::SetWebPageCommand("vi %U", /*inTerminal=*/true);
+    EXPECT_EQ(DefaultOf(".htm"), "<no key>");
+    EXPECT_EQ(DefaultOf(kWebPageCommandKey), "<no key>");
+    temp_desktop::SetWebPageCommand(temp_desktop::Recorder() + " %U");
+    EXPECT_EQ(DefaultOf(".htm"), kWebPageEntry);
+}
+
 TEST(Registry, KeysOnTheWayHaveNoValueAndOthersDoNotExist)
 {
     EXPECT_EQ(DefaultOf(kWebPageEntry), "<error 2>");

@@ -54,6 +54,15 @@ TEST(WinExec, TheProgramMayBeQuotedWithSpacesInItsPath)
     EXPECT_EQ(temp_desktop::WaitForRecord(), Args{"one"});
 }
 
+// Nothing it reads or writes is the terminal Vierro was started from.
+TEST(WinExec, TheProgramGetsNoneOfOurStreamsAndASessionOfItsOwn)
+{
+    temp_desktop::ClearRecord();
+    EXPECT_GT(WinExec(temp_desktop::Recorder().c_str(), 5), 31u);
+    temp_desktop::WaitForRecord();
+    EXPECT_EQ(temp_desktop::RecordedStreams(), (Args{"/dev/null", "/dev/null", "/dev/null", "own-session"}));
+}
+
 TEST(WinExec, NoShellRunsASecondCommand)
 {
     namespace fs = std::filesystem;

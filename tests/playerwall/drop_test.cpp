@@ -524,6 +524,26 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
     });
 }
 
+// Names that read as markup: the message about a file that does not load shows its
+// name as it is written.
+TEST(DropRealEngine, AMessageShowsAFilesNameAsWrittenNotAsMarkup)
+{
+    TempFolder folder;
+    MessageBoxAnswerer answerer;
+    const char* names[] = {"<b>bold name.mp4", "&lt;.mp4", "<img src=x>.mp4"};
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            const std::string path = folder.CopyOf(Clip("text_named.mp4"), name);
+            const size_t boxes = answerer.texts().size();
+            DropOn(dlg, 0, path);
+            ASSERT_TRUE(WaitFor([&] { return answerer.texts().size() > boxes; }));
+            EXPECT_NE(answerer.texts().back().find("\"" + path + "\""), std::string::npos) << answerer.texts().back();
+        }
+    });
+    EXPECT_EQ(answerer.textsReadAsMarkup(), std::vector<std::string>{});
+}
+
 // Counts what a widget paints.
 class PaintCounter : public QObject {
 public:

@@ -121,4 +121,22 @@ TEST(Layout, TheFirstLayoutSizesTheWindowAroundFourEmptyPanes)
     });
 }
 
+// Four small pictures: the window still holds the whole control panel, with the margin
+// the panes get below them (the group box ends at 175 units: 284 pixels).
+TEST(Layout, SmallPanesNeverCutTheControlPanelOff)
+{
+    RecordingControls doubles;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        for (QSize& size : doubles.contentSize)
+            size = QSize(160, 90);
+        dlg.LayoutPanes();
+        EXPECT_EQ(PaneRect(dlg, 3), (Rect{179 + 160 + 10, 24 + 90 + 10, 179 + 160 + 10 + 160, 24 + 90 + 10 + 90}));
+        EXPECT_EQ(OuterSize(dlg), QSize(179 + 160 + 10 + 160 + 20, 284 + 40));
+        RECT client;
+        GetClientRect(dlg.m_hWnd, &client);
+        for (int id : {IDC_MUTE, IDC_SOUND_ON, IDC_STATIC})
+            EXPECT_LE(ClientRectOf(dlg, GetDlgItem(dlg.m_hWnd, id)).bottom, client.bottom) << "control " << id;
+    });
+}
+
 } // namespace

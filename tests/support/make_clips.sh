@@ -34,6 +34,15 @@ rm "$out/unrotated.mp4"
 
 ff -f lavfi -i "sine=frequency=660:sample_rate=48000:d=2" -c:a aac -b:a 64k "$out/tone.m4a"
 
+# One flat colour to the edges, in sizes of their own: what the screen shows of a pane
+# can be checked pixel by pixel.
+for flat in red:480x270 orange:200x120 yellow:240x180 green:320x240 cyan:360x200 blue:400x300 magenta:160x300 \
+            red:1280x720 blue:360x640 green:2560x1600 orange:160x90; do
+    colour=${flat%%:*} size=${flat#*:}
+    ff -f lavfi -i "color=c=$colour:s=$size:r=25:d=2" -vf format=yuv420p -c:v libx264 -preset ultrafast \
+       -threads 1 "$out/flat_${colour}_$size.mp4"
+done
+
 # Clips long enough to be still playing whatever a test does meanwhile.
 picture_clip long_red_320x240.mp4 320x240 red 20
 picture_clip long_blue_320x240.mp4 320x240 blue 20

@@ -1,5 +1,5 @@
-// The gtest main for tests of Qt code. Creates the QApplication (offscreen unless told
-// otherwise), then sets LC_NUMERIC to "C" as the application does (libmpv refuses to
+// The gtest main for tests of Qt code. Creates the QApplication (offscreen, on a screen
+// of 3840x2160, unless told otherwise), then sets LC_NUMERIC to "C" as the application does (libmpv refuses to
 // start under a locale with another decimal point), and makes every Qt warning a test
 // failure unless the running test has said it expects them.
 #include "qt_test_main.h"
@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     // The tests need no display; one can still be chosen from outside.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VIERRO_OFFSCREEN_SCREEN);
     const std::unique_ptr<QApplication> app = CreateQApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     qInstallMessageHandler(FailOnQtWarning);

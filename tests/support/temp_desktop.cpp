@@ -21,17 +21,22 @@ void WriteFile(const fs::path& path, const std::string& text)
 
 void WriteRecorder(const fs::path& path)
 {
-    // One run's arguments, one a line, made visible whole by the rename.
+    // One run's arguments, one a line, made visible whole by the rename; before them,
+    // where its standard streams lead and whether it leads a session of its own.
     WriteFile(path, "#!/bin/sh\n"
                     "out=\"$VIERRO_RECORD\"\n"
+                    "printf '%s\\n' \"$(readlink /proc/$$/fd/0)\" \"$(readlink /proc/$$/fd/1)\" "
+                    "\"$(readlink /proc/$$/fd/2)\" > \"$out.streams\"\n"
+                    "[ \"$(cut -d' ' -f6 /proc/$$/stat)\" = $$ ] && echo own-session >> \"$out.streams\"\n"
                     "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.part\"\n"
                     "mv \"$out.part\" \"$out\"\n");
     fs::permissions(path, fs::perms::owner_all);
 }
 
-std::string EntryText(const std::string& name, const std::string& exec, const std::string& types)
+std::string EntryText(const std::string& name, const std::string& exec, const std::string& types, bool terminal = false)
 {
-    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\nMimeType=" + types + "\n";
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\nMimeType=" + types + "\n" +
+           (terminal ? "Terminal=true\n" : "");
 }
 
 fs::path RecordFile() { return fs::path(Root()) / "record"; }
@@ -91,10 +96,10 @@ std::string Recorder() { return (fs::path(Root()) / "bin" / "recorder").string()
 
 std::string RecorderInSpacedFolder() { return (fs::path(Root()) / "my bin" / "recorder").string(); }
 
-void SetWebPageCommand(const std::string& exec)
+void SetWebPageCommand(const std::string& exec, bool inTerminal)
 {
     WriteFile(fs::path(Root()) / "data" / "applications" / kWebPageEntry,
-              EntryText("Page recorder", exec, "text/html;"));
+              EntryText("Page recorder", exec, "text/html;", inTerminal));
 }
 
 void ClearRecord()
@@ -111,6 +116,15 @@ std::vector<std::string> WaitForRecord()
     for (std::string line; std::getline(in, line);)
         args.push_back(line);
     return args;
+}
+
+std::vector<std::string> RecordedStreams()
+{
+    std::vector<std::string> lines;
+    std::ifstream in(RecordFile().string() + ".streams");
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 bool NoRecordAfterPause()

@@ -20,13 +20,17 @@ const std::string& Root();
 std::string Recorder();
 std::string RecorderInSpacedFolder();
 
-// Rewrites the Exec line of the web page handler's entry (text/html).
-void SetWebPageCommand(const std::string& exec);
+// Rewrites the Exec line of the web page handler's entry (text/html), and whether the
+// entry says its program runs in a terminal.
+void SetWebPageCommand(const std::string& exec, bool inTerminal = false);
 
 // Forgets what the recorder wrote; then waits (a generous while) for its next run and
 // returns its arguments after the program's name, or nothing if it did not run.
 void ClearRecord();
 std::vector<std::string> WaitForRecord();
+// Where the recorder's last run had its standard input, output and error, and
+// "own-session" after them if it led a session of its own.
+std::vector<std::string> RecordedStreams();
 // True if the recorder has written nothing since ClearRecord, after a short pause for
 // a run that should not come.
 bool NoRecordAfterPause();

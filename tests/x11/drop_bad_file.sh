@@ -5,8 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drop_lib.sh"
 
-visible_windows() { xdotool search --onlyvisible --pid "$VIERRO_PID" 2>/dev/null | wc -l; }
-
 # Waits for the message box the drop of WHAT brings; sets BOX to its window.
 wait_box() {
   for _ in $(seq 50); do

@@ -5,8 +5,9 @@
 : "${CLIPS:?folder of the generated clips}"
 
 # Bottom right, clear of the window however large the layout makes it.
-SOURCE_X=1120
-SOURCE_Y=900
+read -r SCREEN_W SCREEN_H < <(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+SOURCE_X=$((SCREEN_W - 160))
+SOURCE_Y=$((SCREEN_H - 124))
 
 # The panes' sizes as the layout has them; the grid is worked out from them.
 PANE_W=(224 224 224 224)
@@ -30,15 +31,26 @@ expected_window_size() {
   pane_origin 3
   local r1=$((PX + PANE_W[1])) r3=$((PX + PANE_W[3])) b2=$((PY + PANE_H[2])) b3=$((PY + PANE_H[3]))
   EW=$(((r1 > r3 ? r1 : r3) + 20))
-  EH=$(((b2 > b3 ? b2 : b3) + 40))
+  local bottom=$((b2 > b3 ? b2 : b3))
+  # The control panel's frame ends at 284 px: the window never cuts it off.
+  EH=$(((bottom > 284 ? bottom : 284) + 40))
+}
+
+# The screen's scale factor in percent (Xft.dpi over 96): the program lays out in
+# logical pixels, the X server counts device pixels.
+SCALE_PERCENT=${SCALE_PERCENT:-100}
+
+# A length in logical pixels, in device pixels, rounded as Qt rounds it.
+device_px() {
+  echo $((($1 * SCALE_PERCENT + 50) / 100))
 }
 
 # Screen coordinates of a pane's centre: sets CX CY.
 pane_centre() {
   window_geometry
   pane_origin "$1"
-  CX=$((WX + PX + PANE_W[$1] / 2))
-  CY=$((WY + PY + PANE_H[$1] / 2))
+  CX=$((WX + $(device_px $((PX + PANE_W[$1] / 2)))))
+  CY=$((WY + $(device_px $((PY + PANE_H[$1] / 2)))))
 }
 
 # drag_onto X Y FILE...: presses on the drag source, moves in steps to the screen point
@@ -49,7 +61,8 @@ drag_onto() {
   shift 2
   local log="$WORK/drag_source.log"
   : >"$log"
-  "$DRAG_SOURCE" --at "$SOURCE_X,$SOURCE_Y" --seconds 60 ${DRAG_OPTIONS:-} "$@" >"$log" 2>&1 &
+  # Unscaled, so that it stands where it is told on any screen.
+  QT_ENABLE_HIGHDPI_SCALING=0 "$DRAG_SOURCE" --at "$SOURCE_X,$SOURCE_Y" --seconds 60 ${DRAG_OPTIONS:-} "$@" >"$log" 2>&1 &
   local pid=$!
   for _ in $(seq 100); do
     grep -q '^ready' "$log" && break

@@ -66,11 +66,14 @@ start_vierro() {
   sleep 0.5 # the first paint
 }
 
+# How many windows of the program are on the screen.
+visible_windows() { xdotool search --onlyvisible --pid "$VIERRO_PID" 2>/dev/null | wc -l; }
+
 # Waits until the program shows more visible windows than the given count (a popup
 # menu, a message box); fails after 10 s.
 wait_more_windows() {
   for _ in $(seq 100); do
-    (($(xdotool search --onlyvisible --pid "$VIERRO_PID" 2>/dev/null | wc -l) > $1)) && return 0
+    (($(visible_windows) > $1)) && return 0
     sleep 0.1
   done
   fail "no new window appeared"
@@ -81,7 +84,7 @@ wait_more_windows() {
 open_window_menu() {
   window_geometry
   local windows
-  windows=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | wc -l)
+  windows=$(visible_windows)
   xdotool mousemove $((WX + 40)) $((WY + 330)) click 3
   wait_more_windows "$windows"
   sleep 0.3

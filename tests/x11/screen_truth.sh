@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# What the X server shows of the pane grid, read back from the root window after every
+# step: flat-colour clips of distinct sizes dropped in orders that move panes already
+# showing a picture (3, 2, 1, 0; a pane made larger than its neighbour; a smaller clip
+# that pulls the others back in), and a failed drop's message box, the window menu and
+# the About box opened and closed over empty panes. After each step every pixel of the
+# grid must be right: each pane's rectangle, as the layout gives it, its clip's colour
+# whole (an empty pane black), and nothing but the window's background around them.
+# SCALE_PERCENT sets the screen's scale (Xft.dpi), 100 by default.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/drop_lib.sh"
+source "$(dirname "$0")/screen_lib.sh"
+TEST_NAME=screen_truth_$SCALE_PERCENT
+
+# wait_windows N WHAT: until the program shows N windows.
+wait_windows() {
+  for _ in $(seq 50); do
+    (($(visible_windows) == $1)) && return 0
+    sleep 0.1
+  done
+  fail "$2: the program shows $(visible_windows) windows, not $1"
+}
+
+# Boxes and menus over the panes, each closed again.
+failed_drop_box() {
+  pane_centre "$1"
+  drag_onto "$CX" "$CY" "$CLIPS/text_named.mp4"
+  wait_windows 2 "a text file dropped on pane $1"
+  sleep 0.3
+  xdotool key Return
+  wait_windows 1 "the failed drop's box answered"
+  expect_screen "the failed drop's message box over pane $1, closed"
+}
+
+window_menu() {
+  # A right click on the window itself, in the gap right of pane 0.
+  window_geometry
+  pane_origin 1
+  xdotool mousemove $((WX + $(device_px $((PX - 5))))) $((WY + $(device_px 60))) click 3
+  wait_windows 2 "the window menu"
+  sleep 0.3
+  xdotool key Escape
+  wait_windows 1 "the window menu closed with Escape"
+  expect_screen "the window menu, closed"
+}
+
+about_box() {
+  window_geometry
+  pane_origin 1
+  xdotool mousemove $((WX + $(device_px $((PX - 5))))) $((WY + $(device_px 60))) click 3
+  wait_windows 2 "the window menu"
+  sleep 0.3
+  xdotool key Up Return # the About entry is the menu's last
+  [[ -n "$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')" ]] || fail "the About box did not open"
+  sleep 0.3
+  xdotool key Escape
+  wait_windows 1 "the About box closed with Escape"
+  expect_screen "the About box, closed"
+}
+
+start_wm
+set_scale
+start_vierro
+expect_screen "the start"
+failed_drop_box 0
+window_menu
+about_box
+
+# 3, 2, 1, 0: the drops on panes 1 and 0 move the panes below and right of them, which
+# already show their pictures.
+drop_flat 3 cyan 360x200
+drop_flat 2 magenta 160x300
+failed_drop_box 1
+window_menu
+drop_flat 1 yellow 240x180
+drop_flat 0 red 480x270
+# A smaller clip pulls the others back in; a pane made larger than the one above it
+# pushes the right column out; a taller one on the top row pushes the bottom row down.
+drop_flat 0 orange 200x120
+drop_flat 2 blue 400x300
+drop_flat 1 green 320x240
+drop_flat 3 yellow 240x180
+about_box
+window_menu
+kill -0 "$VIERRO_PID" 2>/dev/null || fail "the program ended"
