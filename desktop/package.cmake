@@ -8,9 +8,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vierro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Vierro developers")
-set(CPACK_PACKAGE_CONTACT "The Vierro developers")
+set(CPACK_PACKAGE_CONTACT ${VIERRO_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "plays up to four media files side by side")
-set(CPACK_PACKAGE_DESCRIPTION "Vierro plays up to four media files side by side in one window and drives the four players together: drop a file on a pane to load it, then play, pause, stop, mute and turn the sound back on for all four at once.")
+# Its lines as the control file holds them, each within 80 columns.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "Vierro plays up to four media files side by side in one window and drives"
+       "the four players together: drop a file on a pane to load it, then play,"
+       "pause, stop, mute and turn the sound back on for all four at once.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VIERRO_HOMEPAGE})

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes res/vierro.ico: the program's icon group, three 256-colour images (32, 16 and
-48 pixels, in that order). The design: four panes in a dark frame, the lower right one
-lit, with a white play mark across the middle. Run it again after changing the design."""
+"""Writes res/vierro.ico: the program's icon group, five 256-colour images (32, 16, 48, 64
+and 128 pixels, in that order), each drawn at its own size. The design: four panes in a
+dark frame, the lower right one lit, with a white play mark across the middle. Run it
+again after changing the design."""
 import struct
 import sys
 
@@ -66,7 +67,7 @@ def image(size):
 
 
 def main(path):
-    sizes = [32, 16, 48]
+    sizes = [32, 16, 48, 64, 128]
     images = [image(s) for s in sizes]
     out = struct.pack('<HHH', 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package (installing what is missing) into build/release and prints
-# its name.
+# its path, and nothing else unless something fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup-deps.sh --package
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVIERRO_TESTS=OFF >/dev/null
-cmake --build build/release -j"$(nproc)"
-(cd build/release && cpack -G DEB >/dev/null)
+tools/setup-deps.sh --package >/dev/null
+tools/build-release.sh all >/dev/null
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+(cd build/release && cpack -G DEB) >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 ls "$PWD"/build/release/vierro_*.deb

@@ -3,6 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVIERRO_TESTS=OFF >/dev/null
-cmake --build build/release -j"$(nproc)" --target vierro
+tools/build-release.sh vierro
 exec build/release/vierro

@@ -1,39 +1,57 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vierro needs, those that are missing only.
-#   tools/setup-deps.sh            what building and running needs
-#   tools/setup-deps.sh --package  also what building the Debian package needs
-#   tools/setup-deps.sh --tests    also what the test suite needs (the package included)
+#   tools/setup-deps.sh            what building and running needs (tools/packages/run.txt)
+#   tools/setup-deps.sh --package  also what building the Debian package needs (package.txt)
+#   tools/setup-deps.sh --tests    also what the test suite needs (tests.txt), the package's included
+# With --list after those, it prints the packages of that use instead, one a line.
+# It prints one line when it installs something, and apt's own output only when that fails.
 set -euo pipefail
+lists="$(dirname "$0")/packages"
 
-# qt6-wayland: a Wayland desktop without XWayland.
-packages=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libmpv-dev libglib2.0-dev
-          libasound2-dev libpipewire-0.3-dev libxcb1-dev libxcb-shm0-dev fonts-ipafont-gothic qt6-wayland)
-if [[ "${1:-}" == "--package" || "${1:-}" == "--tests" ]]; then
-  packages+=(dpkg-dev file)
+case "${1:-}" in
+  "" | --list) uses=(run) ;;
+  --package) uses=(run package) ;;
+  --tests) uses=(run package tests) ;;
+  *) echo "usage: tools/setup-deps.sh [--package | --tests] [--list]" >&2; exit 2 ;;
+esac
+
+packages=()
+for use in "${uses[@]}"; do
+  # One package a line; what follows a # says why.
+  while read -r package _; do
+    packages+=("$package")
+  done < <(sed 's/#.*//' "$lists/$use.txt" | grep -v '^[[:space:]]*$')
+done
+if [[ " $* " == *" --list "* ]]; then
+  printf '%s\n' "${packages[@]}"
+  exit
 fi
-# libxdamage-dev: the start-up benchmark's probe, which sees the window's first paint.
-if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(clang-format-14 git googletest libgtest-dev ffmpeg mkvtoolnix xvfb xdotool x11-utils openbox imagemagick
-             locales wmctrl xauth weston xwayland desktop-file-utils appstream libxdamage-dev)
-fi
+
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+# Runs a command with its output kept back; when it fails, shows what it said.
+quietly() {
+  local log status=0
+  log=$(mktemp)
+  "$@" >"$log" 2>&1 || status=$?
+  ((status == 0)) || cat "$log" >&2
+  rm -f "$log"
+  return "$status"
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo="sudo"
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  quietly $sudo apt-get update -qq
+  quietly $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # The tests run once under a Japanese locale, whose decimal comma trips libmpv up.
-if [[ "${1:-}" == "--tests" ]] && ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$'; then
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo="sudo"
+if [[ " ${uses[*]} " == *" tests "* ]] && ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$'; then
   $sudo sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
   grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
-  $sudo locale-gen >/dev/null
+  quietly $sudo locale-gen
 fi
