@@ -39,10 +39,11 @@ std::function<bool(MSG*)>& PreTranslateHook()
     return hook;
 }
 
-int& Deliveries()
+// When each delivery under way began, the innermost last.
+std::vector<std::chrono::steady_clock::time_point>& DeliveryMoments()
 {
-    static int deliveries = 0;
-    return deliveries;
+    static std::vector<std::chrono::steady_clock::time_point> moments;
+    return moments;
 }
 
 bool IsTopLevel(const win32host::Window& window) { return !(window.style & WS_CHILD); }
@@ -141,15 +142,29 @@ HWND TopLevelOf(HWND hwnd)
     return hwnd;
 }
 
-ScopedDelivery::ScopedDelivery() { ++Deliveries(); }
+ScopedDelivery::ScopedDelivery() { DeliveryMoments().push_back(std::chrono::steady_clock::now()); }
 
 ScopedDelivery::~ScopedDelivery()
 {
-    if (--Deliveries() == 0)
+    DeliveryMoments().pop_back();
+    if (DeliveryMoments().empty())
         Driver().DeliveriesEnded();
 }
 
-bool DeliveryUnderWay() { return Deliveries() > 0; }
+bool DeliveryUnderWay() { return !DeliveryMoments().empty(); }
+
+std::chrono::steady_clock::time_point CurrentMessageMoment()
+{
+    // Longer than a handler's calls one after another take, shorter than a load.
+    constexpr std::chrono::milliseconds kMomentSpan{200};
+    const auto now = std::chrono::steady_clock::now();
+    if (DeliveryMoments().empty())
+        return now;
+    std::chrono::steady_clock::time_point& moment = DeliveryMoments().back();
+    if (now - moment > kMomentSpan)
+        moment = now;
+    return moment;
+}
 
 } // namespace win32host
 

@@ -8,6 +8,7 @@
 #include "core/host_driver.h"
 #include "win32/windows.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,6 +98,11 @@ public:
     ScopedDelivery& operator=(const ScopedDelivery&) = delete;
 };
 bool DeliveryUnderWay();
+// The moment of the message being handled: when its delivery began, so that what a
+// handler does one call after another shares one moment (the four panes' Play in one
+// click starts them together). A handler that has waited (for a load) has its moment
+// moved up to the first ask after the wait, and keeps that. Now outside any delivery.
+std::chrono::steady_clock::time_point CurrentMessageMoment();
 
 // What GetMessagePos reports: the pointer position when the current message was made.
 void SetCurrentMessagePos(POINT screenPos);

@@ -31,8 +31,9 @@ namespace {
     F(free) F(free_node_contents) F(request_log_messages) F(observe_property) F(hook_add)    \
     F(hook_continue) F(set_wakeup_callback) F(wait_event) F(command) F(command_ret)          \
     F(get_property) F(get_property_string) F(set_property) F(set_property_string)            \
-    F(render_context_create) F(render_context_free) F(render_context_set_update_callback)    \
-    F(render_context_update) F(render_context_render)
+    F(get_time_us) F(render_context_create) F(render_context_free)                           \
+    F(render_context_set_update_callback) F(render_context_update) F(render_context_get_info) \
+    F(render_context_render)
 // clang-format on
 
 struct MpvFunctions {
@@ -160,8 +161,10 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
     {"vd-lavc-threads", "4"},
     {"demuxer-max-bytes", "4MiB"},
     {"demuxer-max-back-bytes", "2MiB"},
-    // Frames are rendered as soon as they are due instead of waiting in the render call.
-    {"video-timing-offset", "0"},
+    // Frames are handed to the renderer ahead of their time (a frame ahead at most) and
+    // it shows them when due itself (NextFrameDue): their conversion is done by then,
+    // and no render call waits.
+    {"video-timing-offset", "0.05"},
     // The conversion to RGB is half of what four panes cost. FFmpeg's scaler in its fast
     // mode converts 1:1 pictures with its SIMD routines at about a quarter of zimg's cost
     // (zimg is mpv's default); its colours stay within 3 levels of an exact conversion on
@@ -464,8 +467,16 @@ bool MediaEngine::Mute() const
 void MediaEngine::SeekAbsolute(double seconds)
 {
     const std::string target = std::to_string(seconds);
-    const char* command[] = {"seek", target.c_str(), "absolute", nullptr};
+    const char* command[] = {"seek", target.c_str(), "absolute+exact", nullptr};
     g_mpv.command(m_handle, command);
+}
+
+double MediaEngine::VideoFrameRate() const
+{
+    double fps = 0.0;
+    if (g_mpv.get_property(m_handle, "current-tracks/video/demux-fps", MPV_FORMAT_DOUBLE, &fps) < 0 || !(fps > 0))
+        return 0.0;
+    return fps;
 }
 
 double MediaEngine::TimePos() const
@@ -617,6 +628,18 @@ void MediaEngine::SetRenderUpdateCallback(std::function<void()> update)
 }
 
 bool MediaEngine::RenderHasNewFrame() { return (g_mpv.render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) != 0; }
+
+std::optional<std::chrono::steady_clock::time_point> MediaEngine::NextFrameDue()
+{
+    mpv_render_frame_info info{};
+    const mpv_render_param param{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
+    if (g_mpv.render_context_get_info(m_render, param) < 0 || info.target_time == 0 ||
+        (info.flags & MPV_RENDER_FRAME_INFO_REDRAW))
+        return std::nullopt;
+    // mpv's clock and ours are both the monotonic clock, from other origins.
+    const auto now = std::chrono::steady_clock::now();
+    return now + std::chrono::microseconds(info.target_time - g_mpv.get_time_us(m_handle));
+}
 
 std::string MediaEngine::RenderSoftware(int width, int height, std::size_t stride, void* pixels)
 {

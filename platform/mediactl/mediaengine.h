@@ -5,6 +5,7 @@
 // context the picture is drawn with.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -80,7 +81,10 @@ public:
     // Draws the picture stretched to the whole render size, or fitted in it with bars.
     void SetFillRenderSize(bool fill);
     bool Mute() const;
+    // To the frame shown at that time, exactly (the first that starts there or later).
     void SeekAbsolute(double seconds);
+    // Frames a second of the picture as the file says; 0 when it does not say.
+    double VideoFrameRate() const;
     double TimePos() const;
     bool EofReached() const;
     // The loaded file's picture size as shown; nothing when it has no video track.
@@ -104,6 +108,9 @@ public:
     // Render context calls: only from one thread at a time (the render thread).
     void SetRenderUpdateCallback(std::function<void()> update);
     bool RenderHasNewFrame();
+    // When the frame the next render draws is due on the screen, on the engine's timing;
+    // nothing for a frame it does not time (one drawn again, or shown while paused).
+    std::optional<std::chrono::steady_clock::time_point> NextFrameDue();
     // Draws the current frame as bgr0 into pixels (64-byte aligned rows of stride bytes).
     // Empty if drawn, else mpv's reason; the pixels are then undefined.
     std::string RenderSoftware(int width, int height, std::size_t stride, void* pixels);

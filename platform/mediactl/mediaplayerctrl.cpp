@@ -2,6 +2,7 @@
 // queued calls to the UI thread; libmpv only through MediaEngine).
 #include "mediactl/mediaplayerctrl.h"
 
+#include "core/window.h"
 #include "mediactl/backgroundwork.h"
 #include "mediactl/enginelibrary.h"
 #include "mediactl/enginereaper.h"
@@ -34,6 +35,9 @@ int ExtentToPixels(std::int32_t hundredthsOfMm)
 {
     return static_cast<int>(std::lround(hundredthsOfMm * 96.0 / 2540.0));
 }
+
+// A frame's duration from a frame rate, 0 for a rate that says nothing.
+double FrameDuration(double fps) { return fps > 0 && fps < 1000 ? 1.0 / fps : 0.0; }
 
 constexpr char kRefersToOtherFiles[] = "it is a playlist or refers to other files; only single media files are played";
 
@@ -206,9 +210,15 @@ HRESULT CMediaPlayerCtrl::Play(EXCEPINFO* excepInfo)
 {
     if (!IsLoaded())
         return Fail(excepInfo, "Cannot play: no file is loaded");
+    if (m_timeline)
+        return S_OK; // playing already
+    // A pause's seek may not have shown its frame yet: the first frames follow it.
+    if (std::exchange(m_releaseOnSeek, false))
+        m_renderer->Release();
     // At the end, unpausing alone would do nothing.
     if (m_engine->EofReached())
         Seek(0.0);
+    StartTimeline();
     m_engine->SetPause(false);
     ShowPlayState(PlayState::Playing);
     return S_OK;
@@ -218,7 +228,20 @@ HRESULT CMediaPlayerCtrl::Pause(EXCEPINFO* excepInfo)
 {
     if (!IsLoaded())
         return Fail(excepInfo, "Cannot pause: no file is loaded");
-    m_engine->SetPause(true);
+    const std::optional<double> moment =
+        m_timeline && !m_eofReached ? std::optional(TimelineAt(win32host::CurrentMessageMoment())) : std::nullopt;
+    if (moment && !(m_duration > 0 && FrameStart(*moment) >= m_duration)) {
+        // The picture stays as it is at the call, and the engine is brought to the
+        // frame of the click's moment, which the panes paused by the same click share.
+        m_renderer->Hold();
+        m_engine->SetPause(true);
+        Seek(FrameStart(*moment));
+        m_releaseOnSeek = true;
+        m_standsAt = moment;
+    } else {
+        m_engine->SetPause(true);
+        EndTimeline();
+    }
     ShowPlayState(PlayState::Paused);
     return S_OK;
 }
@@ -229,8 +252,47 @@ HRESULT CMediaPlayerCtrl::Stop(EXCEPINFO*)
     if (!IsLoaded())
         return S_OK;
     m_engine->SetPause(true);
+    EndTimeline();
     ShowPlayState(PlayState::Stopped);
     return S_OK;
+}
+
+void CMediaPlayerCtrl::StartTimeline()
+{
+    if (!m_renderer || !(m_frameDuration > 0))
+        return;
+    // The panes started by one click share its moment, a little after it: so that each
+    // engine has started, and its first frame is drawn, before that frame is due. They
+    // go on from the instant they stand at, which may lie within the frame shown.
+    Timeline timeline;
+    timeline.start = win32host::CurrentMessageMoment() + kStartLead;
+    timeline.from = m_standsAt ? *m_standsAt : Position();
+    // A seek still under way shows its own frame first; else the next one comes first.
+    const double first = FrameStart(timeline.from) + (m_pendingSeek ? 0.0 : m_frameDuration);
+    m_renderer->StartAt(timeline.start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(first - timeline.from)));
+    m_timeline = timeline;
+    m_standsAt.reset();
+}
+
+void CMediaPlayerCtrl::EndTimeline()
+{
+    m_timeline.reset();
+    m_standsAt.reset();
+    if (m_renderer)
+        m_renderer->FollowEngine();
+}
+
+double CMediaPlayerCtrl::TimelineAt(std::chrono::steady_clock::time_point moment) const
+{
+    return m_timeline->from + std::max(0.0, std::chrono::duration<double>(moment - m_timeline->start).count());
+}
+
+double CMediaPlayerCtrl::FrameStart(double seconds) const
+{
+    // Frames follow each other every m_frameDuration from the file's start; a time a
+    // rounding short of a frame's start is that frame's.
+    return std::floor(seconds / m_frameDuration + 1e-6) * m_frameDuration;
 }
 
 HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo)
@@ -265,6 +327,8 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     m_load->entryId = *entryId;
     m_displaySize.reset();
     m_pendingSeek.reset();
+    EndTimeline();
+    m_releaseOnSeek = false;
     WaitForLoad(deadline);
 
     if (m_load->outcome != Load::Outcome::Loaded) {
@@ -338,7 +402,11 @@ void CMediaPlayerCtrl::Seek(double seconds)
 {
     if (!IsLoaded())
         return;
+    // Played on from another place, the pane keeps to the engine's time.
+    if (m_timeline)
+        EndTimeline();
     m_engine->SeekAbsolute(seconds);
+    m_standsAt = seconds;
     // Reported as the position until mpv has got there.
     m_pendingSeek = seconds;
 }
@@ -429,11 +497,15 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
         break;
     case Kind::PlaybackRestart:
         m_pendingSeek.reset();
+        // The engine shows the frame a pause brought it to.
+        if (std::exchange(m_releaseOnSeek, false))
+            m_renderer->Release();
         break;
     case Kind::EofReached:
         // A file that has just broken off may still report its end; the pane is empty.
         if (event.flag && !m_eofReached && IsLoaded()) {
             m_eofReached = true;
+            EndTimeline();
             ShowPlayState(PlayState::Stopped);
             FireEvent(kEventEndOfStream, {COleVariant::FromI4(0)});
         }
@@ -469,6 +541,7 @@ void CMediaPlayerCtrl::HandleFileLoaded()
     case MediaEngine::LoadedFile::Playable:
         m_load->outcome = Load::Outcome::Loaded;
         m_displaySize = m_engine->DisplaySize();
+        m_frameDuration = m_displaySize ? FrameDuration(m_engine->VideoFrameRate()) : 0.0;
         return;
     }
 }
@@ -568,6 +641,9 @@ void CMediaPlayerCtrl::ShowEmpty()
     }
     m_displaySize.reset();
     m_pendingSeek.reset();
+    m_timeline.reset();
+    m_standsAt.reset();
+    m_releaseOnSeek = false;
     if (m_view) {
         m_view->ClearFrame();
         m_view->SetFile(QString(), false);

@@ -32,6 +32,11 @@ inline constexpr char kMediaPlayerClsid[] = "{22D6F312-B0F6-11D0-94AB-0080C74C7E
 // other panes play and the window paints meanwhile.
 inline constexpr std::chrono::milliseconds kMediaLoadTimeout{10000};
 
+// How long after the click that starts it a pane's timeline starts: time for the four
+// engines to take it and draw their first frames, and less than a frame at 60 a second,
+// which the picture then lags the sound.
+inline constexpr std::chrono::milliseconds kStartLead{5};
+
 class CMediaPlayerCtrl final : public COleControl {
 public:
     explicit CMediaPlayerCtrl(QWidget* parent);
@@ -72,7 +77,24 @@ private:
     COleVariant GetFlag(const MediaPlayerMember& member) const;
     HRESULT PutLayoutFlag(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
 
+    // While the pane plays: from when (start) it plays the file from which instant (from,
+    // in seconds), showing each frame for m_frameDuration. Panes started by one click
+    // have the same start, and paused by one click the same moment, so that panes of
+    // one clip show the same frames, and panes of others each their frame of a moment.
+    struct Timeline {
+        std::chrono::steady_clock::time_point start;
+        double from = 0.0;
+    };
+
     HRESULT OpenFile(const std::string& name, EXCEPINFO* excepInfo);
+    // Plays to a timeline from the message's moment; nothing for a file whose frame
+    // rate is not known, which then plays as its engine times it.
+    void StartTimeline();
+    void EndTimeline();
+    // The instant of the file the timeline has reached at the moment.
+    double TimelineAt(std::chrono::steady_clock::time_point moment) const;
+    // Where in the file the frame shown at an instant starts.
+    double FrameStart(double seconds) const;
     // Makes the engine and its renderer when the control first needs them: the engine on
     // a thread of its own (and after its library, if that is still being opened) while
     // the caller waits with messages held, until the deadline.
@@ -116,6 +138,12 @@ private:
     std::optional<Load> m_load;
     std::optional<VideoDisplaySize> m_displaySize;
     std::optional<double> m_pendingSeek;
+    std::optional<Timeline> m_timeline;
+    // Where in the file the paused pane stands, to the instant: its frame may have
+    // started before.
+    std::optional<double> m_standsAt;
+    double m_frameDuration = 0.0; // of the loaded file's picture; 0 when not known
+    bool m_releaseOnSeek = false; // a pause holds the picture until its seek is done
     bool m_eofReached = false;
     double m_timePos = 0.0;
     double m_duration = 0.0;

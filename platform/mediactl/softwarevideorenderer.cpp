@@ -55,6 +55,19 @@ void SoftwareVideoRenderer::FrameShown() { Request(&SoftwareVideoRenderer::m_sho
 void SoftwareVideoRenderer::Clear() { Request(&SoftwareVideoRenderer::m_clear); }
 void SoftwareVideoRenderer::Exposed() { Request(&SoftwareVideoRenderer::m_exposed); }
 
+void SoftwareVideoRenderer::StartAt(std::chrono::steady_clock::time_point firstFrame)
+{
+    std::lock_guard lock(m_mutex);
+    m_firstFrameAt = firstFrame;
+}
+
+void SoftwareVideoRenderer::FollowEngine()
+{
+    std::lock_guard lock(m_mutex);
+    m_firstFrameAt.reset();
+    m_showDelay = {};
+}
+
 void SoftwareVideoRenderer::Hold()
 {
     {
@@ -127,11 +140,42 @@ void SoftwareVideoRenderer::Run()
         // A frame passed over is drawn as soon as the one before it has been shown, so a
         // pane coming to rest shows its last frame, not the one before.
         const bool catchUp = (shown || released) && std::exchange(m_passedOver, false);
-        const bool drawn = (newFrame || sizeChanged || catchUp || released) && !size.isEmpty() && Draw(size);
+        bool drawn = false;
+        if ((newFrame || sizeChanged || catchUp || released) && !size.isEmpty()) {
+            // Asked before the frame is drawn: the engine tells of the next one.
+            const std::optional<std::chrono::steady_clock::time_point> due =
+                newFrame ? m_engine.NextFrameDue() : std::nullopt;
+            if (Draw(size)) {
+                if (WaitUntil(ShowTime(due))) {
+                    m_awaitingShow = m_surface->Show(size) == FrameSurface::Shown::WhenPainted;
+                    drawn = true;
+                } else {
+                    m_surface->Discard();
+                }
+            }
+        }
         if (exposed && !drawn)
             m_surface->ShowAgain();
     }
     m_engine.SetRenderUpdateCallback(nullptr);
+}
+
+std::chrono::steady_clock::time_point
+SoftwareVideoRenderer::ShowTime(std::optional<std::chrono::steady_clock::time_point> due)
+{
+    if (!due)
+        return std::chrono::steady_clock::now();
+    std::lock_guard lock(m_mutex);
+    if (m_firstFrameAt)
+        m_showDelay = *std::exchange(m_firstFrameAt, std::nullopt) - *due;
+    return *due + m_showDelay;
+}
+
+bool SoftwareVideoRenderer::WaitUntil(std::chrono::steady_clock::time_point when)
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait_until(lock, when, [this] { return m_stopping || (m_holdChanged && m_held); });
+    return !m_stopping && !m_held;
 }
 
 bool SoftwareVideoRenderer::Draw(QSize size)
@@ -148,6 +192,5 @@ bool SoftwareVideoRenderer::Draw(QSize size)
                          failure.c_str());
         return false;
     }
-    m_awaitingShow = m_surface->Show(size) == FrameSurface::Shown::WhenPainted;
     return true;
 }

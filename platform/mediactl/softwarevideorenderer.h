@@ -1,15 +1,18 @@
 // Stands in for the Media Player control's drawing surface: libmpv's software renderer
 // (through MediaEngine) run on a thread of its own, so decoding and converting never
 // hold up the UI thread. A frame is drawn only once the last one has been shown: one the
-// screen would have no time for is never converted. Uses std::thread.
+// screen would have no time for is never converted. The engine hands frames over ahead
+// of time; each is converted at once and shown when it is due. Uses std::thread.
 #pragma once
 
 #include "mediactl/framesurface.h"
 #include "mediactl/videorenderer.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class MediaEngine;
@@ -29,12 +32,20 @@ public:
     void Release() override;
     void Clear() override;
     void Exposed() override;
+    void StartAt(std::chrono::steady_clock::time_point firstFrame) override;
+    void FollowEngine() override;
 
 private:
     void Run();
     void Request(bool SoftwareVideoRenderer::*flag);
-    // Converts the current frame and shows it; false if nothing could be drawn.
+    // Converts the current frame into the surface's buffer; false if nothing could be
+    // drawn.
     bool Draw(QSize size);
+    // When a frame the engine times for then is to be shown (now for one it does not).
+    std::chrono::steady_clock::time_point ShowTime(std::optional<std::chrono::steady_clock::time_point> due);
+    // Waits until then, unless the renderer is told to stop or hold first; says whether
+    // the frame is still to be shown.
+    bool WaitUntil(std::chrono::steady_clock::time_point when);
 
     MediaEngine& m_engine;
     std::unique_ptr<FrameSurface> m_newSurface; // under m_mutex
@@ -51,6 +62,10 @@ private:
     bool m_exposed = false;
     bool m_stopping = false;
     QSize m_targetSize;
+    // The timeline StartAt gave: how much later than the engine times it a frame is
+    // shown, once the first new frame has set it.
+    std::optional<std::chrono::steady_clock::time_point> m_firstFrameAt;
+    std::chrono::steady_clock::duration m_showDelay{};
     // Render thread only.
     bool m_awaitingShow = false;
     bool m_passedOver = false; // a frame came while the last one was being shown, or held

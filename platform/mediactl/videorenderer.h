@@ -1,9 +1,12 @@
 // Stands in for the part of the Media Player control that draws the video: turns the
-// engine's frames into pictures on the pane. An interface, so that a GPU path can sit
-// beside the software one. Called on the UI thread; uses Qt's QSize only.
+// engine's frames into pictures on the pane, each when it is due. An interface, so that
+// a GPU path can sit beside the software one. Called on the UI thread; uses Qt's QSize
+// only.
 #pragma once
 
 #include <QSize>
+
+#include <chrono>
 
 class VideoRenderer {
 public:
@@ -22,4 +25,10 @@ public:
     virtual void Clear() = 0;
     // The window lost its picture: it is drawn again.
     virtual void Exposed() = 0;
+    // The next new frame the engine times is shown at firstFrame, and each after it as
+    // long after that as the engine times it: the picture keeps to the control's own
+    // timeline, not to the moment the engine happened to start.
+    virtual void StartAt(std::chrono::steady_clock::time_point firstFrame) = 0;
+    // Frames are shown when the engine times them.
+    virtual void FollowEngine() = 0;
 };

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -145,3 +147,25 @@ TEST_F(CoreAlone, EndDialogQuitsTheModalLoopAndKeepsTheResult)
 }
 
 } // namespace
+
+// The calls a handler makes one after another share the moment of its message; one that
+// waited long (for a load) has it moved up once, and then shares that.
+TEST(MessageMoment, SharedWithinADeliveryAndMovedUpOnceAfterALongWait)
+{
+    using namespace std::chrono;
+    const auto before = steady_clock::now();
+    EXPECT_GE(win32host::CurrentMessageMoment(), before) << "outside a delivery it is now";
+    const win32host::ScopedDelivery delivery;
+    const auto first = win32host::CurrentMessageMoment();
+    std::this_thread::sleep_for(milliseconds(1));
+    EXPECT_EQ(win32host::CurrentMessageMoment(), first);
+    {
+        const win32host::ScopedDelivery inner;
+        EXPECT_GT(win32host::CurrentMessageMoment(), first) << "a message sent meanwhile has its own";
+    }
+    EXPECT_EQ(win32host::CurrentMessageMoment(), first);
+    std::this_thread::sleep_for(milliseconds(250));
+    const auto afterWait = win32host::CurrentMessageMoment();
+    EXPECT_GE(afterWait, first + milliseconds(250));
+    EXPECT_EQ(win32host::CurrentMessageMoment(), afterWait);
+}

@@ -49,6 +49,17 @@ picture_clip long_blue_320x240.mp4 320x240 blue 20
 ff -f lavfi -i "testsrc2=s=160x120:r=25:d=60" -f lavfi -i "sine=frequency=330:sample_rate=48000:d=60" \
    -c:v libx264 -preset ultrafast -threads 1 -g 25 -c:a aac -shortest "$out/long_white_160x120.mp4"
 
+# The frame number in a row of blocks along the bottom left edge, as the benchmark's
+# clips carry it (bench/frame_code.h: 16 px blocks, white and black, then 12 bits, least
+# significant first): what a pane shows can be read back from the X server frame by
+# frame. 40 s, at the frame rates a comparison mixes.
+for fps in 24 25 30 60; do
+    code="st(0,floor(X/16));if(eq(ld(0),0),255,if(eq(ld(0),1),0,255*mod(floor(N/pow(2,ld(0)-2)),2)))"
+    ff -f lavfi -i "testsrc2=s=320x240:r=$fps:d=40" -f lavfi -i "color=c=black:s=224x16:r=$fps:d=40,format=gray,geq=lum='$code'" \
+       -filter_complex "[0:v][1:v]overlay=x=0:y=H-h,format=yuv420p[v]" -map "[v]" \
+       -c:v libx264 -preset ultrafast -threads 1 -g 60 "$out/numbered_${fps}fps.mp4"
+done
+
 # The picture changes size twice mid-stream, as a spliced or damaged broadcast may:
 # three H.264 parts (cyan 320x240, white 640x360, orange 176x144) joined unchanged
 # into one MPEG-TS file.
