@@ -11,7 +11,10 @@ TARGETS = {
                        '3840x2160@30': 0.7},
     'cpu_vs_floor': {'1280x720@30': 1.5},
     'pss_vs_players': 0.5,
-    'skew_ms': (2.0, UP_TO_1080P60),
+    'skew_ms': 1.0,
+    'restart_skew_ms': 1.0,
+    'pauses_apart': 0,
+    'playing_apart': 0.0,
     'stall_p99_ms': (5.0, UP_TO_1080P60),
     'stall_max_ms': (20.0, UP_TO_1080P60),
     'drop_ms': 50.0,
@@ -106,5 +109,12 @@ def tables(rows, label):
                        cell(f, 'drop_ms', 1, target('drop_ms')), cell(f, 'stop_ms', 1),
                        cell(f, 'load_gap_ms', 1, target('load_gap_ms')), cell(f, 'close_ms', 1, target('close_ms')),
                        f'{f["hung"]}, {f["close_hung"]}']
+                      for row, f in rows]))
+    out.append(table('Vierro alone: one moment on all four (40 pauses at random moments while the four play)',
+                     ['clips', 'pauses that left the panes apart', 'start skew of the 再生 between them, median ms',
+                      'share of the playing time the panes were apart'],
+                     [[label(row), cell(f, 'pauses_apart', 0, target('pauses_apart')),
+                       cell(f, 'restart_skew_ms', 2, target('restart_skew_ms')),
+                       cell(f, 'playing_apart', 4, target('playing_apart'))]
                       for row, f in rows]))
     return '\n'.join(out)

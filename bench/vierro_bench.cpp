@@ -21,6 +21,11 @@
 //                 loads a good file and then BAD, whose failure is answered as a user would,
 //                 until each load is surely over)
 //   ended=...     (how many of the four reached their end)
+//   pauses_apart=... (of PAUSES 一時停止 at random moments while the four play, how many
+//                 left the panes on different frames, once they came to rest)
+//   restart_skew_ms=... (the median over those 再生 of the start skew)
+//   playing_apart=... (the share of the time the four played between those pauses
+//                 that they showed different frames, from the last pane's first new one)
 // What the panes show is read back from the X server: the clips carry their frame numbers
 // (see pane_pictures.h).
 // Usage: vierro_bench FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3
@@ -47,6 +52,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,6 +73,10 @@ constexpr int kStopWatchMs = 1500;
 // Longer than the driver's loads take (tens of milliseconds; the bad file fails at once),
 // with time to spare.
 constexpr int kLoadOverMs = 1000;
+// The pauses at random moments, and how long the screen must stand still after one for
+// the panes to have come to rest.
+constexpr int kPauses = 40;
+constexpr double kRestMs = 400;
 
 [[noreturn]] void Fail(const std::string& why)
 {
@@ -201,15 +211,96 @@ public:
         const std::vector<double> late = StallsWhilePlaying();
         const double stop = StopToStill(pictures);
         const double loadGap = GapWhileLoading(pictures);
+        const Paused paused = PauseAtRandom(pictures);
         std::printf("drop_ms=%.2f skew_ms=%.2f painted=%d rendered=%ld dropped=%d watch_cpu_s=%.3f "
-                    "stall_p99_ms=%.2f stall_max_ms=%.2f stop_ms=%.1f load_gap_ms=%.1f ended=%d\n",
+                    "stall_p99_ms=%.2f stall_max_ms=%.2f stop_ms=%.1f load_gap_ms=%.1f ended=%d "
+                    "pauses_apart=%d restart_skew_ms=%.2f playing_apart=%.4f\n",
                     (drops[1] + drops[2]) / 2, played.skew, played.painted, played.rendered, played.dropped,
                     played.watching, Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap,
-                    played.ended);
+                    played.ended, paused.apart, paused.restartSkew, paused.playingApart);
         std::fflush(stdout);
     }
 
 private:
+    struct Paused {
+        int apart;
+        double restartSkew, playingApart;
+    };
+
+    // 再生 and 一時停止 at random moments, kPauses times; the four back at the start
+    // whenever they near their end.
+    Paused PauseAtRandom(PanePictures& pictures)
+    {
+        std::mt19937 random(20261226);
+        std::uniform_int_distribution<int> playing(300, 1200), paused(200, 700);
+        Click(IDC_STOP);
+        RestingFrames(pictures);
+        Paused result{};
+        std::vector<double> skews;
+        double apartMs = 0, playedMs = 0;
+        for (int pause = 0; pause < kPauses; ++pause) {
+            const std::array<int, 4> before = pictures.Shown();
+            pictures.Watch();
+            Click(IDC_PLAY);
+            Pump(playing(random));
+            const double pausedAt = pictures.Now();
+            Click(IDC_PAUSE);
+            const PanePictures::Pictures shown = pictures.NewPictures();
+            const std::array<int, 4> after = RestingFrames(pictures);
+            result.apart +=
+                *std::min_element(after.begin(), after.end()) != *std::max_element(after.begin(), after.end());
+            std::array<double, 4> firsts{};
+            for (size_t i = 0; i < 4; ++i)
+                firsts[i] = shown[i].empty() ? -1 : shown[i].front().ms;
+            const auto [first, last] = std::minmax_element(firsts.begin(), firsts.end());
+            if (*first >= 0) {
+                skews.push_back(*last - *first);
+                // Sampled every 0.1 ms from when all four have started to the pause.
+                for (double t = *last; t < pausedAt; t += 0.1, playedMs += 0.1)
+                    apartMs += Spread(before, shown, t) > 0 ? 0.1 : 0;
+            }
+            if (*std::max_element(after.begin(), after.end()) > g_frames * 4 / 5) {
+                Click(IDC_STOP);
+                RestingFrames(pictures);
+            }
+            Pump(paused(random));
+        }
+        std::sort(skews.begin(), skews.end());
+        result.restartSkew = skews.empty() ? -1 : skews[skews.size() / 2];
+        result.playingApart = playedMs > 0 ? apartMs / playedMs : -1;
+        return result;
+    }
+
+    // The frames the panes show once the screen has stood still for kRestMs.
+    static std::array<int, 4> RestingFrames(PanePictures& pictures)
+    {
+        std::array<int, 4> last = pictures.Shown();
+        double since = pictures.Now();
+        PumpUntil(
+            [&] {
+                const std::array<int, 4> now = pictures.Shown();
+                if (now != last) {
+                    last = now;
+                    since = pictures.Now();
+                }
+                return pictures.Now() - since >= kRestMs;
+            },
+            10000);
+        return last;
+    }
+
+    // How many frames apart the panes were at the time: each shows the last of its new
+    // pictures by then, or the one it showed before.
+    static int Spread(const std::array<int, 4>& before, const PanePictures::Pictures& shown, double ms)
+    {
+        std::array<int, 4> frames = before;
+        for (size_t i = 0; i < 4; ++i)
+            for (const PanePictures::Picture& picture : shown[i])
+                if (picture.ms <= ms)
+                    frames[i] = picture.frame;
+        return *std::max_element(frames.begin(), frames.end()) - *std::min_element(frames.begin(), frames.end());
+    }
+
     struct Played {
         double skew, watching;
         long rendered;
