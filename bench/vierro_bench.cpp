@@ -233,7 +233,9 @@ private:
     {
         std::mt19937 random(20261226);
         std::uniform_int_distribution<int> playing(300, 1200), paused(200, 700);
+        // Pane 0 was left empty by the bad file.
         Click(IDC_STOP);
+        DropUntilLaidOut(0, g_clips[0]);
         RestingFrames(pictures);
         Paused result{};
         std::vector<double> skews;
