@@ -70,6 +70,12 @@ std::array<int, 4> PanePictures::Shown()
     return m_shown;
 }
 
+double PanePictures::LastChange()
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastChange;
+}
+
 void PanePictures::Watch()
 {
     std::lock_guard lock(m_mutex);
@@ -134,6 +140,8 @@ void PanePictures::Run()
             for (size_t i = 0; i < 4; ++i) {
                 if (m_watching && frames[i] >= 0 && frames[i] != m_shown[i])
                     m_new[i].push_back({now, frames[i]});
+                if (frames[i] != m_shown[i])
+                    m_lastChange = now;
                 m_shown[i] = frames[i];
             }
             continue;

@@ -40,6 +40,8 @@ public:
     // The frame each pane showed when the window was last drawn; -1 where none could be
     // read (no clip, or not all of the pane on the screen).
     std::array<int, 4> Shown();
+    // When, on the watch's clock, a pane last showed another frame than before.
+    double LastChange();
     // From now on, notes each new frame a pane shows.
     void Watch();
     // The new frames each pane showed since Watch, in order; the watch ends.
@@ -62,6 +64,7 @@ private:
 
     std::mutex m_mutex;
     std::array<int, 4> m_shown{-1, -1, -1, -1};
+    double m_lastChange = 0;
     bool m_watching = false;
     Pictures m_new;
 

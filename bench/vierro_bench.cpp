@@ -276,19 +276,9 @@ private:
     // The frames the panes show once the screen has stood still for kRestMs.
     static std::array<int, 4> RestingFrames(PanePictures& pictures)
     {
-        std::array<int, 4> last = pictures.Shown();
-        double since = pictures.Now();
-        PumpUntil(
-            [&] {
-                const std::array<int, 4> now = pictures.Shown();
-                if (now != last) {
-                    last = now;
-                    since = pictures.Now();
-                }
-                return pictures.Now() - since >= kRestMs;
-            },
-            10000);
-        return last;
+        const double from = pictures.Now();
+        PumpUntil([&] { return pictures.Now() - std::max(from, pictures.LastChange()) >= kRestMs; }, 10000);
+        return pictures.Shown();
     }
 
     // How many frames apart the panes were at the time: each shows the last of its new

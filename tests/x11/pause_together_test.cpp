@@ -46,20 +46,10 @@ std::array<QRect, 4> PaneRects(TestableMainWindow& dlg)
 std::array<int, 4> SettledFrames(PanePictures& pictures)
 {
     constexpr double kStillMs = 400;
-    std::array<int, 4> last = pictures.Shown();
-    double since = pictures.Now();
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            const std::array<int, 4> now = pictures.Shown();
-            if (now != last) {
-                last = now;
-                since = pictures.Now();
-            }
-            return pictures.Now() - since >= kStillMs;
-        },
-        10000))
+    const double from = pictures.Now();
+    EXPECT_TRUE(WaitFor([&] { return pictures.Now() - std::max(from, pictures.LastChange()) >= kStillMs; }, 10000))
         << "the panes did not come to rest";
-    return last;
+    return pictures.Shown();
 }
 
 std::string Frames(const std::array<int, 4>& frames)

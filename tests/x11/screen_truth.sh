@@ -33,24 +33,24 @@ failed_drop_box() {
   expect_screen "the failed drop's message box over pane $1, closed"
 }
 
-window_menu() {
-  # A right click on the window itself, in the gap right of pane 0.
+# The window menu, by a right click on the window itself in the gap right of pane 0.
+open_window_menu_over_panes() {
   window_geometry
   pane_origin 1
   xdotool mousemove $((WX + $(device_px $((PX - 5))))) $((WY + $(device_px 60))) click 3
   wait_windows 2 "the window menu"
   sleep 0.3
+}
+
+window_menu() {
+  open_window_menu_over_panes
   xdotool key Escape
   wait_windows 1 "the window menu closed with Escape"
   expect_screen "the window menu, closed"
 }
 
 about_box() {
-  window_geometry
-  pane_origin 1
-  xdotool mousemove $((WX + $(device_px $((PX - 5))))) $((WY + $(device_px 60))) click 3
-  wait_windows 2 "the window menu"
-  sleep 0.3
+  open_window_menu_over_panes
   xdotool key Up Return # the About entry is the menu's last
   [[ -n "$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')" ]] || fail "the About box did not open"
   sleep 0.3
