@@ -7,6 +7,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,8 @@ namespace {
 constexpr std::size_t kAlignment = 64;
 constexpr int kBytesPerPixel = 4;
 constexpr std::uint8_t kDepth = 24;
+// What the server copies of a frame at a time (see Put).
+constexpr std::size_t kStripBytes = 512 * 1024;
 
 bool ServerShares(xcb_connection_t* connection)
 {
@@ -179,11 +182,21 @@ void X11FrameSurface::Clear()
 
 void X11FrameSurface::Put()
 {
-    xcb_shm_put_image(m_connection, m_window, m_gc, static_cast<std::uint16_t>(m_stride / kBytesPerPixel),
-                      static_cast<std::uint16_t>(m_size.height()), 0, 0, static_cast<std::uint16_t>(m_size.width()),
-                      static_cast<std::uint16_t>(m_size.height()), 0, 0, kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                      /*send_event=*/0, m_segment, 0);
-    WaitForServer();
+    // The server copies one request whole before it turns to another client's: the
+    // panes due at one moment, a frame each, would change one after another (a 1080p
+    // frame takes it about a millisecond). In strips, each waited for, their copies take
+    // turns, and the four pictures change together.
+    const int height = m_size.height();
+    const int rows = std::max(1, static_cast<int>(kStripBytes / m_stride));
+    for (int top = 0; top < height; top += rows) {
+        const int strip = std::min(rows, height - top);
+        xcb_shm_put_image(m_connection, m_window, m_gc, static_cast<std::uint16_t>(m_stride / kBytesPerPixel),
+                          static_cast<std::uint16_t>(height), 0, static_cast<std::uint16_t>(top),
+                          static_cast<std::uint16_t>(m_size.width()), static_cast<std::uint16_t>(strip), 0,
+                          static_cast<std::int16_t>(top), kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, /*send_event=*/0,
+                          m_segment, 0);
+        WaitForServer();
+    }
 }
 
 void X11FrameSurface::WaitForServer()
