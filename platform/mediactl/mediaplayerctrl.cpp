@@ -329,6 +329,7 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     m_pendingSeek.reset();
     EndTimeline();
     m_releaseOnSeek = false;
+    m_endTold = false;
     WaitForLoad(deadline);
 
     if (m_load->outcome != Load::Outcome::Loaded) {
@@ -407,6 +408,7 @@ void CMediaPlayerCtrl::Seek(double seconds)
         EndTimeline();
     m_engine->SeekAbsolute(seconds);
     m_standsAt = seconds;
+    m_endTold = false;
     // Reported as the position until mpv has got there.
     m_pendingSeek = seconds;
 }
@@ -503,7 +505,9 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
         break;
     case Kind::EofReached:
         // A file that has just broken off may still report its end; the pane is empty.
-        if (event.flag && !m_eofReached && IsLoaded()) {
+        // mpv may say the end is reached, then not, then again (a file whose decoders
+        // all gave up): one end, told once, until the pane is played from elsewhere.
+        if (event.flag && !m_eofReached && IsLoaded() && !std::exchange(m_endTold, true)) {
             m_eofReached = true;
             EndTimeline();
             ShowPlayState(PlayState::Stopped);

@@ -145,6 +145,7 @@ private:
     double m_frameDuration = 0.0; // of the loaded file's picture; 0 when not known
     bool m_releaseOnSeek = false; // a pause holds the picture until its seek is done
     bool m_eofReached = false;
+    bool m_endTold = false; // the end of stream was fired since the pane last played from elsewhere
     double m_timePos = 0.0;
     double m_duration = 0.0;
 };
