@@ -39,8 +39,11 @@ PanePictures::PanePictures(std::uint32_t window, std::array<QRect, 4> panes)
     m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
     std::free(xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
     m_damage = xcb_generate_id(m_connection);
-    // One event until the damage is taken away again, however much is drawn meanwhile.
-    xcb_damage_create(m_connection, m_damage, m_window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    // An event each time what was drawn since the damage was last taken away reaches
+    // further: read back only once it reaches a pane's code (a pane's frame comes in
+    // strips, top first), so that the watch's own work on the server stays one read a
+    // frame.
+    xcb_damage_create(m_connection, m_damage, m_window, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
     xcb_flush(m_connection);
     m_stopFd = eventfd(0, EFD_CLOEXEC);
     m_shown = ReadFrames();
@@ -98,6 +101,15 @@ double PanePictures::CpuSeconds() const
     return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
 }
 
+bool PanePictures::ReachesACode(const QRect& drawn) const
+{
+    for (const QRect& pane : m_panes)
+        if (drawn.intersects(
+                QRect(pane.left(), pane.bottom() + 1 - frame_code::kBlock, frame_code::kWidth, frame_code::kBlock)))
+            return true;
+    return false;
+}
+
 std::array<int, 4> PanePictures::ReadFrames()
 {
     std::array<xcb_get_image_cookie_t, 4> asked{};
@@ -127,7 +139,10 @@ void PanePictures::Run()
         // Reading replies may have queued events already: they are taken before waiting.
         bool drawn = false;
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-            drawn |= (event->response_type & 0x7f) == m_damageEvent;
+            if ((event->response_type & 0x7f) == m_damageEvent) {
+                const xcb_rectangle_t& area = reinterpret_cast<const xcb_damage_notify_event_t*>(event)->area;
+                drawn |= ReachesACode(QRect(area.x, area.y, area.width, area.height));
+            }
             std::free(event);
         }
         if (xcb_connection_has_error(m_connection))

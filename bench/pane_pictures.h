@@ -53,6 +53,8 @@ private:
     void Run();
     // Reads back the frame each pane shows now.
     std::array<int, 4> ReadFrames();
+    // Whether the drawing reached a pane's frame code.
+    bool ReachesACode(const QRect& drawn) const;
 
     xcb_connection_t* m_connection;
     std::uint32_t m_window;
