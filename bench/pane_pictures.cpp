@@ -39,11 +39,10 @@ PanePictures::PanePictures(std::uint32_t window, std::array<QRect, 4> panes)
     m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
     std::free(xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
     m_damage = xcb_generate_id(m_connection);
-    // An event each time what was drawn since the damage was last taken away reaches
-    // further: read back only once it reaches a pane's code (a pane's frame comes in
-    // strips, top first), so that the watch's own work on the server stays one read a
-    // frame.
-    xcb_damage_create(m_connection, m_damage, m_window, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
+    // An event for each rectangle drawn (since the damage was last taken away): read
+    // back only once one reaches a pane's code, as a pane's frame comes in strips, top
+    // first, so that the watch's own work on the server stays a read a frame.
+    xcb_damage_create(m_connection, m_damage, m_window, XCB_DAMAGE_REPORT_LEVEL_DELTA_RECTANGLES);
     xcb_flush(m_connection);
     m_stopFd = eventfd(0, EFD_CLOEXEC);
     m_shown = ReadFrames();
@@ -138,18 +137,24 @@ void PanePictures::Run()
     for (;;) {
         // Reading replies may have queued events already: they are taken before waiting.
         bool drawn = false;
+        bool damaged = false;
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
             if ((event->response_type & 0x7f) == m_damageEvent) {
                 const xcb_rectangle_t& area = reinterpret_cast<const xcb_damage_notify_event_t*>(event)->area;
                 drawn |= ReachesACode(QRect(area.x, area.y, area.width, area.height));
+                damaged = true;
             }
             std::free(event);
+        }
+        // What is drawn again where it was drawn before is told again.
+        if (damaged) {
+            xcb_damage_subtract(m_connection, m_damage, XCB_NONE, XCB_NONE);
+            xcb_flush(m_connection);
         }
         if (xcb_connection_has_error(m_connection))
             Fail("the connection to the X server broke");
         if (drawn) {
             const double now = Now();
-            xcb_damage_subtract(m_connection, m_damage, XCB_NONE, XCB_NONE);
             const std::array<int, 4> frames = ReadFrames();
             std::lock_guard lock(m_mutex);
             for (size_t i = 0; i < 4; ++i) {
