@@ -16,7 +16,7 @@ constexpr std::size_t kAlignment = 64;
 constexpr int kBytesPerPixel = 4;
 constexpr std::uint8_t kDepth = 24;
 // What the server copies of a frame at a time (see Put).
-constexpr std::size_t kStripBytes = 512 * 1024;
+constexpr std::size_t kStripBytes = 2 * 1024 * 1024;
 
 bool ServerShares(xcb_connection_t* connection)
 {
