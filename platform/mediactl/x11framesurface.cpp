@@ -1,13 +1,14 @@
 // The X server's side of a pane's frames (xcb, xcb-shm, System V shared memory).
 #include "mediactl/x11framesurface.h"
 
+#include "mediactl/x11framepresenter.h"
+
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,17 +16,6 @@ namespace {
 constexpr std::size_t kAlignment = 64;
 constexpr int kBytesPerPixel = 4;
 constexpr std::uint8_t kDepth = 24;
-// What the server copies of a frame at a time (see Put).
-constexpr std::size_t kStripBytes = 2 * 1024 * 1024;
-
-bool ServerShares(xcb_connection_t* connection)
-{
-    xcb_shm_query_version_reply_t* reply =
-        xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
-    const bool shares = reply != nullptr;
-    std::free(reply);
-    return shares;
-}
 
 bool IsTrueColour24(xcb_connection_t* connection, std::uint32_t window)
 {
@@ -65,12 +55,10 @@ std::uint32_t ParentOf(xcb_connection_t* connection, std::uint32_t window)
 
 std::unique_ptr<X11FrameSurface> X11FrameSurface::Create(std::uint32_t window)
 {
-    // The display Qt itself connected to.
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection) || !ServerShares(connection) || !IsTrueColour24(connection, window)) {
-        xcb_disconnect(connection);
+    X11FramePresenter* presenter = X11FramePresenter::Instance();
+    if (!presenter || !IsTrueColour24(presenter->Connection(), window))
         return nullptr;
-    }
+    xcb_connection_t* connection = presenter->Connection();
     Unname(connection, window);
     Unname(connection, ParentOf(connection, window));
     // Whatever is exposed of the window, before a frame comes and while a pane is empty,
@@ -79,24 +67,27 @@ std::unique_ptr<X11FrameSurface> X11FrameSurface::Create(std::uint32_t window)
     const std::uint32_t black = 0;
     xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXEL, &black);
     xcb_flush(connection);
-    return std::unique_ptr<X11FrameSurface>(new X11FrameSurface(connection, window));
+    return std::unique_ptr<X11FrameSurface>(new X11FrameSurface(*presenter, window));
 }
 
-X11FrameSurface::X11FrameSurface(xcb_connection_t* connection, std::uint32_t window)
-    : m_connection(connection)
+X11FrameSurface::X11FrameSurface(X11FramePresenter& presenter, std::uint32_t window)
+    : m_presenter(presenter)
+    , m_connection(presenter.Connection())
     , m_window(window)
 {
     m_gc = xcb_generate_id(m_connection);
     // Frames only: no expose events for what a copy could not reach.
     const std::uint32_t noExposures = 0;
     xcb_create_gc(m_connection, m_gc, m_window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    m_presenter.AddSurface();
 }
 
 X11FrameSurface::~X11FrameSurface()
 {
+    m_presenter.RemoveSurface();
     Detach();
     xcb_free_gc(m_connection, m_gc);
-    xcb_disconnect(m_connection);
+    xcb_flush(m_connection);
 }
 
 bool X11FrameSurface::Attach(std::size_t bytes)
@@ -130,7 +121,7 @@ void X11FrameSurface::Detach()
     if (!m_pixels)
         return;
     xcb_shm_detach(m_connection, m_segment);
-    WaitForServer();
+    m_presenter.WaitForServer();
     shmdt(m_pixels);
     m_pixels = nullptr;
     m_bytes = 0;
@@ -177,34 +168,11 @@ void X11FrameSurface::Clear()
     xcb_change_gc(m_connection, m_gc, XCB_GC_FOREGROUND, &black);
     const xcb_rectangle_t everything{0, 0, UINT16_MAX, UINT16_MAX};
     xcb_poly_fill_rectangle(m_connection, m_window, m_gc, 1, &everything);
-    WaitForServer();
+    m_presenter.WaitForServer();
 }
 
 void X11FrameSurface::Put()
 {
-    // The server copies one request whole before it turns to another client's: the
-    // panes due at one moment, a frame each, would change one after another (a 1080p
-    // frame takes it about a millisecond). In strips, each waited for, their copies take
-    // turns, and the four pictures change together.
-    const int height = m_size.height();
-    const int rows = std::max(1, static_cast<int>(kStripBytes / m_stride));
-    for (int top = 0; top < height; top += rows) {
-        const int strip = std::min(rows, height - top);
-        xcb_shm_put_image(m_connection, m_window, m_gc, static_cast<std::uint16_t>(m_stride / kBytesPerPixel),
-                          static_cast<std::uint16_t>(height), 0, static_cast<std::uint16_t>(top),
-                          static_cast<std::uint16_t>(m_size.width()), static_cast<std::uint16_t>(strip), 0,
-                          static_cast<std::int16_t>(top), kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, /*send_event=*/0,
-                          m_segment, 0);
-        WaitForServer();
-    }
-}
-
-void X11FrameSurface::WaitForServer()
-{
-    // The server takes requests in order: once this one's answer is back, the copy out
-    // of the segment is done and the next frame may be drawn into it. Errors (the window
-    // already gone, as at a pane's close) are let go.
-    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
-        std::free(event);
+    m_presenter.Put(
+        {m_window, m_gc, m_segment, static_cast<int>(m_stride / kBytesPerPixel), m_size.width(), m_size.height()});
 }

@@ -1,7 +1,7 @@
 // Frames drawn straight into memory the X server shares with us and copied from there
 // into the pane's own X window by the server: no copy through the UI thread and Qt's
-// backing store. The render thread talks to the server on a connection of its own, so
-// the UI thread never waits for a frame. xcb and MIT-SHM.
+// backing store. The render threads talk to the server on a connection of their own
+// (X11FramePresenter's), so the UI thread never waits for a frame. xcb and MIT-SHM.
 #pragma once
 
 #include "mediactl/framesurface.h"
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class X11FramePresenter;
 struct xcb_connection_t;
 
 class X11FrameSurface final : public FrameSurface {
@@ -25,13 +26,13 @@ public:
     void Clear() override;
 
 private:
-    X11FrameSurface(xcb_connection_t* connection, std::uint32_t window);
+    X11FrameSurface(X11FramePresenter& presenter, std::uint32_t window);
     bool Attach(std::size_t bytes);
     void Detach();
     void Put();
-    void WaitForServer();
 
-    xcb_connection_t* m_connection;
+    X11FramePresenter& m_presenter;
+    xcb_connection_t* m_connection; // the presenter's
     std::uint32_t m_window;
     std::uint32_t m_gc = 0;
     // The one segment frames are drawn into; the server has copied each frame out of it
