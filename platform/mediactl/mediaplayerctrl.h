@@ -33,9 +33,10 @@ inline constexpr char kMediaPlayerClsid[] = "{22D6F312-B0F6-11D0-94AB-0080C74C7E
 inline constexpr std::chrono::milliseconds kMediaLoadTimeout{10000};
 
 // How long after the click that starts it a pane's timeline starts: time for the four
-// engines to take it and draw their first frames, and less than a frame at 60 a second,
-// which the picture then lags the sound.
-inline constexpr std::chrono::milliseconds kStartLead{5};
+// engines to take it and to decode and draw their first frames (a pane paused within a
+// frame has its next one due soon after), and well within a frame at 60 a second, as the
+// picture then lags the sound by as much at most.
+inline constexpr std::chrono::milliseconds kStartLead{10};
 
 class CMediaPlayerCtrl final : public COleControl {
 public:
