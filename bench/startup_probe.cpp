@@ -37,11 +37,32 @@ std::int64_t NowNs()
     return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
 }
 
+// The program being watched, ended with the probe whatever way the probe ends.
+pid_t g_child = -1;
+
 [[noreturn]] void Fail(const char* what)
 {
     std::fprintf(stderr, "startup_probe: %s\n", what);
+    if (g_child > 0) {
+        kill(g_child, SIGKILL);
+        waitpid(g_child, nullptr, 0);
+    }
     std::exit(2);
 }
+
+// The Damage extension's requests, by their major opcode.
+int g_damageOpcode = -1;
+
+// A window may be gone before its Damage is made (Qt makes and drops windows as it
+// starts), or take none (an input-only one): neither is a failure of the probe's.
+int IgnoreWindowsWithoutDamage(Display*, XErrorEvent* error)
+{
+    if (error->request_code != g_damageOpcode)
+        Fail("the X server reported an error");
+    return 0;
+}
+
+int ConnectionLost(Display*) { Fail("the connection to the X server was lost"); }
 
 pid_t Start(char** argv, int closeInChild)
 {
@@ -79,8 +100,9 @@ int main(int argc, char** argv)
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         Fail("cannot open the display");
-    int damageEvent = 0, damageError = 0;
-    if (!XDamageQueryExtension(display, &damageEvent, &damageError))
+    int damageEvent = 0, damageError = 0, firstEvent = 0, firstError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError) ||
+        !XQueryExtension(display, "DAMAGE", &g_damageOpcode, &firstEvent, &firstError))
         Fail("the X server has no Damage extension");
     // Top-level windows are the root's children (no window manager reparents them here).
     const Window root = DefaultRootWindow(display);
@@ -88,7 +110,9 @@ int main(int argc, char** argv)
     XSync(display, False);
 
     const std::int64_t start = NowNs();
-    const pid_t child = Start(argv + 1, ConnectionNumber(display));
+    XSetErrorHandler(IgnoreWindowsWithoutDamage);
+    XSetIOErrorHandler(ConnectionLost);
+    const pid_t child = g_child = Start(argv + 1, ConnectionNumber(display));
     const auto sinceStart = [start] { return (NowNs() - start) / 1e6; };
 
     std::map<Window, double> createdAt, mappedAt;
@@ -128,6 +152,7 @@ int main(int argc, char** argv)
 
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    g_child = -1;
     if (painted < 0)
         Fail("no window was painted in time");
     std::printf("first_window_ms=%.1f create_ms=%.1f map_ms=%.1f paint_ms=%.1f\n", firstWindow, created, mapped,
