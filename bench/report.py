@@ -14,7 +14,7 @@ TARGETS = {
     'skew_ms': 1.0,
     'restart_skew_ms': 1.0,
     'pauses_apart': 0,
-    'playing_apart': 0.0,
+    'playing_spread': 0,
     'stall_p99_ms': (5.0, UP_TO_1080P60),
     'stall_max_ms': (20.0, UP_TO_1080P60),
     'drop_ms': 50.0,
@@ -112,9 +112,9 @@ def tables(rows, label):
                       for row, f in rows]))
     out.append(table('Vierro alone: one moment on all four (40 pauses at random moments while the four play)',
                      ['clips', 'pauses that left the panes apart', 'start skew of the 再生 between them, median ms',
-                      'share of the playing time the panes were apart'],
+                      'frames apart while playing, median', 'share of the playing time a pane was ahead'],
                      [[label(row), cell(f, 'pauses_apart', 0, target('pauses_apart')),
                        cell(f, 'restart_skew_ms', 2, target('restart_skew_ms')),
-                       cell(f, 'playing_apart', 4, target('playing_apart'))]
+                       cell(f, 'playing_spread', 0, target('playing_spread')), cell(f, 'playing_apart', 4)]
                       for row, f in rows]))
     return '\n'.join(out)

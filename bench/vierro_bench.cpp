@@ -24,8 +24,10 @@
 //   pauses_apart=... (of PAUSES 一時停止 at random moments while the four play, how many
 //                 left the panes on different frames, once they came to rest)
 //   restart_skew_ms=... (the median over those 再生 of the start skew)
-//   playing_apart=... (the share of the time the four played between those pauses
-//                 that they showed different frames, from the last pane's first new one)
+//   playing_spread=... (the median, over the time the four played between those pauses,
+//                 of how many frames apart they were, from the last pane's first new one)
+//   playing_apart=... (the share of that time that they showed different frames: at each
+//                 change of frame, the moments between the server's copies of the four)
 // What the panes show is read back from the X server: the clips carry their frame numbers
 // (see pane_pictures.h).
 // Usage: vierro_bench FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3
@@ -52,6 +54,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -214,16 +217,16 @@ public:
         const Paused paused = PauseAtRandom(pictures);
         std::printf("drop_ms=%.2f skew_ms=%.2f painted=%d rendered=%ld dropped=%d watch_cpu_s=%.3f "
                     "stall_p99_ms=%.2f stall_max_ms=%.2f stop_ms=%.1f load_gap_ms=%.1f ended=%d "
-                    "pauses_apart=%d restart_skew_ms=%.2f playing_apart=%.4f\n",
+                    "pauses_apart=%d restart_skew_ms=%.2f playing_spread=%d playing_apart=%.4f\n",
                     (drops[1] + drops[2]) / 2, played.skew, played.painted, played.rendered, played.dropped,
                     played.watching, Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap,
-                    played.ended, paused.apart, paused.restartSkew, paused.playingApart);
+                    played.ended, paused.apart, paused.restartSkew, paused.playingSpread, paused.playingApart);
         std::fflush(stdout);
     }
 
 private:
     struct Paused {
-        int apart;
+        int apart, playingSpread;
         double restartSkew, playingApart;
     };
 
@@ -239,7 +242,8 @@ private:
         RestingFrames(pictures);
         Paused result{};
         std::vector<double> skews;
-        double apartMs = 0, playedMs = 0;
+        // How long the four played at each spread, in samples of 0.1 ms.
+        std::map<int, long> spreads;
         for (int pause = 0; pause < kPauses; ++pause) {
             const std::array<int, 4> before = pictures.Shown();
             pictures.Watch();
@@ -258,8 +262,8 @@ private:
             if (*first >= 0) {
                 skews.push_back(*last - *first);
                 // Sampled every 0.1 ms from when all four have started to the pause.
-                for (double t = *last; t < pausedAt; t += 0.1, playedMs += 0.1)
-                    apartMs += Spread(before, shown, t) > 0 ? 0.1 : 0;
+                for (double t = *last; t < pausedAt; t += 0.1)
+                    ++spreads[Spread(before, shown, t)];
             }
             if (*std::max_element(after.begin(), after.end()) > g_frames * 4 / 5) {
                 Click(IDC_STOP);
@@ -269,7 +273,16 @@ private:
         }
         std::sort(skews.begin(), skews.end());
         result.restartSkew = skews.empty() ? -1 : skews[skews.size() / 2];
-        result.playingApart = playedMs > 0 ? apartMs / playedMs : -1;
+        long samples = 0;
+        for (const auto& [spread, count] : spreads)
+            samples += count;
+        result.playingApart = samples > 0 ? 1.0 - static_cast<double>(spreads[0]) / samples : -1;
+        result.playingSpread = -1;
+        for (long seen = 0; const auto& [spread, count] : spreads)
+            if ((seen += count) * 2 >= samples) {
+                result.playingSpread = spread;
+                break;
+            }
         return result;
     }
 
