@@ -30,7 +30,8 @@ namespace {
     F(create) F(initialize) F(terminate_destroy) F(set_option_string) F(error_string)        \
     F(free) F(free_node_contents) F(request_log_messages) F(observe_property) F(hook_add)    \
     F(hook_continue) F(set_wakeup_callback) F(wait_event) F(command) F(command_ret)          \
-    F(get_property) F(get_property_string) F(set_property) F(set_property_string)            \
+    F(get_property) F(get_property_string) F(set_property) F(set_property_async)              \
+    F(set_property_string)                                                                   \
     F(get_time_us) F(render_context_create) F(render_context_free)                           \
     F(render_context_set_update_callback) F(render_context_update) F(render_context_get_info) \
     F(render_context_render)
@@ -453,8 +454,13 @@ void MediaEngine::SetMute(bool mute)
 
 void MediaEngine::SetFillRenderSize(bool fill)
 {
+    // Asked at every layout, and while a file opens the engine's core may take some
+    // milliseconds to answer: the layout does not wait for it.
+    if (m_fillRenderSize == fill)
+        return;
+    m_fillRenderSize = fill;
     int keepAspect = !fill;
-    g_mpv.set_property(m_handle, "keepaspect", MPV_FORMAT_FLAG, &keepAspect);
+    g_mpv.set_property_async(m_handle, 0, "keepaspect", MPV_FORMAT_FLAG, &keepAspect);
 }
 
 bool MediaEngine::Mute() const

@@ -126,6 +126,7 @@ private:
 
     mpv_handle* m_handle = nullptr;
     mpv_render_context* m_render = nullptr;
+    std::optional<bool> m_fillRenderSize;
     std::function<void()> m_wakeup;
     std::function<void()> m_renderUpdate;
 };
