@@ -523,8 +523,13 @@ MediaEngine::LoadedFile MediaEngine::CheckLoadedFile() const
     if (g_mpv.get_property(m_handle, "track-list/count", MPV_FORMAT_INT64, &count) < 0 || count == 0)
         return LoadedFile::Closed;
     std::int64_t selected = 0;
-    if (g_mpv.get_property(m_handle, "current-tracks/video/id", MPV_FORMAT_INT64, &selected) >= 0)
-        return LoadedFile::Playable;
+    if (g_mpv.get_property(m_handle, "current-tracks/video/id", MPV_FORMAT_INT64, &selected) >= 0) {
+        // The demuxer learns a picture's size by decoding it: a picture without one (a
+        // still too large for the decoder) never shows, whatever the rest of the file is.
+        int albumArt = 0;
+        g_mpv.get_property(m_handle, "current-tracks/video/albumart", MPV_FORMAT_FLAG, &albumArt);
+        return albumArt || DisplaySize() ? LoadedFile::Playable : LoadedFile::PictureUndecodable;
+    }
     for (const std::string& track : VideoTracks(m_handle)) {
         int albumArt = 0;
         g_mpv.get_property(m_handle, (track + "/albumart").c_str(), MPV_FORMAT_FLAG, &albumArt);

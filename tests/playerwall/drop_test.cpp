@@ -475,6 +475,7 @@ const BadCase kBadFiles[] = {
      }},
     {"missing file", [](const TempFolder& t) { return t.Path("gone.mp4"); }},
     {"playlist", [](const TempFolder&) { return Clip("playlist.m3u"); }},
+    {"still too large to decode", [](const TempFolder&) { return Clip("huge.png"); }},
 };
 
 TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
