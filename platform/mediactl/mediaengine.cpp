@@ -149,6 +149,13 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
     {"resume-playback", "no"},
     {"cache-on-disk", "no"},
     {"osd-level", "0"},
+    // mpv makes its window's title from the file's own (media-title) on every turn of its
+    // loop, and with it a copy of a title of any length; there is no window of mpv's.
+    {"title", ""},
+    // A still picture shows until the pane is given another file: it has no length of
+    // its own to end at (mpv's default gives it a second), so 連続再生 has nothing to
+    // repeat, and the picture, however large, is decoded once.
+    {"image-display-duration", "inf"},
     {"sub-auto", "no"},
     {"audio-file-auto", "no"},
     {"cover-art-auto", "no"},
