@@ -1,13 +1,11 @@
 // The program's start of Qt: what Qt says while it connects to the display is held, and
 // passed on once it has; when it finds none, one line instead of Qt's screen of advice
-// and its abort. A session without a bus gets none started for it (POSIX environment).
+// and its abort.
 #include "qthost/program_start.h"
 
 #include "qthost/display_platform.h"
 #include "qthost/host.h"
 #include "qthost/qt_application.h"
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,24 +54,6 @@ void PassOnHeldQtMessages()
     TheDisplayStart().messages.clear();
 }
 
-// With no session bus named, Qt's and GIO's D-Bus clients (and the programs started for
-// a link, which inherit the environment) would start one of their own through
-// dbus-launch, which writes under HOME and outlives the program. They find the
-// standard one in the runtime folder as ever; where there is none, they are told that
-// there is no bus.
-void StartNoSessionBus()
-{
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address)
-        return;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        struct stat info;
-        if (stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
-            return;
-    }
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-}
-
 // Qt keeps the arguments it was given for as long as the application object lives.
 class QtSession final : public win32host::HostSession {
 public:
@@ -87,7 +67,6 @@ public:
         m_argc = static_cast<int>(m_argv.size());
         m_argv.push_back(nullptr);
         TheDisplayStart().program = program;
-        StartNoSessionBus();
         const QtMessageHandler previous = qInstallMessageHandler(&HoldOrReportNoDisplay);
         m_application = CreateQApplication(m_argc, m_argv.data());
         qInstallMessageHandler(previous);
