@@ -21,6 +21,10 @@ TARGETS = {
     'load_gap_ms': 50.0,
     'close_ms': 100.0,
     'startup_ms': 150.0,
+    # What a file shown costs beyond its picture: a still, once drawn, and a title cost
+    # nothing while shown (cores of the machine, process + X server).
+    'still_cores': 0.05,
+    'title_cores_over_untitled': 0.02,
 }
 
 
@@ -118,3 +122,23 @@ def tables(rows, label):
                        cell(f, 'playing_spread', 0, target('playing_spread')), cell(f, 'playing_apart', 4)]
                       for row, f in rows]))
     return '\n'.join(out)
+
+
+def cost_table(rows, seconds):
+    """The cost rows' table, given as (row name, figures by name), the clip without a
+    title last: what the title adds is judged against it."""
+    untitled = statistics.median(rows[-1][1]['cores'])
+
+    def judged(row, f):
+        if row.startswith('still'):
+            return cell(f, 'cores', 3, target('still_cores'))
+        if row == rows[-1][0]:
+            return cell(f, 'cores', 3)
+        over = [cores - untitled for cores in f['cores']]
+        return f'{cell(f, "cores", 3)}; over the clip without it {cell({"over": over}, "over", 3, target("title_cores_over_untitled"))}'
+
+    return table(f'What a file shown costs, on one pane with 連続再生 and 自動再生, over {seconds} s once shown: '
+                 'cores (CPU seconds a second, process + X server)',
+                 ['file', 'cores', 'of it X server, CPU s', 'peak PSS MB', 'ends of stream meanwhile'],
+                 [[row, judged(row, f), cell(f, 'x_cpu_s', 2), cell(f, 'pss_mb', 0), cell(f, 'ends', 0)]
+                  for row, f in rows])

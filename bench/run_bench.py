@@ -31,6 +31,11 @@ and close to exit of the real binary under a window manager (close_time.sh). Las
 start-up of the real binary to the X server's first report of drawing in its window
 (startup_probe.cpp).
 
+Then what one file costs while it is shown on a pane with 連続再生 and 自動再生 ticked,
+beyond the picture it shows: CPU seconds (process + X server) over 10 s of it, and peak
+memory, for a 16000x16000 still, and for a 640x360 clip with a title of 1 MB beside the
+same clip without one (the cost rows: --costs; --only-costs measures those alone).
+
 The screen (8192x8192) holds every row's window, four players and mosaic; the driver and
 the players fail when a pane or a window does not show its clip at the clip's size.
 Every figure is the median of --runs runs (the sides one after the other in each run, in
@@ -61,6 +66,9 @@ COLOURS = ['red', 'blue', 'green', 'orange']
 SECONDS = 20
 ROWS = {'640x360@30': (640, 360, 30), '1280x720@30': (1280, 720, 30), '1920x1080@30': (1920, 1080, 30),
         '1920x1080@60': (1920, 1080, 60), '3840x2160@30': (3840, 2160, 30)}
+# What a file shown costs (vierro_bench show): how long each is measured, and the files.
+COST_SECONDS = 10
+COST_ROWS = ['still 16000x16000', 'clip with a 1 MB title', 'the clip without it']
 # A run of the driver takes well under a minute; one that goes on this long hangs.
 HANG_SECONDS = 240
 # The frame code's blocks, as frame_code.h reads them.
@@ -148,6 +156,84 @@ def make_bad_file(folder, clip):
     with open(clip, 'rb') as whole, open(path, 'wb') as cut:
         cut.write(whole.read(64 * 1024))
     return path
+
+
+def ffmpeg(*args):
+    run(['ffmpeg', '-hide_banner', '-loglevel', 'error', '-y', *args])
+
+
+def make_cost_files(folder):
+    """The files of the cost rows, by row, made once: the still, and a 20 s clip with and
+    without a title of 1 MB (in Matroska's tags)."""
+    files = dict(zip(COST_ROWS, (os.path.join(folder, name) for name in
+                                 ('still_16000x16000.png', 'titled_1MB.mkv', 'untitled.mkv'))))
+    still, titled, untitled = files.values()
+    if not os.path.exists(still):
+        ffmpeg('-f', 'lavfi', '-i', 'testsrc2=s=1000x1000,scale=16000:16000:flags=neighbor', '-frames:v', '1',
+               still + '.part.png')
+        os.replace(still + '.part.png', still)
+    if not os.path.exists(titled):
+        ffmpeg('-f', 'lavfi', '-i', f'testsrc2=s=640x360:r=30:d={SECONDS}', '-f', 'lavfi',
+               '-i', f'sine=frequency=440:sample_rate=48000:d={SECONDS}', '-c:v', 'libx264', '-preset', 'fast',
+               '-c:a', 'aac', untitled + '.part.mkv')
+        os.replace(untitled + '.part.mkv', untitled)
+        metadata = os.path.join(folder, 'title.txt')
+        with open(metadata, 'w') as out:
+            out.write(';FFMETADATA1\ntitle=' + 'a long title ' * (1024 * 1024 // 13) + '\n')
+        ffmpeg('-i', untitled, '-i', metadata, '-map_metadata', '1', '-c', 'copy', titled + '.part.mkv')
+        os.replace(titled + '.part.mkv', titled)
+    return files
+
+
+def show_cost(build, path, xserver):
+    """The stretch's figures (processes.Stretch) of the driver showing one file, and the
+    ends of stream that came meanwhile (vierro_bench show)."""
+    home = tempfile.mkdtemp()
+    proc = subprocess.Popen([os.path.join(build, 'vierro_bench'), 'show', str(COST_SECONDS), path],
+                            env=dict(xserver.env, HOME=home), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True)
+    watchdog = threading.Timer(HANG_SECONDS, proc.kill)
+    watchdog.start()
+    stretch, figures = Stretch([proc.pid], xserver), {}
+    try:
+        for line in proc.stdout:
+            if line.startswith('mark=play'):
+                stretch.start()
+            elif line.startswith('mark=ended'):
+                figures.update(stretch.stop())
+            else:
+                if line.startswith('ends='):
+                    figures['ends'] = float(line.split('=')[1])
+                continue
+            proc.stdin.write('\n')
+            proc.stdin.flush()
+        proc.wait()
+    finally:
+        watchdog.cancel()
+        stretch.abandon()
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        shutil.rmtree(home, ignore_errors=True)
+    if proc.returncode != 0 or 'cpu_s' not in figures or 'ends' not in figures:
+        sys.exit(f'vierro_bench show {path} failed ({proc.returncode})')
+    figures['cores'] = figures['cpu_s'] / figures['wall_s']
+    return figures
+
+
+def measure_costs(build, runs, clip_dir):
+    """The cost rows' figures: by row, by name, a list of one value a run."""
+    files = make_cost_files(clip_dir)
+    taken = {row: {} for row in COST_ROWS}
+    for run_number in range(1, runs + 1):
+        for row in COST_ROWS:
+            with XServer() as xserver:
+                figures = show_cost(build, files[row], xserver)
+            print(f'{row} run {run_number}: ' + ' '.join(f'{k}={v:g}' for k, v in figures.items()), file=sys.stderr,
+                  flush=True)
+            for name, value in figures.items():
+                taken[row].setdefault(name, []).append(value)
+    return list(taken.items())
 
 
 def decode_floor(clips):
@@ -308,6 +394,7 @@ def main():
     parser.add_argument('--source', default=ROOT,
                         help='the checkout of the program to measure (default: this one)')
     parser.add_argument('--jobs', type=int, default=8, help='parallel jobs of the build (default: %(default)s)')
+    parser.add_argument('--only-costs', action='store_true', help='measure the cost rows alone')
     args = parser.parse_args()
     # Stopped, it ends its players, programs and X servers on its way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped'))
@@ -318,6 +405,11 @@ def main():
     build = setup(source, args.jobs)
     clip_dir = os.path.join(WORK, 'clips')
     os.makedirs(clip_dir, exist_ok=True)
+    costs = measure_costs(build, args.runs, clip_dir)
+    if args.only_costs:
+        print(f'\n{source}: medians of {args.runs} runs (min–max in brackets).\n')
+        print(report.cost_table(costs, COST_SECONDS))
+        return 0
     measured = [(row, measure(build, row, args.runs, clip_dir)) for row in rows]
     mapped, painted = startup(build, max(5, args.runs))
     loads = [load for _, f in measured for load in f['load']]
@@ -326,6 +418,7 @@ def main():
           f'machine load (1 min average) at the runs\' start {min(loads):.1f}–{max(loads):.1f} on '
           f'{os.cpu_count()} cores.\n')
     print(report.tables(measured, label))
+    print(report.cost_table(costs, COST_SECONDS))
     print(f'Start-up to the first painted window: {report.spread(painted, 0)} ms, '
           f'{report.verdict(statistics.median(painted), report.target("startup_ms"))} '
           f'(window on the screen: {report.spread(mapped, 0)} ms; {len(painted)} starts)')

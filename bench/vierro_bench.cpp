@@ -30,7 +30,11 @@
 //                 change of frame, the moments between the server's copies of the four)
 // What the panes show is read back from the X server: the clips carry their frame numbers
 // (see pane_pictures.h).
+// With "show", what one file costs while it is shown: FILE dropped on pane 0 with
+// 連続再生 and 自動再生 ticked, and once it has been shown for a while, mark=play and
+// mark=ended around SECONDS of it; then "ends=N", how many ends of stream came meanwhile.
 // Usage: vierro_bench FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3
+//        vierro_bench show SECONDS FILE
 #include "bench/frames_rendered.h"
 #include "bench/pane_pictures.h"
 #include "core/drop.h"
@@ -61,6 +65,8 @@
 
 namespace {
 
+int g_showSeconds = 0; // with "show": how long the file is measured while shown
+std::string g_shown;
 int g_frames = 0;
 QSize g_pictureSize;
 std::string g_bad;
@@ -80,6 +86,9 @@ constexpr int kLoadOverMs = 1000;
 // the panes to have come to rest.
 constexpr int kPauses = 40;
 constexpr double kRestMs = 400;
+// How long a file shown is left before it is measured: its first picture decoded and
+// drawn (seconds for a very large one), and a repetition or two under way.
+constexpr int kShowSettleMs = 3000;
 
 [[noreturn]] void Fail(const std::string& why)
 {
@@ -171,10 +180,12 @@ int FramesAfterFirst(const std::vector<PanePictures::Picture>& pictures)
 class BenchDlg : public CQuadPlayerDlg {
 public:
     std::array<bool, 4> ended{};
+    int endsOfPane0 = 0;
 
 protected:
     void End0(long r)
     {
+        ++endsOfPane0;
         ended[0] = true;
         OnEndOfStream0(r);
     }
@@ -221,6 +232,24 @@ public:
                     (drops[1] + drops[2]) / 2, played.skew, played.painted, played.rendered, played.dropped,
                     played.watching, Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap,
                     played.ended, paused.apart, paused.restartSkew, paused.playingSpread, paused.playingApart);
+        std::fflush(stdout);
+    }
+
+    // One file on pane 0, played and repeated, for SECONDS once it has settled.
+    void Show()
+    {
+        Pump(kSettleMs);
+        for (int box : {IDC_CONTINUOUS, IDC_AUTOPLAY}) {
+            ::SendMessageA(::GetDlgItem(m_hWnd, box), BM_SETCHECK, BST_CHECKED, 0);
+            Click(box);
+        }
+        Drop(0, g_shown);
+        Pump(kShowSettleMs);
+        const int before = endsOfPane0;
+        Mark("play");
+        Pump(g_showSeconds * 1000);
+        Mark("ended");
+        std::printf("ends=%d\n", endsOfPane0 - before);
         std::fflush(stdout);
     }
 
@@ -478,7 +507,10 @@ public:
         BenchDlg dlg;
         m_pMainWnd = &dlg;
         QTimer::singleShot(200, [&] {
-            dlg.Run();
+            if (g_shown.empty())
+                dlg.Run();
+            else
+                dlg.Show();
             dlg.EndDialog(IDOK);
         });
         dlg.DoModal();
@@ -492,10 +524,16 @@ BenchApp benchApp;
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "show") {
+        g_showSeconds = std::atoi(argv[2]);
+        g_shown = argv[3];
+        return AfxWinMain(1, argv);
+    }
     int width = 0;
     int height = 0;
     if (argc != 8 || std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
-        std::fprintf(stderr, "usage: %s FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3\n       %s show SECONDS FILE\n",
+                     argv[0], argv[0]);
         return 2;
     }
     g_frames = std::atoi(argv[1]);

@@ -150,6 +150,13 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
     {"resume-playback", "no"},
     {"cache-on-disk", "no"},
     {"osd-level", "0"},
+    // mpv makes its window's title from the file's own (media-title) on every turn of its
+    // loop, and with it a copy of a title of any length; there is no window of mpv's.
+    {"title", ""},
+    // A still picture shows until the pane is given another file: it has no length of
+    // its own to end at (mpv's default gives it a second), so 連続再生 has nothing to
+    // repeat, and the picture, however large, is decoded once.
+    {"image-display-duration", "inf"},
     {"sub-auto", "no"},
     {"audio-file-auto", "no"},
     {"cover-art-auto", "no"},
@@ -529,8 +536,13 @@ MediaEngine::LoadedFile MediaEngine::CheckLoadedFile() const
     if (g_mpv.get_property(m_handle, "track-list/count", MPV_FORMAT_INT64, &count) < 0 || count == 0)
         return LoadedFile::Closed;
     std::int64_t selected = 0;
-    if (g_mpv.get_property(m_handle, "current-tracks/video/id", MPV_FORMAT_INT64, &selected) >= 0)
-        return LoadedFile::Playable;
+    if (g_mpv.get_property(m_handle, "current-tracks/video/id", MPV_FORMAT_INT64, &selected) >= 0) {
+        // The demuxer learns a picture's size by decoding it: a picture without one (a
+        // still too large for the decoder) never shows, whatever the rest of the file is.
+        int albumArt = 0;
+        g_mpv.get_property(m_handle, "current-tracks/video/albumart", MPV_FORMAT_FLAG, &albumArt);
+        return albumArt || DisplaySize() ? LoadedFile::Playable : LoadedFile::PictureUndecodable;
+    }
     for (const std::string& track : VideoTracks(m_handle)) {
         int albumArt = 0;
         g_mpv.get_property(m_handle, (track + "/albumart").c_str(), MPV_FORMAT_FLAG, &albumArt);

@@ -91,7 +91,8 @@ public:
     std::optional<VideoDisplaySize> DisplaySize() const;
     // What is left of the file once mpv reports it loaded: mpv may have closed it again
     // already (its EndFile follows), or dropped a picture that no decoder opened (not
-    // mere cover art) and would go on with the sound alone, or nothing.
+    // mere cover art) and would go on with the sound alone, or kept one whose size no
+    // decoder could learn, or nothing.
     enum class LoadedFile { Playable, Closed, PictureUndecodable };
     LoadedFile CheckLoadedFile() const;
     // The file mpv is about to open when it asks through a LoadHook event.

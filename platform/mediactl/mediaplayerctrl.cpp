@@ -89,6 +89,7 @@ CMediaPlayerCtrl::~CMediaPlayerCtrl()
 
 void CMediaPlayerCtrl::TakePictureWindow(std::uint32_t window)
 {
+    m_pictureWindow = window;
     std::unique_ptr<FrameSurface> surface = X11FrameSurface::Create(window);
     if (!surface) {
         // The server cannot share memory with us (a remote display): through the widget.
@@ -108,6 +109,8 @@ void CMediaPlayerCtrl::GiveFrameSurface()
         m_renderer->SetSurface(std::move(m_readySurface));
     else if (!m_view->HasPictureWindow())
         m_renderer->SetSurface(MakeImageSurface());
+    else if (m_pictureWindow)
+        TakePictureWindow(*m_pictureWindow); // the surface went with an engine let go
 }
 
 std::unique_ptr<FrameSurface> CMediaPlayerCtrl::MakeImageSurface()
@@ -311,7 +314,7 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     const std::optional<std::string> problem =
         RunInBackgroundWhileWaiting([path = check.absolutePath] { return CheckMediaFileOnDisk(path); }, deadline);
     if (!problem)
-        return failure("its storage did not answer in time");
+        return failure(UnansweredWait("its storage did not answer in time"));
     if (!problem->empty())
         return failure(*problem);
 
@@ -333,8 +336,12 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     WaitForLoad(deadline);
 
     if (m_load->outcome != Load::Outcome::Loaded) {
-        if (m_load->outcome == Load::Outcome::Pending)
-            return failure("the media engine did not open it in time");
+        if (m_load->outcome == Load::Outcome::Pending) {
+            // Whatever keeps the engine (a read that never returns) may keep it for
+            // good: the pane goes on with a new one, as a new pane would.
+            LetEngineGo();
+            return failure(UnansweredWait("the media engine did not open it in time"));
+        }
         // mpv hands over its log lines apart from its events: those it logged before
         // giving up may still be waiting, and they say most.
         HandleQueuedEvents();
@@ -365,7 +372,7 @@ bool CMediaPlayerCtrl::StartEngine(std::chrono::steady_clock::time_point deadlin
         },
         deadline);
     if (!made) {
-        *error = "the media engine was not ready in time";
+        *error = UnansweredWait("the media engine was not ready in time");
         return false;
     }
     if (!made->engine) {
@@ -381,6 +388,22 @@ bool CMediaPlayerCtrl::StartEngine(std::chrono::steady_clock::time_point deadlin
     if (m_view)
         m_renderer->SetTargetSize(m_view->PicturePixels());
     return true;
+}
+
+std::string CMediaPlayerCtrl::UnansweredWait(const std::string& reason)
+{
+    return win32host::CloseWaiting() ? "the window was closed while it loaded" : reason;
+}
+
+void CMediaPlayerCtrl::LetEngineGo()
+{
+    // Nothing more is asked of the engine: any call might wait on what keeps it. It is
+    // destroyed in the background once that lets it go, or goes with the process.
+    m_load.reset();
+    m_engine->SetWakeupCallback(nullptr);
+    m_renderer.reset();
+    ReapMediaEngine(std::move(m_engine));
+    m_drainPosted = false;
 }
 
 void CMediaPlayerCtrl::WaitForLoad(std::chrono::steady_clock::time_point deadline)
@@ -429,7 +452,7 @@ void CMediaPlayerCtrl::ShowLatestFrame()
         return;
     if (m_view && IsLoaded())
         m_view->SetFrame(std::move(frame));
-    else
+    else if (m_renderer) // else the engine it came from was let go
         m_renderer->FrameShown();
 }
 
@@ -459,6 +482,9 @@ void CMediaPlayerCtrl::DrainEvents()
 
 void CMediaPlayerCtrl::HandleQueuedEvents()
 {
+    // A notice of an engine let go may still come.
+    if (!m_engine)
+        return;
     for (;;) {
         const MediaEngineEvent event = m_engine->WaitEvent(0.0);
         if (event.kind == MediaEngineEvent::Kind::None)

@@ -29,7 +29,7 @@ inline constexpr char kMediaPlayerClsid[] = "{22D6F312-B0F6-11D0-94AB-0080C74C7E
 
 // How long setting FileName may take before the load counts as failed. Local files open
 // in tens of milliseconds, but a disk spinning up or a network mount takes seconds; the
-// other panes play and the window paints meanwhile.
+// other panes play and the window paints meanwhile. A close of the window ends the wait.
 inline constexpr std::chrono::milliseconds kMediaLoadTimeout{10000};
 
 // How long after the click that starts it a pane's timeline starts: time for the four
@@ -103,6 +103,11 @@ private:
     // Handles this control's engine events until the load has an outcome or the deadline
     // passes; the rest of the program's messages wait meanwhile.
     void WaitForLoad(std::chrono::steady_clock::time_point deadline);
+    // Why a wait for the engine or the storage ended unanswered: the reason given, or
+    // the window's close that ended it.
+    static std::string UnansweredWait(const std::string& reason);
+    // Gives up the engine, which has not answered: the next file gets a new one.
+    void LetEngineGo();
     void Seek(double seconds);
     double Position() const;
     bool IsLoaded() const;
@@ -134,6 +139,7 @@ private:
     std::unique_ptr<MediaEngine> m_engine;
     std::unique_ptr<SoftwareVideoRenderer> m_renderer;
     std::unique_ptr<FrameSurface> m_readySurface; // made before the renderer was
+    std::optional<std::uint32_t> m_pictureWindow; // the pane's own X window, once made
     std::atomic<bool> m_drainPosted{false};
     bool m_waitingForLoad = false;
     std::optional<Load> m_load;

@@ -3,6 +3,7 @@
 #include "qthost/message_box.h"
 
 #include "qthost/host.h"
+#include "qthost/message_hold.h"
 
 namespace win32host {
 
@@ -19,6 +20,10 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::s
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
+    // The user has closed the window while a call waited: the close goes first, and
+    // what the given-up call would report is not put in its way.
+    if (win32host::CloseWaiting())
+        return IDOK;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (type & MB_ICONMASK) {
     case MB_ICONHAND:

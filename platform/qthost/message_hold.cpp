@@ -1,4 +1,5 @@
-// The held message queue (Qt: an application event filter, QEvent::clone, queued calls).
+// The held message queue (Qt: an application event filter, QEvent::clone, queued calls,
+// the override cursor).
 #include "qthost/message_hold.h"
 
 #include "qthost/host.h"
@@ -46,8 +47,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// A wait longer than this shows the busy pointer: a local file loads in tens of
+// milliseconds, and the pointer does not flicker for it.
+constexpr std::chrono::milliseconds kBusyPointerAfter{200};
+
 struct Queue {
     int waits = 0; // waits under way, nested
+    int closesHeld = 0;
     bool releasing = false;
     bool releaseQueued = false;
     std::deque<HeldMessage> held;
@@ -91,6 +97,8 @@ void Release()
     while (!queue.held.empty()) {
         HeldMessage message = std::move(queue.held.front());
         queue.held.pop_front();
+        if (message.type == QEvent::Close)
+            --queue.closesHeld;
         if (message.context)
             message.work();
     }
@@ -111,6 +119,8 @@ void HoldEvent(QObject* receiver, QEvent* event)
     }
     if (type == QEvent::MouseMove && !held.empty() && held.back().type == type && held.back().context == receiver)
         held.pop_back();
+    if (type == QEvent::Close)
+        ++TheQueue().closesHeld;
     std::shared_ptr<QEvent> copy(event->clone());
     held.push_back({receiver, [receiver, copy] { QCoreApplication::sendEvent(receiver, copy.get()); }, type, timerId});
     win32host::ReleaseHeldWhenDue();
@@ -143,16 +153,28 @@ bool WaitWithMessagesHeld(const std::function<bool()>& done, std::chrono::steady
     deadlineTimer.setSingleShot(true);
     const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     deadlineTimer.start(std::max<std::chrono::milliseconds::rep>(0, remaining.count()));
+    bool busyPointer = false;
+    QTimer busyTimer;
+    busyTimer.setSingleShot(true);
+    QObject::connect(&busyTimer, &QTimer::timeout, [&busyPointer] {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        busyPointer = true;
+    });
+    busyTimer.start(kBusyPointerAfter);
     bool finished = done();
-    while (!finished && std::chrono::steady_clock::now() < deadline) {
+    while (!finished && std::chrono::steady_clock::now() < deadline && !CloseWaiting()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         finished = done();
     }
+    if (busyPointer)
+        QApplication::restoreOverrideCursor();
     --queue.waits;
     win32host::ReleaseHeldWhenDue();
     KeepEventHoldWhileNeeded();
     return finished;
 }
+
+bool CloseWaiting() { return TheQueue().closesHeld > 0; }
 
 void DeliverInTurn(QObject* context, std::function<void()> work)
 {

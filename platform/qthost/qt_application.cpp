@@ -2,6 +2,8 @@
 
 #include "qthost/host.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -19,10 +21,28 @@ void WithoutRuntimeFolderWarnings(QtMsgType type, const QMessageLogContext& cont
     else
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
+// With no session bus named, Qt's and GIO's D-Bus clients (and the programs started for
+// a link, which inherit the environment) would start one of their own through
+// dbus-launch, which writes under HOME and outlives the program. They find the
+// standard one in the runtime folder as ever; where there is none, they are told that
+// there is no bus.
+void StartNoSessionBus()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        struct stat info;
+        if (stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+            return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
 } // namespace
 
 std::unique_ptr<QApplication> CreateQApplication(int& argc, char** argv)
 {
+    StartNoSessionBus();
     // Qt 6.4's platform start-up looks for a Flatpak marker in the runtime folder, and
     // when XDG_RUNTIME_DIR names none it can use, it makes $TMPDIR/runtime-<user> to
     // look in. For that look-up the temporary folder is /dev/null, in which nothing can

@@ -1,6 +1,6 @@
 // Starts Qt's application object for the program (and its tests) without Qt making a
-// runtime folder (the program keeps nothing at run time), and with it the Qt host under
-// the message core. Qt Widgets only.
+// runtime folder (the program keeps nothing at run time) or starting a session bus, and
+// with it the Qt host under the message core. Qt Widgets only.
 #pragma once
 
 #include <QApplication>

@@ -123,6 +123,9 @@ TEST(MediaPlayerLoad, RefusesWhatIsNotOnePlayableFile)
         {"device", "/dev/null", "is not a regular file"},
         {"playlist", ClipPath("playlist.m3u"), "not in a media format"},
         {"picture no decoder opens", ClipPath("undecodable.mp4"), "Failed to initialize a decoder"},
+        {"PNG of 20000x20000", ClipPath("huge.png"), "its picture cannot be decoded"},
+        {"JPEG of 65000x65000", ClipPath("huge.jpg"), "its picture cannot be decoded"},
+        {"BMP of 30000x30000", ClipPath("huge.bmp"), "its picture cannot be decoded"},
     };
     MediaPlayerHarness player;
     ShowPictureOnly(player);

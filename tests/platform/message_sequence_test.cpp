@@ -16,11 +16,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -581,6 +583,33 @@ TEST(MessageInputState, AHeldKeyIsMadeWithTheStateItCameWith)
     EXPECT_EQ(log.asked, (std::vector<Asked>{{WM_KEYDOWN, "Shift ", kLastPointerEvent}}));
     // Once handled, GetKeyState keeps the last input message's state.
     EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+}
+
+// A wait that lasts shows the busy pointer; the window manager's close ends it at once,
+// and the close is taken afterwards, before any message box: none is shown until then.
+TEST(MessageHold, ACloseEndsTheWaitAndGoesBeforeAnyMessageBox)
+{
+    MessageLog log;
+    HWND top = log.CreateTop("top");
+    std::optional<Qt::CursorShape> pointerWhileWaiting;
+    QTimer::singleShot(400, [&] {
+        if (const QCursor* cursor = QApplication::overrideCursor())
+            pointerWhileWaiting = cursor->shape();
+        QCloseEvent close;
+        QApplication::sendEvent(win32host::WidgetOf(top), &close);
+    });
+    const bool done = win32host::WaitWithMessagesHeld([] { return false; },
+                                                      std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    EXPECT_FALSE(done);
+    EXPECT_EQ(pointerWhileWaiting, Qt::BusyCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer outlived the wait";
+    EXPECT_TRUE(win32host::CloseWaiting());
+    EXPECT_TRUE(log.seen.empty()) << "the close was taken while the call waited";
+    EXPECT_EQ(MessageBoxA(top, "not shown", "caption", MB_OK), IDOK);
+
+    ASSERT_TRUE(WaitFor([&] { return !log.seen.empty(); }));
+    EXPECT_EQ(log.seen.front(), (Seen{"top", WM_SYSCOMMAND, SC_CLOSE, 0}));
+    EXPECT_FALSE(win32host::CloseWaiting());
 }
 
 // Only the default processing of the message an event made gives the event back to Qt:

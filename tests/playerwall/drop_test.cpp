@@ -3,7 +3,9 @@
 // follows the load (layout, auto play), and, with the real engine, files of every size
 // and name and files that cannot be played.
 #include "core/drop.h"
+#include "hung_reads.h"
 #include "main_window_harness.h"
+#include "mediactl/mediaplayerctrl.h"
 #include "message_boxes.h"
 #include "recording_control.h"
 #include "res/resource.h"
@@ -473,6 +475,7 @@ const BadCase kBadFiles[] = {
      }},
     {"missing file", [](const TempFolder& t) { return t.Path("gone.mp4"); }},
     {"playlist", [](const TempFolder&) { return Clip("playlist.m3u"); }},
+    {"still too large to decode", [](const TempFolder&) { return Clip("huge.png"); }},
 };
 
 TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
@@ -623,16 +626,15 @@ TEST(DropRealEngine, ASlowFileLoadsWhileTheOtherPanesPlayAndAClickMeanwhileComes
     EXPECT_EQ(answerer.texts(), std::vector<std::string>{});
 }
 
-// The window manager's close during a load that fails: on the original platform it
-// waits in the queue behind the load's message box, and so it does here; it is not lost
-// to the box.
-TEST(DropRealEngine, ACloseDuringALoadThatFailsEndsTheWindowAfterTheLoadsMessage)
+// The window manager's close during a load: it ends the wait at once, and the window's
+// close is taken before anything else; what the load given up would report is not shown.
+TEST(DropRealEngine, ACloseDuringALoadEndsTheWaitAndTheWindowWithNothingShown)
 {
-    SlowStorage storage(std::chrono::milliseconds(500));
-    const std::string slowBadFile = storage.CopyOf(Clip("text_named.mp4"), "not a clip.mp4");
+    SlowStorage storage(std::chrono::milliseconds(3000));
+    const std::string slowClip = storage.CopyOf(Clip("red_320x240.mp4"), "far away.mp4");
     MessageBoxAnswerer answerer;
-    size_t boxesAtClose = 0;
     bool closeTaken = false;
+    std::string loadedAtClose = "(not closed)";
     RunMainWindow([&](TestableMainWindow& dlg) {
         win32host::SetMessageSpy([&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
             if (hwnd != dlg.m_hWnd)
@@ -641,18 +643,52 @@ TEST(DropRealEngine, ACloseDuringALoadThatFailsEndsTheWindowAfterTheLoadsMessage
                 QTimer::singleShot(0, [&] { win32host::WidgetOf(dlg.m_hWnd)->close(); });
             } else if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE && !closeTaken) {
                 closeTaken = true;
-                boxesAtClose = answerer.texts().size();
+                loadedAtClose = FileName(dlg.Pane(0));
             }
         });
         PointerAt(dlg, PaneCentre(dlg, 0));
-        dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32host::CreateDropHandle({slowBadFile}, {})), 0);
+        dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32host::CreateDropHandle({slowClip}, {})), 0);
         EXPECT_TRUE(WaitFor([&] { return closeTaken; }, 20000)) << "the close was lost";
         win32host::SetMessageSpy(nullptr);
         EXPECT_TRUE(win32host::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled);
     });
-    EXPECT_EQ(boxesAtClose, 1u) << "the close was taken before the load's message";
-    ASSERT_EQ(answerer.texts().size(), 1u);
-    EXPECT_NE(answerer.texts()[0].find(slowBadFile), std::string::npos) << answerer.texts()[0];
+    // Had the close waited, the file would have loaded first: the storage answers in time.
+    EXPECT_EQ(loadedAtClose, "");
+    EXPECT_EQ(answerer.texts(), std::vector<std::string>{});
+}
+
+// A file whose reads never return (a hung network mount) fails at the load's bound with
+// its name, and the engine stuck in its read goes with it: the next file dropped on the
+// pane loads as on a new pane, while the other panes play on.
+TEST(DropRealEngine, AFileWhoseReadsNeverReturnFailsAndThePaneLoadsTheNextFile)
+{
+    TempFolder folder;
+    const std::string hung = folder.CopyOf(Clip("red_320x240.mp4"), "hung/stuck.mp4");
+    HungReadsConfigure(fs::path(hung).parent_path().c_str(), folder.Path("released").c_str());
+    MessageBoxAnswerer answerer;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        Click(dlg, IDC_AUTOPLAY);
+        DropOn(dlg, 0, LongClip());
+        const auto start = std::chrono::steady_clock::now();
+        DropOn(dlg, 1, hung);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, kMediaLoadTimeout);
+        EXPECT_EQ(HungReadsWaiting(), 1) << "the read was not hung";
+        ASSERT_EQ(answerer.texts().size(), 1u);
+        EXPECT_NE(answerer.texts()[0].find("\"" + hung + "\""), std::string::npos) << answerer.texts()[0];
+        EXPECT_NE(answerer.texts()[0].find("did not open it in time"), std::string::npos) << answerer.texts()[0];
+
+        DropOn(dlg, 1, Clip("blue_640x360.mp4"));
+        EXPECT_EQ(answerer.texts().size(), 1u) << answerer.texts().back();
+        EXPECT_EQ(FileName(dlg.Pane(1)), Clip("blue_640x360.mp4"));
+        EXPECT_EQ(PaneSize(dlg, 1), QSize(640, 360));
+        EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(1)) > 0.2; })) << "the next file does not play";
+        const double position = Position(dlg.Pane(0));
+        EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(0)) > position + 0.1; }));
+    });
+    // The engine let go ends once its read returns.
+    std::ofstream(folder.Path("released")).put('\n');
+    EXPECT_TRUE(WaitFor([] { return HungReadsWaiting() == 0; }));
+    HungReadsConfigure(nullptr, nullptr);
 }
 
 TEST(DropRealEngine, AClipDamagedInTheMiddleLoadsOrIsRefusedButNothingElseStops)

@@ -132,6 +132,17 @@ cp "$out/red_320x240.mp4" "$out/undecodable.mp4"
 avc1=$(box_at "$out/undecodable.mp4" avc1 tail)
 printf '\377\377\377\377' | dd of="$out/undecodable.mp4" bs=1 seek=$((avc1 + 28)) conv=notrunc status=none
 
+# Stills past the decoders' limits (FFmpeg decodes no picture of more than 2^28 pixels):
+# the small pictures above with their sizes in the header made 20000x20000 (PNG's IHDR),
+# 65000x65000 (JPEG's start of frame) and 30000x30000 (BMP's info header).
+cp "$out/kind.png" "$out/huge.png"
+printf '\000\000\116\040\000\000\116\040' | dd of="$out/huge.png" bs=1 seek=16 conv=notrunc status=none
+cp "$out/kind.jpg" "$out/huge.jpg"
+sof=$(LC_ALL=C grep -obUa "$(printf '\377\300')" "$out/huge.jpg" | head -n1 | cut -d: -f1)
+printf '\375\350\375\350' | dd of="$out/huge.jpg" bs=1 seek=$((sof + 5)) conv=notrunc status=none
+cp "$out/kind.bmp" "$out/huge.bmp"
+printf '\060\165\000\000\060\165\000\000' | dd of="$out/huge.bmp" bs=1 seek=18 conv=notrunc status=none
+
 # Intact headers over scrambled media data: the file opens, then not one frame or
 # sound decodes and the engine ends it with an error.
 red=$out/red_320x240.mp4

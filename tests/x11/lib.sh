@@ -7,6 +7,8 @@ set -euo pipefail
 : "${ARTIFACTS:?folder for screenshots}"
 mkdir -p "$ARTIFACTS"
 TEST_NAME=$(basename "$0" .sh)
+# The tests' own Qt helpers (the drag source) start no session bus where there is none.
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
 WORK=$(mktemp -d)
 VIERRO_PID=""
 WM_PID=""

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A file whose reads never return (storage that has stopped answering) dropped on a pane
+# while another plays: the window answers the window manager's pings throughout, input
+# given meanwhile is taken once the load has failed, and the load fails at its bound with
+# a message naming the file; a good file dropped on the same pane afterwards loads as on
+# a new pane. A close during such a load ends the program at once, the read still hung.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/drop_lib.sh"
+: "${HUNG_READS_LIB:?path of the hung_reads library}"
+: "${PING_PROBE:?path of ping_probe}"
+
+above() { xprop -id "$WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+mkdir -p "$WORK/hung"
+cp "$CLIPS/red_320x240.mp4" "$WORK/hung/stuck.mp4"
+hung_vierro() {
+  # The library is not built with the sanitizers: the ASan build lets it come first.
+  start_vierro LD_PRELOAD="$HUNG_READS_LIB" HUNG_READS_FOLDER="$WORK/hung" HUNG_READS_RELEASE="$WORK/released" \
+    ASAN_OPTIONS=verify_asan_link_order=0
+}
+
+start_wm
+hung_vierro
+click_client 70 66 # 自動再生
+drop_on_pane 0 "$CLIPS/long_blue_320x240.mp4" 320 240 blue
+"$PING_PROBE" --window "$WINDOW" --seconds 100 >"$WORK/ping.txt" &
+probe=$!
+pane_centre 1
+drag_onto "$CX" "$CY" "$WORK/hung/stuck.mp4"
+[[ $DROP_ACTION -eq 1 ]] || fail "the drop of the hung file was not taken (action $DROP_ACTION)"
+click_client 80 87 # 常に手前表示, held while the load waits
+above && fail "the click was taken while the load waited"
+for _ in $(seq 300); do
+  [[ $(visible_windows) -ge 2 ]] && break
+  sleep 0.1
+done
+[[ $(visible_windows) -ge 2 ]] || fail "no message box for the hung file"
+kill "$probe"
+wait "$probe" || true
+BOX=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | grep -vx "$WINDOW" | head -n1)
+screenshot hung-box >/dev/null
+longest=$(sed -n 's/^longest_unanswered_ms //p' "$WORK/ping.txt")
+# A window that does not answer for a second is taken for hung by a window manager.
+((longest < 1000)) || fail "a ping went unanswered for $longest ms during the load"
+xdotool key Return
+for _ in $(seq 50); do
+  above && break
+  sleep 0.1
+done
+above || fail "the click given during the load was lost"
+pane_colour 1 after-hung
+[[ $COLOUR == black ]] || fail "pane 1 shows $COLOUR after the failed load, not the empty picture"
+PANE_W[1]=224 PANE_H[1]=170
+drop_on_pane 1 "$CLIPS/green_short.mp4" 320 240 green
+[[ $(visible_windows) -eq 1 ]] || fail "the good file after the hung one was refused"
+pane_colour 0 still-playing
+[[ $COLOUR == blue ]] || fail "pane 0 shows $COLOUR, not blue"
+touch "$WORK/released"
+wmctrl -i -c "$WINDOW"
+wait_exit
+[[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"
+
+# The window manager's close during the load: the program ends well before the load's
+# bound, its read still hung, and shows nothing on the way.
+rm -f "$WORK/released"
+PANE_W=(224 224 224 224) PANE_H=(170 170 170 170)
+hung_vierro
+pane_centre 2
+drag_onto "$CX" "$CY" "$WORK/hung/stuck.mp4"
+dropped=$(now_ms)
+wmctrl -i -c "$WINDOW"
+EXIT_STATUS=0
+for _ in $(seq 100); do
+  kill -0 "$VIERRO_PID" 2>/dev/null || break
+  [[ $(visible_windows) -ge 2 ]] && fail "a window appeared on the way out"
+  sleep 0.05
+done
+ended=$(now_ms)
+kill -0 "$VIERRO_PID" 2>/dev/null && fail "the close during the hung load did not end the program"
+wait "$VIERRO_PID" || EXIT_STATUS=$?
+VIERRO_PID=""
+[[ $EXIT_STATUS -eq 0 ]] || fail "closing during the hung load: exit status $EXIT_STATUS"
+echo "closed during the hung load: ended $((ended - dropped)) ms after the drop's end"
+((ended - dropped < 8000)) || fail "the program waited for the load's bound before it ended"
+[[ -z "$(ls -A "$HOME")" ]] || fail "the program wrote into HOME: $(ls -A "$HOME")"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Without a session bus (ssh -X, startx, a session without D-Bus) and with dbus-launch
+# installed: the program starts no bus of its own, nor any process that outlives it,
+# and writes nothing under HOME, through a start, the About box's link and the end. The
+# link still opens the desktop's handler, which needs no bus.
+source "$(dirname "$0")/lib.sh"
+: "${HOMEPAGE:?the address the About box links to}"
+command -v dbus-launch >/dev/null || fail "dbus-launch is not installed (Debian's dbus-x11)"
+
+make_recording_desktop
+# The processes the program may have started, which inherit its HOME: but for the
+# test's own, and the dead ones no parent has reaped yet.
+processes() {
+  local status state ppid
+  for proc in /proc/[0-9]*; do
+    status=$(cat "$proc/stat" 2>/dev/null) || continue
+    read -r state ppid _ <<<"${status##*) }"
+    [[ $state != Z && $ppid != $$ && ${proc#/proc/} != $$ ]] || continue
+    if tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -qxF "HOME=$WORK/home"; then
+      echo "${proc#/proc/} $(cat "$proc/comm" 2>/dev/null)"
+    fi
+  done | sort
+}
+processes >"$WORK/before"
+
+start_vierro -u DBUS_SESSION_BUS_ADDRESS "${DESKTOP_ENV[@]}"
+open_window_menu window-menu
+xdotool key Up Return # the About entry is the menu's last
+ABOUT=$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')
+[[ -n "$ABOUT" ]] || fail "the About box did not open"
+sleep 0.5
+window_geometry "$ABOUT"
+xdotool mousemove $((WX + 80)) $((WY + 71)) click 1
+for _ in $(seq 50); do [[ -s "$RECORD" ]] && break; sleep 0.1; done
+[[ "$(cat "$RECORD" 2>/dev/null)" == "$HOMEPAGE" ]] || fail "the handler got '$(cat "$RECORD" 2>/dev/null)'"
+xdotool key Escape
+sleep 0.5
+xdotool key alt+F4
+wait_exit
+[[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"
+
+sleep 0.5
+processes >"$WORK/after"
+left=$(comm -13 "$WORK/before" "$WORK/after")
+[[ -z "$left" ]] || fail "processes outlived the program: $left"
+[[ -z "$(ls -A "$HOME")" ]] || fail "the program wrote into HOME: $(find "$HOME")"
