@@ -6,6 +6,8 @@
 
 namespace {
 
+using win32host::HostDialog;
+
 class NoHost final : public win32host::HostDriver {
 public:
     POINT CursorPos() override { return {}; }
@@ -15,6 +17,9 @@ public:
     void DeliveriesEnded() override {}
     LRESULT DefaultProcessing(HWND, UINT, WPARAM, LPARAM) override { return 0; }
     void TrackSystemMenu(HWND, POINT) override {}
+    HostDialog CreateDialogWindow(const DialogTemplate&, HWND) override { return {}; }
+    HWND CreateBuiltinControl(HWND, const DialogItemTemplate&, const RECT&) override { return nullptr; }
+    void RunModalLoop(HWND) override {}
 };
 
 win32host::HostDriver*& Installed()

@@ -6,7 +6,7 @@
 // qthost/program_start.h and host_api.h. Platform code only.
 #pragma once
 
-#include "win32/wintypes.h"
+#include "win32/dlgtemplate.h"
 
 #include <functional>
 #include <string>
@@ -32,6 +32,9 @@ public:
     virtual void Move(POINT to) = 0;
     // A top-level window's size is its outer size, frame included.
     virtual void Resize(SIZE size) = 0;
+    // A dialog's client area as its template gives it, before it is first shown; one the
+    // user may not resize keeps that size.
+    virtual void SizeClientArea(SIZE size, bool userResizable) = 0;
     virtual RECT WindowRect() const = 0; // on the screen
     virtual SIZE ClientSize() const = 0;
     virtual POINT ToScreen(POINT client) const = 0;
@@ -45,6 +48,13 @@ public:
     virtual void IconsChanged(const HICON (&icons)[2]) = 0;
     // Ends the modal loop the window's dialog runs in, if it runs in one.
     virtual void QuitModalLoop() = 0;
+};
+
+// A dialog's window as the host made it from the template: its font, the template's
+// face or the one that stands in for it, and with it the dialog units.
+struct HostDialog {
+    HWND hwnd = nullptr;
+    HFONT font = nullptr;
 };
 
 // The host as a whole.
@@ -62,6 +72,13 @@ public:
     // the host's own event goes back to it; drawing, the system menu, the cursor.
     virtual LRESULT DefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual void TrackSystemMenu(HWND hwnd, POINT screenPoint) = 0;
+
+    // The dialog's window, with no controls yet and not placed (dialog_builder.h).
+    virtual HostDialog CreateDialogWindow(const DialogTemplate& tmpl, HWND owner) = 0;
+    // One built-in control (BUTTON, STATIC) of the dialog; nullptr for another class.
+    virtual HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels) = 0;
+    // The event loop, nested, until the dialog's host half is told QuitModalLoop.
+    virtual void RunModalLoop(HWND dialog) = 0;
 
 protected:
     ~HostDriver() = default;

@@ -4,6 +4,7 @@
 #include "framework/occ.h"
 
 #include "framework/afxwin.h"
+#include "qthost/host_api.h"
 
 #include <memory>
 

@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QPainter>
 
+#include <cstdlib>
+
 using namespace win32host;
 
 namespace {
@@ -166,6 +168,11 @@ HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const REC
     PlaceChildWidget(widget, pixels, item.style);
     HWND hwnd = CreateHostWindow(widget, className, proc, dialog, item.id, item.style, item.exStyle);
     WindowOf(hwnd)->text = item.text;
+    // An icon static names its icon in the program's resources by number: "#128".
+    if ((item.style & SS_TYPEMASK) == SS_ICON && className == "Static" && item.text.starts_with("#"))
+        WindowOf(hwnd)->icons[1] =
+            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(static_cast<WORD>(std::atoi(item.text.c_str() + 1))),
+                       IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED);
     if (className == "Button") {
         ApplyButtonText(hwnd);
         if (auto* button = qobject_cast<QAbstractButton*>(widget))

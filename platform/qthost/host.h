@@ -59,6 +59,7 @@ public:
     void SetTopmost(bool topmost) override;
     void Move(POINT to) override;
     void Resize(SIZE size) override;
+    void SizeClientArea(SIZE size, bool userResizable) override;
     RECT WindowRect() const override;
     SIZE ClientSize() const override;
     POINT ToScreen(POINT client) const override;
@@ -152,8 +153,11 @@ LRESULT QtDefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Makes the Qt host the message core's; done once Qt's application object is there.
 void InstallQtHost();
 
-// Creates one built-in control (BUTTON, STATIC) as a child of the dialog.
+// The host's parts of the dialog manager (HostDriver): a dialog's window from its
+// template, one built-in control (BUTTON, STATIC) as a child of the dialog, the modal loop.
+HostDialog CreateQtDialogWindow(const DialogTemplate& tmpl, HWND owner);
 HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels);
+void RunQtModalLoop(HWND dialog);
 
 // The menu kit's hand in drawing the window menu: it sees each popup before it shows.
 void SetMenuPopupHook(std::function<void(QMenu*)> hook);

@@ -46,6 +46,18 @@ public:
     }
 
     void TrackSystemMenu(HWND hwnd, POINT screenPoint) override { ::TrackSystemMenu(hwnd, screenPoint); }
+
+    win32host::HostDialog CreateDialogWindow(const DialogTemplate& tmpl, HWND owner) override
+    {
+        return win32host::CreateQtDialogWindow(tmpl, owner);
+    }
+
+    HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels) override
+    {
+        return win32host::CreateBuiltinControl(dialog, item, pixels);
+    }
+
+    void RunModalLoop(HWND dialog) override { win32host::RunQtModalLoop(dialog); }
 };
 
 } // namespace

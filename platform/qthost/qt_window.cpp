@@ -117,6 +117,14 @@ void QtWindow::Resize(SIZE size)
     }
 }
 
+void QtWindow::SizeClientArea(SIZE size, bool userResizable)
+{
+    if (userResizable)
+        widget->resize(size.cx, size.cy);
+    else
+        widget->setFixedSize(size.cx, size.cy);
+}
+
 void QtWindow::ApplyOuterSize()
 {
     if (!outerSize.isValid())

@@ -46,6 +46,7 @@ public:
         m_size = size;
         Ask(m_name + " sized " + std::to_string(size.cx) + "x" + std::to_string(size.cy));
     }
+    void SizeClientArea(SIZE size, bool) override { Resize(size); }
     RECT WindowRect() const override { return {0, 0, m_size.cx, m_size.cy}; }
     SIZE ClientSize() const override { return m_size; }
     POINT ToScreen(POINT client) const override { return client; }
