@@ -2,6 +2,7 @@
 // platform for the messages the program sends or receives. What needs the window
 // system (a message that came from the host's own event, drawing, the cursor, moving
 // the window) is the host's default processing.
+#include "core/system_menu.h"
 #include "core/textbuffer.h"
 #include "core/window.h"
 
@@ -25,7 +26,7 @@ LRESULT SystemCommand(HWND hwnd, const Window& window, UINT msg, WPARAM command,
     case SC_KEYMENU: {
         POINT at{0, 0};
         ClientToScreen(hwnd, &at);
-        Driver().TrackSystemMenu(hwnd, at);
+        TrackSystemMenu(hwnd, at);
         break;
     }
     default:
@@ -76,7 +77,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 at = {0, 0};
                 ClientToScreen(hwnd, &at);
             }
-            Driver().TrackSystemMenu(hwnd, at);
+            TrackSystemMenu(hwnd, at);
         }
         return 0;
 

@@ -16,7 +16,11 @@ public:
     void PostToQueue(std::function<void()> work) override { work(); }
     void DeliveriesEnded() override {}
     LRESULT DefaultProcessing(HWND, UINT, WPARAM, LPARAM) override { return 0; }
-    void TrackSystemMenu(HWND, POINT) override {}
+    std::optional<UINT_PTR> ShowPopupMenu(HWND, const std::vector<win32host::PopupMenuEntry>&, POINT,
+                                          const std::optional<win32host::PopupMenuLook>&) override
+    {
+        return std::nullopt;
+    }
     HostDialog CreateDialogWindow(const DialogTemplate&, HWND) override { return {}; }
     HWND CreateBuiltinControl(HWND, const DialogItemTemplate&, const RECT&) override { return nullptr; }
     void RunModalLoop(HWND) override {}

@@ -6,10 +6,13 @@
 // qthost/program_start.h and host_api.h. Platform code only.
 #pragma once
 
+#include "core/system_menu.h"
 #include "win32/dlgtemplate.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace win32host {
 
@@ -71,7 +74,10 @@ public:
     // The default processing that needs the window system: a message that came from
     // the host's own event goes back to it; drawing, the system menu, the cursor.
     virtual LRESULT DefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
-    virtual void TrackSystemMenu(HWND hwnd, POINT screenPoint) = 0;
+    // Shows a popup menu of the window at a screen point until an entry is chosen
+    // (its id) or the menu is dismissed (nothing).
+    virtual std::optional<UINT_PTR> ShowPopupMenu(HWND hwnd, const std::vector<PopupMenuEntry>& entries,
+                                                  POINT screenPoint, const std::optional<PopupMenuLook>& look) = 0;
 
     // The dialog's window, with no controls yet and not placed (dialog_builder.h).
     virtual HostDialog CreateDialogWindow(const DialogTemplate& tmpl, HWND owner) = 0;

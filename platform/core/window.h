@@ -50,6 +50,7 @@ struct Window {
     std::vector<HWND> related;
     HFONT font = nullptr;
     HICON icons[2] = {};
+    HMENU systemMenu = nullptr;     // made when first asked for (system_menu.cpp)
     std::map<UINT_PTR, int> timers; // timer id -> the host's id
     DialogState dialog;
     CWnd* frameworkWindow = nullptr;     // the framework's object attached to the window

@@ -17,10 +17,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-class QMenu;
 class QEventLoop;
 
 namespace win32host {
@@ -48,7 +48,6 @@ public:
     // can follow when the window manager reports its frame later.
     QSize outerSize;
     HFONT ownedFont = nullptr; // a dialog's font, made from its template
-    HMENU systemMenu = nullptr;
     QEventLoop* modalLoop = nullptr;
 
     bool IsVisible() const override;
@@ -120,18 +119,6 @@ struct Brush {
     bool null = false;
 };
 
-struct MenuItem {
-    UINT flags;
-    UINT_PTR id;
-    std::string text;
-};
-
-struct Menu {
-    using Handle = HMENU;
-    static constexpr HandleKind kKind = HandleKind::Menu;
-    std::vector<MenuItem> items;
-};
-
 // The Qt half of a window; nullptr for a null, stale or foreign handle.
 inline QtWindow* QtWindowOf(HWND hwnd)
 {
@@ -159,8 +146,9 @@ HostDialog CreateQtDialogWindow(const DialogTemplate& tmpl, HWND owner);
 HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels);
 void RunQtModalLoop(HWND dialog);
 
-// The menu kit's hand in drawing the window menu: it sees each popup before it shows.
-void SetMenuPopupHook(std::function<void(QMenu*)> hook);
+// The window menu's popup (HostDriver::ShowPopupMenu).
+std::optional<UINT_PTR> ShowQtPopupMenu(HWND hwnd, const std::vector<PopupMenuEntry>& entries, POINT screenPoint,
+                                        const std::optional<PopupMenuLook>& look);
 
 // Makes an icon the program owns until DestroyIcon, or until it ends.
 HICON AdoptIcon(Icon icon);

@@ -45,7 +45,12 @@ public:
         return win32host::QtDefaultProcessing(hwnd, msg, wParam, lParam);
     }
 
-    void TrackSystemMenu(HWND hwnd, POINT screenPoint) override { ::TrackSystemMenu(hwnd, screenPoint); }
+    std::optional<UINT_PTR> ShowPopupMenu(HWND hwnd, const std::vector<win32host::PopupMenuEntry>& entries,
+                                          POINT screenPoint,
+                                          const std::optional<win32host::PopupMenuLook>& look) override
+    {
+        return win32host::ShowQtPopupMenu(hwnd, entries, screenPoint, look);
+    }
 
     win32host::HostDialog CreateDialogWindow(const DialogTemplate& tmpl, HWND owner) override
     {

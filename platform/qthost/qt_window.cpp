@@ -46,7 +46,6 @@ QtWindow::~QtWindow()
     widget->removeEventFilter(m_translator.get());
     if (m_ownsWidget)
         delete widget;
-    RemoveHandle<Menu>(systemMenu);
     RemoveHandle<Font>(ownedFont);
 }
 

@@ -236,8 +236,6 @@ BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
 int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position);
 int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT flags);
-// Shows the window menu at a screen point and sends WM_SYSCOMMAND for the chosen entry.
-void TrackSystemMenu(HWND hwnd, POINT screenPoint);
 
 // Icons from the program's resources.
 HICON LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
