@@ -1,5 +1,5 @@
 // The host the core was given, and the one it has without: nothing to show, no event
-// loop, so posted work runs at once.
+// loop, so posted work runs at once and a wait looks once.
 #include "core/host_driver.h"
 
 #include "win32/winuser.h"
@@ -24,6 +24,17 @@ public:
     HostDialog CreateDialogWindow(const DialogTemplate&, HWND) override { return {}; }
     HWND CreateBuiltinControl(HWND, const DialogItemTemplate&, const RECT&) override { return nullptr; }
     void RunModalLoop(HWND) override {}
+    HWND CreateControlWindow(QWidget*, HWND, int, DWORD, DWORD, const RECT&) override { return nullptr; }
+    QWidget* WidgetOf(HWND) override { return nullptr; }
+    HWND CreateToolTipWindow(HWND, DWORD) override { return nullptr; }
+    void ShowMessageBoxUnwaited(HWND, const std::string&, const std::string&, UINT) override {}
+    bool WaitWithMessagesHeld(const std::function<bool()>& done, std::chrono::steady_clock::time_point) override
+    {
+        return done();
+    }
+    void DeliverInTurn(std::function<void()> work) override { work(); }
+    int RunEventLoop() override { return 0; }
+    void SetApplicationName(const std::string&) override {}
 };
 
 win32host::HostDriver*& Installed()
@@ -32,9 +43,22 @@ win32host::HostDriver*& Installed()
     return driver;
 }
 
+win32host::HostStarter& Starter()
+{
+    static win32host::HostStarter starter = nullptr;
+    return starter;
+}
+
 } // namespace
 
 namespace win32host {
+
+void InstallHostStarter(HostStarter starter) { Starter() = starter; }
+
+std::unique_ptr<HostSession> StartHost(const char* argv0, const std::string& program)
+{
+    return Starter() ? Starter()(argv0, program) : nullptr;
+}
 
 void InstallHostDriver(HostDriver* driver) { Installed() = driver; }
 

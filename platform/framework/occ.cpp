@@ -3,8 +3,8 @@
 // typed arguments and the dispatch exceptions of a failed call.
 #include "framework/occ.h"
 
+#include "core/window.h"
 #include "framework/afxwin.h"
-#include "qthost/host_api.h"
 
 #include <memory>
 
@@ -25,6 +25,8 @@ public:
     ~COleControlSite() override { m_control->SetClientSite(nullptr); }
 
     COleControl* Control() const { return m_control.get(); }
+
+    HWND ControlWindow() const override { return m_hWnd; }
 
     void FireEvent(DISPID dispid, const DISPPARAMS& params) override
     {
@@ -47,10 +49,11 @@ HWND CreateHostedControl(HWND parent, const std::string& clsid, int id, DWORD st
 {
     if (!g_containerEnabled || !win32host::IsLive(parent))
         return nullptr;
-    std::unique_ptr<COleControl> control = AfxCreateControl(clsid, win32host::WidgetOf(parent));
+    std::unique_ptr<COleControl> control = AfxCreateControl(clsid, win32host::Driver().WidgetOf(parent));
     if (!control)
         return nullptr;
-    HWND hwnd = win32host::CreateControlWindow(control->GetControlWidget(), parent, id, style, exStyle, pixels);
+    HWND hwnd =
+        win32host::Driver().CreateControlWindow(control->GetControlWidget(), parent, id, style, exStyle, pixels);
     if (savedState)
         control->LoadSavedState(*savedState);
     win32host::WindowOf(hwnd)->controlSite = std::make_unique<COleControlSite>(hwnd, std::move(control));

@@ -13,8 +13,6 @@
 #include "mediactl/softwarevideorenderer.h"
 #include "mediactl/soundlibraries.h"
 #include "mediactl/x11framesurface.h"
-#include "qthost/message_box.h"
-#include "qthost/message_hold.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -390,7 +388,7 @@ void CMediaPlayerCtrl::WaitForLoad(std::chrono::steady_clock::time_point deadlin
     // as they come instead.
     m_waitingForLoad = true;
     m_drainPosted = false;
-    win32host::WaitWithMessagesHeld(
+    win32host::Driver().WaitWithMessagesHeld(
         [this] {
             HandleQueuedEvents();
             return m_load->outcome != Load::Outcome::Pending;
@@ -446,7 +444,10 @@ void CMediaPlayerCtrl::PostDrain()
             if (m_waitingForLoad)
                 DrainEvents();
             else
-                win32host::DeliverInTurn(&m_uiNotices, [this] { DrainEvents(); });
+                win32host::Driver().DeliverInTurn([notices = QPointer(&m_uiNotices), this] {
+                    if (notices)
+                        DrainEvents();
+                });
         },
         Qt::QueuedConnection);
 }
@@ -624,11 +625,8 @@ void CMediaPlayerCtrl::ReportBrokenOff(const std::string& path, const std::strin
         return;
     // Window-modal and not waited for: the other panes and the window's own work go on
     // meanwhile, and nothing runs nested inside the engine's event handling.
-    QMessageBox* box = win32host::MakeMessageBox(QMessageBox::Warning, QApplication::applicationName().toStdString(),
-                                                 "Cannot play \"" + path + "\": " + reason, m_view->window())
-                           .release();
-    QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
-    box->open();
+    win32host::Driver().ShowMessageBoxUnwaited(ControlWindow(), "Cannot play \"" + path + "\": " + reason,
+                                               QApplication::applicationName().toStdString(), MB_ICONEXCLAMATION);
 }
 
 void CMediaPlayerCtrl::ShowEmpty()

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "core/window.h"
-#include "qthost/host_api.h"
 #include "qthost/message_translator.h"
 
 #include <QFont>
@@ -130,6 +129,8 @@ inline QtWindow* QtWindowOf(HWND hwnd)
 HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc, HWND parent, int id,
                       DWORD style, DWORD exStyle, bool ownsWidget = true);
 HWND FromWidget(const QWidget* widget);
+// The window's widget; nullptr for a null, stale or foreign handle.
+QWidget* WidgetOf(HWND hwnd);
 
 // Default processing of a message that came from a Qt event hands the event back to Qt.
 void DeferToQt(HWND hwnd, UINT msg);
@@ -145,6 +146,10 @@ void InstallQtHost();
 HostDialog CreateQtDialogWindow(const DialogTemplate& tmpl, HWND owner);
 HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels);
 void RunQtModalLoop(HWND dialog);
+// The window of a hosted control, around the widget the control made (and owns).
+HWND CreateControlWindow(QWidget* widget, HWND parent, int id, DWORD style, DWORD exStyle, const RECT& pixels);
+// A tooltip window (the tooltips_class32 class) owned by the window.
+HWND CreateToolTipWindow(HWND owner, DWORD style);
 
 // The window menu's popup (HostDriver::ShowPopupMenu).
 std::optional<UINT_PTR> ShowQtPopupMenu(HWND hwnd, const std::vector<PopupMenuEntry>& entries, POINT screenPoint,

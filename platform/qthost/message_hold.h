@@ -6,7 +6,8 @@
 // Qt's input, close and timer events for the program's windows, as copies, and the
 // layer's posted work. Held messages are taken once the waiting handler has returned, so
 // that one the user gave during the wait is not lost to a message box the handler shows.
-// Platform code only; Qt's event filter and event copies.
+// The Qt host's own (the layer asks through HostDriver); Qt's event filter and event
+// copies.
 #pragma once
 
 #include <chrono>
