@@ -13,6 +13,7 @@
 #include "mediactl/softwarevideorenderer.h"
 #include "mediactl/soundlibraries.h"
 #include "mediactl/x11framesurface.h"
+#include "win32/mediaplayer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -42,7 +43,7 @@ constexpr char kRefersToOtherFiles[] = "it is a playlist or refers to other file
 struct MediaPlayerRegistration {
     MediaPlayerRegistration()
     {
-        AfxRegisterControlClass(kMediaPlayerClsid,
+        AfxRegisterControlClass(CLSID_MEDIAPLAYER,
                                 [](QWidget* parent) { return std::make_unique<CMediaPlayerCtrl>(parent); });
     }
 };

@@ -2,6 +2,7 @@
 // flags, its font (a stand-in face for the original platform's) and its dialog units;
 // and the nested event loop of a modal dialog.
 #include "core/dialog_units.h"
+#include "core/window_classes.h"
 #include "qthost/host.h"
 
 #include <QEventLoop>
@@ -66,7 +67,8 @@ HostDialog CreateQtDialogWindow(const DialogTemplate& tmpl, HWND owner)
             widget->setWindowModality(Qt::ApplicationModal);
         }
     }
-    HWND dialog = CreateHostWindow(widget, "#32770", DialogClassProc, owner, 0, tmpl.style & ~WS_VISIBLE, tmpl.exStyle);
+    HWND dialog =
+        CreateHostWindow(widget, kDialogClass, DialogClassProc, owner, 0, tmpl.style & ~WS_VISIBLE, tmpl.exStyle);
     widget->setMouseTracking(true);
     widget->setAcceptDrops(tmpl.exStyle & WS_EX_ACCEPTFILES);
     if (tmpl.exStyle & WS_EX_TOPMOST)
