@@ -77,8 +77,8 @@ public:
     virtual void PostToQueue(std::function<void()> work) = 0;
     // No message is being delivered any more: the host may take what it held back.
     virtual void DeliveriesEnded() = 0;
-    // The default processing that needs the window system: a message that came from
-    // the host's own event goes back to it; drawing, the system menu, the cursor.
+    // The default processing that needs the window system: drawing, the cursor, moving
+    // the window. (A message that came from the host's own event has gone back to it.)
     virtual LRESULT DefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     // Shows a popup menu of the window at a screen point until an entry is chosen
     // (its id) or the menu is dismissed (nothing).

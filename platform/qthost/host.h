@@ -132,10 +132,6 @@ HWND FromWidget(const QWidget* widget);
 // The window's widget; nullptr for a null, stale or foreign handle.
 QWidget* WidgetOf(HWND hwnd);
 
-// Default processing of a message that came from a Qt event hands the event back to Qt.
-void DeferToQt(HWND hwnd, UINT msg);
-bool InPaintEvent(HWND hwnd);
-
 // The host's part of DefWindowProcA: what needs the widget or Qt's drawing.
 LRESULT QtDefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Makes the Qt host the message core's; done once Qt's application object is there.
