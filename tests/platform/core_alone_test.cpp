@@ -1,5 +1,5 @@
 // The message core on its own, with a host of the test's that writes down what it is
-// asked: this program links the core and nothing of Qt (core_links_no_qt checks it). It
+// asked: this program links the core and nothing of Qt (core.LinksNoQt checks it). It
 // shows the core's side of the border: the state is the core's, and the host is asked
 // only to show, move, time and retitle, in the order the calls make.
 #include "core/window.h"
