@@ -40,10 +40,10 @@
 #include "core/drop.h"
 #include "framework/afxdisp.h"
 #include "menukit/newmenu.h"
+#include "message_boxes.h"
 #include "playerwall/quadplayerdlg.h"
 #include "qthost/host.h"
 #include "res/resource.h"
-#include "tests/support/message_boxes.h"
 
 #include <QApplication>
 #include <QCursor>

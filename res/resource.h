@@ -25,4 +25,4 @@
 #define IDC_PANE3 2003
 
 // The class id that the main template names for its four media panes.
-#define CLSID_MEDIAPLAYER "{22D6F312-B0F6-11D0-94AB-0080C74C7E95}"
+#include "win32/mediaplayer.h"

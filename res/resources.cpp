@@ -1,9 +1,9 @@
 // The program's resource module, registered before anything runs.
 #include "res/resources.h"
 
-#include "mediactl/mediaplayerstate.h"
 #include "res/build_settings.h"
 #include "res/resource.h"
+#include "win32/mediaplayer.h"
 
 std::vector<DialogInitEntry> MainDialogInit()
 {

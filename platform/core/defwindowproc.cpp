@@ -1,13 +1,23 @@
 // The default processing every window gets: what DefWindowProc does on the original
-// platform for the messages the program sends or receives. What needs the window
-// system (a message that came from the host's own event, drawing, the cursor, moving
-// the window) is the host's default processing.
+// platform for the messages the program sends or receives. A message that came from the
+// host's own event hands it back; what else needs the window system (drawing, the
+// cursor, moving the window) is the host's default processing.
+#include "core/system_menu.h"
 #include "core/textbuffer.h"
 #include "core/window.h"
 
 using namespace win32host;
 
 namespace {
+
+// What needs the window system: a message made from a host event hands the event back;
+// the host does the rest.
+LRESULT HostDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (HandBackHostEvent(hwnd, msg))
+        return 0;
+    return Driver().DefaultProcessing(hwnd, msg, wParam, lParam);
+}
 
 LRESULT SystemCommand(HWND hwnd, const Window& window, UINT msg, WPARAM command, LPARAM lParam)
 {
@@ -25,11 +35,11 @@ LRESULT SystemCommand(HWND hwnd, const Window& window, UINT msg, WPARAM command,
     case SC_KEYMENU: {
         POINT at{0, 0};
         ClientToScreen(hwnd, &at);
-        Driver().TrackSystemMenu(hwnd, at);
+        TrackSystemMenu(hwnd, at);
         break;
     }
     default:
-        return Driver().DefaultProcessing(hwnd, msg, command, lParam);
+        return HostDefault(hwnd, msg, command, lParam);
     }
     return 0;
 }
@@ -49,7 +59,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessageA(TopLevelOf(hwnd), WM_HELP, 0, 0);
             return 0;
         }
-        return Driver().DefaultProcessing(hwnd, msg, wParam, lParam);
+        return HostDefault(hwnd, msg, wParam, lParam);
 
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4) {
@@ -65,7 +75,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(0xFFFF, 0xFFFF));
             return 0;
         }
-        return Driver().DefaultProcessing(hwnd, msg, wParam, lParam);
+        return HostDefault(hwnd, msg, wParam, lParam);
 
     case WM_CONTEXTMENU:
         if (child && parent)
@@ -76,7 +86,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 at = {0, 0};
                 ClientToScreen(hwnd, &at);
             }
-            Driver().TrackSystemMenu(hwnd, at);
+            TrackSystemMenu(hwnd, at);
         }
         return 0;
 
@@ -84,7 +94,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // The parent may set the cursor for its children; otherwise the class cursor.
         if (child && parent && SendMessageA(parent, WM_SETCURSOR, wParam, lParam))
             return TRUE;
-        return Driver().DefaultProcessing(hwnd, msg, wParam, lParam);
+        return HostDefault(hwnd, msg, wParam, lParam);
 
     case WM_SYSCOMMAND:
         return SystemCommand(hwnd, *window, msg, wParam, lParam);
@@ -140,6 +150,6 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
 
     default:
-        return Driver().DefaultProcessing(hwnd, msg, wParam, lParam);
+        return HostDefault(hwnd, msg, wParam, lParam);
     }
 }

@@ -3,6 +3,7 @@
 // Escape) that IsDialogMessage gives. The dialog is built by the host (dialog_builder).
 #include "core/dialog_units.h"
 #include "core/window.h"
+#include "core/window_classes.h"
 
 using namespace win32host;
 
@@ -11,14 +12,14 @@ namespace {
 bool IsPushButton(const Window& window)
 {
     DWORD type = window.style & BS_TYPEMASK;
-    return window.className == "Button" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+    return window.className == kButtonClass && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
 }
 
 HWND DefaultButton(HWND dialog)
 {
     for (HWND child : ChildrenOf(dialog)) {
         const Window* button = WindowOf(child);
-        if (button->className == "Button" && (button->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+        if (button->className == kButtonClass && (button->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             return child;
     }
     return GetDlgItem(dialog, IDOK);

@@ -1,10 +1,12 @@
 // The host the core was given, and the one it has without: nothing to show, no event
-// loop, so posted work runs at once.
+// loop, so posted work runs at once and a wait looks once.
 #include "core/host_driver.h"
 
 #include "win32/winuser.h"
 
 namespace {
+
+using win32host::HostDialog;
 
 class NoHost final : public win32host::HostDriver {
 public:
@@ -14,7 +16,26 @@ public:
     void PostToQueue(std::function<void()> work) override { work(); }
     void DeliveriesEnded() override {}
     LRESULT DefaultProcessing(HWND, UINT, WPARAM, LPARAM) override { return 0; }
-    void TrackSystemMenu(HWND, POINT) override {}
+    std::optional<UINT_PTR> ShowPopupMenu(HWND, const std::vector<win32host::PopupMenuEntry>&, POINT,
+                                          const std::optional<win32host::PopupMenuLook>&) override
+    {
+        return std::nullopt;
+    }
+    HostDialog CreateDialogWindow(const DialogTemplate&, HWND) override { return {}; }
+    HWND CreateBuiltinControl(HWND, const DialogItemTemplate&, const RECT&) override { return nullptr; }
+    void RunModalLoop(HWND) override {}
+    HWND CreateControlWindow(QWidget*, HWND, int, DWORD, DWORD, const RECT&) override { return nullptr; }
+    QWidget* WidgetOf(HWND) override { return nullptr; }
+    HWND CreateToolTipWindow(HWND, DWORD) override { return nullptr; }
+    void ShowMessageBoxUnwaited(HWND, const std::string&, const std::string&, UINT) override {}
+    bool WaitWithMessagesHeld(const std::function<bool()>& done, std::chrono::steady_clock::time_point) override
+    {
+        return done();
+    }
+    bool CloseWaiting() override { return false; }
+    void DeliverInTurn(std::function<void()> work) override { work(); }
+    int RunEventLoop() override { return 0; }
+    void SetApplicationName(const std::string&) override {}
 };
 
 win32host::HostDriver*& Installed()
@@ -23,9 +44,22 @@ win32host::HostDriver*& Installed()
     return driver;
 }
 
+win32host::HostStarter& Starter()
+{
+    static win32host::HostStarter starter = nullptr;
+    return starter;
+}
+
 } // namespace
 
 namespace win32host {
+
+void InstallHostStarter(HostStarter starter) { Starter() = starter; }
+
+std::unique_ptr<HostSession> StartHost(const char* argv0, const std::string& program)
+{
+    return Starter() ? Starter()(argv0, program) : nullptr;
+}
 
 void InstallHostDriver(HostDriver* driver) { Installed() = driver; }
 

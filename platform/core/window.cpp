@@ -39,11 +39,19 @@ std::function<bool(MSG*)>& PreTranslateHook()
     return hook;
 }
 
-// When each delivery under way began, the innermost last.
-std::vector<std::chrono::steady_clock::time_point>& DeliveryMoments()
+// The deliveries under way, the innermost last.
+struct Delivery {
+    HWND hwnd;
+    UINT msg;
+    bool fromHostEvent;
+    bool handedBack;
+    std::chrono::steady_clock::time_point moment;
+};
+
+std::vector<Delivery>& Deliveries()
 {
-    static std::vector<std::chrono::steady_clock::time_point> moments;
-    return moments;
+    static std::vector<Delivery> deliveries;
+    return deliveries;
 }
 
 bool IsTopLevel(const win32host::Window& window) { return !(window.style & WS_CHILD); }
@@ -142,25 +150,77 @@ HWND TopLevelOf(HWND hwnd)
     return hwnd;
 }
 
-ScopedDelivery::ScopedDelivery() { DeliveryMoments().push_back(std::chrono::steady_clock::now()); }
+ScopedDelivery::ScopedDelivery(HWND hwnd, UINT msg, bool fromHostEvent)
+    : m_index(Deliveries().size())
+{
+    Deliveries().push_back({hwnd, msg, fromHostEvent, false, std::chrono::steady_clock::now()});
+}
 
 ScopedDelivery::~ScopedDelivery()
 {
-    DeliveryMoments().pop_back();
-    if (DeliveryMoments().empty())
+    Deliveries().pop_back();
+    if (Deliveries().empty())
         Driver().DeliveriesEnded();
 }
 
-bool DeliveryUnderWay() { return !DeliveryMoments().empty(); }
+bool ScopedDelivery::HandedBack() const { return Deliveries()[m_index].handedBack; }
+
+bool DeliveryUnderWay() { return !Deliveries().empty(); }
+
+namespace {
+
+// One message to the window's procedure, traced and shown to the spy first.
+LRESULT Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool fromHostEvent, bool* handedBack)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window || !window->proc)
+        return 0;
+    WNDPROC proc = window->proc;
+    TraceMessage(hwnd, msg, wParam, lParam);
+    if (Spy())
+        Spy()(hwnd, msg, wParam, lParam);
+    ScopedDelivery delivery(hwnd, msg, fromHostEvent);
+    const LRESULT result = proc(hwnd, msg, wParam, lParam);
+    if (handedBack)
+        *handedBack = delivery.HandedBack();
+    return result;
+}
+
+} // namespace
+
+bool SendHostEventMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    bool handedBack = false;
+    Deliver(hwnd, msg, wParam, lParam, true, &handedBack);
+    return handedBack;
+}
+
+bool HandBackHostEvent(HWND hwnd, UINT msg)
+{
+    for (auto it = Deliveries().rbegin(); it != Deliveries().rend(); ++it)
+        if (it->hwnd == hwnd && it->msg == msg) {
+            it->handedBack = it->fromHostEvent;
+            return it->fromHostEvent;
+        }
+    return false;
+}
+
+bool InHostEvent(HWND hwnd, UINT msg)
+{
+    for (auto it = Deliveries().rbegin(); it != Deliveries().rend(); ++it)
+        if (it->hwnd == hwnd && it->fromHostEvent)
+            return it->msg == msg;
+    return false;
+}
 
 std::chrono::steady_clock::time_point CurrentMessageMoment()
 {
     // Longer than a handler's calls one after another take, shorter than a load.
     constexpr std::chrono::milliseconds kMomentSpan{200};
     const auto now = std::chrono::steady_clock::now();
-    if (DeliveryMoments().empty())
+    if (Deliveries().empty())
         return now;
-    std::chrono::steady_clock::time_point& moment = DeliveryMoments().back();
+    std::chrono::steady_clock::time_point& moment = Deliveries().back().moment;
     if (now - moment > kMomentSpan)
         moment = now;
     return moment;
@@ -172,15 +232,7 @@ using namespace win32host;
 
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    Window* window = WindowOf(hwnd);
-    if (!window || !window->proc)
-        return 0;
-    WNDPROC proc = window->proc;
-    TraceMessage(hwnd, msg, wParam, lParam);
-    if (Spy())
-        Spy()(hwnd, msg, wParam, lParam);
-    ScopedDelivery delivery;
-    return proc(hwnd, msg, wParam, lParam);
+    return Deliver(hwnd, msg, wParam, lParam, false, nullptr);
 }
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -50,6 +50,7 @@ struct Window {
     std::vector<HWND> related;
     HFONT font = nullptr;
     HICON icons[2] = {};
+    HMENU systemMenu = nullptr;     // made when first asked for (system_menu.cpp)
     std::map<UINT_PTR, int> timers; // timer id -> the host's id
     DialogState dialog;
     CWnd* frameworkWindow = nullptr;     // the framework's object attached to the window
@@ -88,16 +89,39 @@ void Post(const MSG& message);
 using MessageSpy = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
 void SetMessageSpy(MessageSpy spy);
 
-// Marks the delivery of one message to a window procedure. When the outermost one ends
-// the host is told: what it held back is taken only from the message loop itself.
+// Marks the delivery of one message to a window procedure: the one record of it, which
+// says when it began and whether it was made from a host event (whose default processing
+// hands the event back to the host). When the outermost one ends the host is told: what
+// it held back is taken only from the message loop itself. A delivery of no message (a
+// control's event) has no window.
 class ScopedDelivery {
 public:
-    ScopedDelivery();
+    ScopedDelivery()
+        : ScopedDelivery(nullptr, 0, false)
+    {
+    }
+    ScopedDelivery(HWND hwnd, UINT msg, bool fromHostEvent);
     ~ScopedDelivery();
     ScopedDelivery(const ScopedDelivery&) = delete;
     ScopedDelivery& operator=(const ScopedDelivery&) = delete;
+
+    // Whether the message's default processing handed its host event back.
+    bool HandedBack() const;
+
+private:
+    std::size_t m_index;
 };
 bool DeliveryUnderWay();
+// Delivers a message made from a host event; true when its default processing handed
+// the event back to the host, which then gives the event its own standard behaviour.
+bool SendHostEventMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Default processing of the message being delivered: if it came from a host event, the
+// event goes back to the host (true). Another message a handler sends meanwhile, to the
+// same window or not, is no part of it.
+bool HandBackHostEvent(HWND hwnd, UINT msg);
+// Whether the window's innermost delivery that came from a host event is of this message
+// (painting is done only inside the host's paint event).
+bool InHostEvent(HWND hwnd, UINT msg);
 // The moment of the message being handled: when its delivery began, so that what a
 // handler does one call after another shares one moment (the four panes' Play in one
 // click starts them together). A handler that has waited (for a load) has its moment

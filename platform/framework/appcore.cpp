@@ -1,9 +1,9 @@
 // The application object and the entry point: the host is started, the pre-translation
 // hook installed, and InitInstance runs; a false result ends the program at once.
+#include "core/host_driver.h"
 #include "core/textbuffer.h"
 #include "core/window.h"
 #include "framework/afxwin.h"
-#include "qthost/program_start.h"
 
 #include <clocale>
 #include <cstdio>
@@ -45,7 +45,7 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return 0; }
 
-int CWinApp::Run() { return win32host::RunHostLoop(); }
+int CWinApp::Run() { return win32host::Driver().RunEventLoop(); }
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
 {
@@ -115,7 +115,7 @@ int AfxWinMain(int argc, char** argv)
 {
     // The program reads no command line: the host sees only the program's name.
     const char* argv0 = argc > 0 && argv[0] ? argv[0] : "vierro";
-    const std::unique_ptr<win32host::HostSession> host = win32host::StartHostForProgram(argv0, ProgramName(argv0));
+    const std::unique_ptr<win32host::HostSession> host = win32host::StartHost(argv0, ProgramName(argv0));
     // libmpv refuses to start under a locale whose decimal point is not '.'.
     std::setlocale(LC_NUMERIC, "C");
 
@@ -127,7 +127,7 @@ int AfxWinMain(int argc, char** argv)
         app->m_pszAppName = app->m_strAppName;
     }
     app->m_hInstance = GetModuleHandleA(nullptr);
-    win32host::SetHostApplicationName(app->m_pszAppName);
+    win32host::Driver().SetApplicationName(app->m_pszAppName);
     win32host::SetPreTranslateHook([](MSG* msg) { return AfxGetApp() && AfxGetApp()->PreTranslateMessage(msg); });
 
     int code;

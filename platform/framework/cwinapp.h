@@ -1,5 +1,5 @@
 // Stands in for the framework's application object and entry point: one global object
-// derived from CWinApp, whose InitInstance the entry point calls after setting up Qt.
+// derived from CWinApp, whose InitInstance the entry point calls after starting the host.
 #pragma once
 
 #include "framework/cwnd.h"

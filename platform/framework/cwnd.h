@@ -21,6 +21,7 @@ class CMenu {
 public:
     HMENU m_hMenu = nullptr;
 
+    // A wrapper for a handle the program does not own, for the length of the message.
     static CMenu* FromHandle(HMENU menu);
     BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCTSTR text = nullptr)
     {

@@ -1,9 +1,10 @@
 // Modal dialogs: DoModal builds the dialog from its template (the control container
 // making the ActiveX controls), disables the owner, runs the nested loop until
 // EndDialog and destroys the window.
+#include "core/dialog_builder.h"
+#include "core/window.h"
 #include "framework/afxwin.h"
 #include "framework/occ.h"
-#include "qthost/host_api.h"
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate)

@@ -3,6 +3,7 @@
 // typed arguments and the dispatch exceptions of a failed call.
 #include "framework/occ.h"
 
+#include "core/window.h"
 #include "framework/afxwin.h"
 
 #include <memory>
@@ -25,6 +26,8 @@ public:
 
     COleControl* Control() const { return m_control.get(); }
 
+    HWND ControlWindow() const override { return m_hWnd; }
+
     void FireEvent(DISPID dispid, const DISPPARAMS& params) override
     {
         CWnd* parent = CWnd::FromHandlePermanent(GetParent(m_hWnd));
@@ -46,10 +49,11 @@ HWND CreateHostedControl(HWND parent, const std::string& clsid, int id, DWORD st
 {
     if (!g_containerEnabled || !win32host::IsLive(parent))
         return nullptr;
-    std::unique_ptr<COleControl> control = AfxCreateControl(clsid, win32host::WidgetOf(parent));
+    std::unique_ptr<COleControl> control = AfxCreateControl(clsid, win32host::Driver().WidgetOf(parent));
     if (!control)
         return nullptr;
-    HWND hwnd = win32host::CreateControlWindow(control->GetControlWidget(), parent, id, style, exStyle, pixels);
+    HWND hwnd =
+        win32host::Driver().CreateControlWindow(control->GetControlWidget(), parent, id, style, exStyle, pixels);
     if (savedState)
         control->LoadSavedState(*savedState);
     win32host::WindowOf(hwnd)->controlSite = std::make_unique<COleControlSite>(hwnd, std::move(control));

@@ -2,8 +2,8 @@
 // templates name, hosts each in a window, and routes their events to the dialog.
 #pragma once
 
+#include "core/dialog_builder.h"
 #include "framework/olecontrol.h"
-#include "qthost/host_api.h"
 
 // The dialog builder's factory for ActiveX items, with the template's saved states.
 win32host::DialogItemFactory AfxDialogControlFactory(const std::vector<DialogInitEntry>* dialogInit);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/dispatch.h"
+#include "win32/wintypes.h"
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,8 @@ class QWidget;
 class IOleControlSite {
 public:
     virtual void FireEvent(DISPID dispid, const DISPPARAMS& params) = 0;
+    // The window the container hosts the control in; none outside a container.
+    virtual HWND ControlWindow() const { return nullptr; }
 
 protected:
     ~IOleControlSite() = default;
@@ -43,6 +46,7 @@ protected:
         if (m_site)
             m_site->FireEvent(dispid, params);
     }
+    HWND ControlWindow() const { return m_site ? m_site->ControlWindow() : nullptr; }
 
 private:
     IOleControlSite* m_site = nullptr;

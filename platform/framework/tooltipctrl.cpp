@@ -1,6 +1,7 @@
 // The tooltip control class over the layer's tooltip window.
 #include "framework/afxcmn.h"
-#include "qthost/host_api.h"
+
+#include "core/host_driver.h"
 
 CToolTipCtrl::~CToolTipCtrl()
 {
@@ -13,7 +14,7 @@ BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)
     if (m_hWnd || !pParentWnd || !::IsWindow(pParentWnd->m_hWnd))
         return FALSE;
     AfxHookWindowCreate(this);
-    return win32host::CreateToolTipWindow(pParentWnd->m_hWnd, dwStyle) != nullptr;
+    return win32host::Driver().CreateToolTipWindow(pParentWnd->m_hWnd, dwStyle) != nullptr;
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, const RECT* lpRectTool, UINT_PTR nIDTool)

@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <exception>
-#include <map>
 #include <memory>
 
 // ---- run-time classes --------------------------------------------------------------
@@ -349,12 +348,8 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 
 CMenu* CMenu::FromHandle(HMENU menu)
 {
-    if (!menu)
-        return nullptr;
-    static std::map<HMENU, CMenu> menus;
-    CMenu& wrapper = menus[menu];
-    wrapper.m_hMenu = menu;
-    return &wrapper;
+    static CTemporaryMap<HMENU, CMenu> wrappers([](CMenu& wrapper, HMENU handle) { wrapper.m_hMenu = handle; });
+    return wrappers.FromHandle(menu);
 }
 
 CDC* CDC::FromHandle(HDC dc)

@@ -1,11 +1,11 @@
 // Stands in for a call of the Media Player control that blocks its caller, as the
 // original control's calls do, without blocking the UI thread: the work runs on a
 // thread of its own while the caller waits with the rest of the program's messages held
-// (qthost/message_hold.h), so that the other panes' frames and the window's repaints go
+// (HostDriver::WaitWithMessagesHeld), so that the other panes' frames and the window's repaints go
 // on. std::thread and a Qt queued call to wake the waiting loop.
 #pragma once
 
-#include "qthost/message_hold.h"
+#include "core/host_driver.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -42,7 +42,7 @@ auto RunInBackgroundWhileWaiting(Work work, std::chrono::steady_clock::time_poin
         std::lock_guard lock(shared->mutex);
         return shared->result.has_value();
     };
-    win32host::WaitWithMessagesHeld(finished, deadline);
+    win32host::Driver().WaitWithMessagesHeld(finished, deadline);
     std::lock_guard lock(shared->mutex);
     shared->waiting = false;
     return std::move(shared->result);

@@ -13,8 +13,7 @@
 #include "mediactl/softwarevideorenderer.h"
 #include "mediactl/soundlibraries.h"
 #include "mediactl/x11framesurface.h"
-#include "qthost/message_box.h"
-#include "qthost/message_hold.h"
+#include "win32/mediaplayer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -44,7 +43,7 @@ constexpr char kRefersToOtherFiles[] = "it is a playlist or refers to other file
 struct MediaPlayerRegistration {
     MediaPlayerRegistration()
     {
-        AfxRegisterControlClass(kMediaPlayerClsid,
+        AfxRegisterControlClass(CLSID_MEDIAPLAYER,
                                 [](QWidget* parent) { return std::make_unique<CMediaPlayerCtrl>(parent); });
     }
 };
@@ -392,7 +391,7 @@ bool CMediaPlayerCtrl::StartEngine(std::chrono::steady_clock::time_point deadlin
 
 std::string CMediaPlayerCtrl::UnansweredWait(const std::string& reason)
 {
-    return win32host::CloseWaiting() ? "the window was closed while it loaded" : reason;
+    return win32host::Driver().CloseWaiting() ? "the window was closed while it loaded" : reason;
 }
 
 void CMediaPlayerCtrl::LetEngineGo()
@@ -413,7 +412,7 @@ void CMediaPlayerCtrl::WaitForLoad(std::chrono::steady_clock::time_point deadlin
     // as they come instead.
     m_waitingForLoad = true;
     m_drainPosted = false;
-    win32host::WaitWithMessagesHeld(
+    win32host::Driver().WaitWithMessagesHeld(
         [this] {
             HandleQueuedEvents();
             return m_load->outcome != Load::Outcome::Pending;
@@ -469,7 +468,10 @@ void CMediaPlayerCtrl::PostDrain()
             if (m_waitingForLoad)
                 DrainEvents();
             else
-                win32host::DeliverInTurn(&m_uiNotices, [this] { DrainEvents(); });
+                win32host::Driver().DeliverInTurn([notices = QPointer(&m_uiNotices), this] {
+                    if (notices)
+                        DrainEvents();
+                });
         },
         Qt::QueuedConnection);
 }
@@ -650,11 +652,8 @@ void CMediaPlayerCtrl::ReportBrokenOff(const std::string& path, const std::strin
         return;
     // Window-modal and not waited for: the other panes and the window's own work go on
     // meanwhile, and nothing runs nested inside the engine's event handling.
-    QMessageBox* box = win32host::MakeMessageBox(QMessageBox::Warning, QApplication::applicationName().toStdString(),
-                                                 "Cannot play \"" + path + "\": " + reason, m_view->window())
-                           .release();
-    QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
-    box->open();
+    win32host::Driver().ShowMessageBoxUnwaited(ControlWindow(), "Cannot play \"" + path + "\": " + reason,
+                                               QApplication::applicationName().toStdString(), MB_ICONEXCLAMATION);
 }
 
 void CMediaPlayerCtrl::ShowEmpty()

@@ -25,8 +25,6 @@
 
 class FrameSurface;
 
-inline constexpr char kMediaPlayerClsid[] = "{22D6F312-B0F6-11D0-94AB-0080C74C7E95}";
-
 // How long setting FileName may take before the load counts as failed. Local files open
 // in tens of milliseconds, but a disk spinning up or a network mount takes seconds; the
 // other panes play and the window paints meanwhile. A close of the window ends the wait.

@@ -8,8 +8,8 @@
 std::span<const MediaPlayerMember> MediaPlayerMembers()
 {
     using Ctrl = CMediaPlayerCtrl;
-    using State = MediaPlayerState;
-    static constexpr MediaPlayerMember kMembers[] = {
+    // The saved state says which of the properties it keeps.
+    static const MediaPlayerMember kMembers[] = {
         {.dispid = kDispidPlay, .type = VT_EMPTY, .call = &Ctrl::Play},
         {.dispid = kDispidPause, .type = VT_EMPTY, .call = &Ctrl::Pause},
         {.dispid = kDispidStop, .type = VT_EMPTY, .call = &Ctrl::Stop},
@@ -19,32 +19,32 @@ std::span<const MediaPlayerMember> MediaPlayerMembers()
          .type = VT_BOOL,
          .get = &Ctrl::GetMute,
          .put = &Ctrl::PutMute,
-         .stateFlag = &State::mute},
+         .stateFlag = MediaPlayerStateFlag(kDispidMute)},
         {.dispid = kDispidAutoSize,
          .type = VT_BOOL,
          .get = &Ctrl::GetFlag,
          .put = &Ctrl::PutLayoutFlag,
-         .stateFlag = &State::autoSize},
+         .stateFlag = MediaPlayerStateFlag(kDispidAutoSize)},
         {.dispid = kDispidShowControls,
          .type = VT_BOOL,
          .get = &Ctrl::GetFlag,
          .put = &Ctrl::PutLayoutFlag,
-         .stateFlag = &State::showControls},
+         .stateFlag = MediaPlayerStateFlag(kDispidShowControls)},
         {.dispid = kDispidShowPositionControls,
          .type = VT_BOOL,
          .get = &Ctrl::GetFlag,
          .put = &Ctrl::PutLayoutFlag,
-         .stateFlag = &State::showPositionControls},
+         .stateFlag = MediaPlayerStateFlag(kDispidShowPositionControls)},
         {.dispid = kDispidShowDisplay,
          .type = VT_BOOL,
          .get = &Ctrl::GetFlag,
          .put = &Ctrl::PutLayoutFlag,
-         .stateFlag = &State::showDisplay},
+         .stateFlag = MediaPlayerStateFlag(kDispidShowDisplay)},
         {.dispid = kDispidShowStatusBar,
          .type = VT_BOOL,
          .get = &Ctrl::GetFlag,
          .put = &Ctrl::PutLayoutFlag,
-         .stateFlag = &State::showStatusBar},
+         .stateFlag = MediaPlayerStateFlag(kDispidShowStatusBar)},
     };
     return kMembers;
 }

@@ -1,6 +1,6 @@
-// The Media Player control's dispatch members, one table for the control's Invoke and for
-// its saved state: each member's id, its type and how it is reached. Plain C++: the
-// accessors name the control's own functions, which the table's source sees.
+// The Media Player control's dispatch members, one table for the control's Invoke: each
+// member's id, its type, how it is reached and where the saved state keeps it. Plain C++:
+// the accessors name the control's own functions, which the table's source sees.
 #pragma once
 
 #include "mediactl/mediaplayerdispids.h"

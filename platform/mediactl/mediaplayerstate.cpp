@@ -1,9 +1,26 @@
-// The Media Player control's saved-state block (plain C++).
+// The Media Player control's saved-state block: its codec and the table of the flags it
+// carries, with no more of the control (plain C++).
 #include "mediactl/mediaplayerstate.h"
 
-#include "mediactl/mediaplayermembers.h"
+#include "mediactl/mediaplayerdispids.h"
 
 namespace {
+
+struct SavedFlag {
+    DISPID dispid;
+    bool MediaPlayerState::*flag;
+};
+
+// The flags the block carries, in the order it carries them.
+constexpr SavedFlag kSavedFlags[] = {
+    {kDispidMute, &MediaPlayerState::mute},
+    {kDispidAutoSize, &MediaPlayerState::autoSize},
+    {kDispidShowControls, &MediaPlayerState::showControls},
+    {kDispidShowPositionControls, &MediaPlayerState::showPositionControls},
+    {kDispidShowDisplay, &MediaPlayerState::showDisplay},
+    {kDispidShowStatusBar, &MediaPlayerState::showStatusBar},
+};
+
 constexpr std::size_t kWordBytes = 4;
 constexpr std::size_t kHeaderWords = 4;
 
@@ -31,14 +48,20 @@ std::vector<std::uint8_t> EncodeMediaPlayerState(const MediaPlayerState& state)
     PutWord(bytes, 2, state.extentCx);
     PutWord(bytes, 3, state.extentCy);
     std::size_t word = kHeaderWords;
-    for (const MediaPlayerMember& member : MediaPlayerMembers()) {
-        if (!member.stateFlag)
-            continue;
-        PutWord(bytes, word++, member.dispid);
-        PutWord(bytes, word++, state.*member.stateFlag ? 1 : 0);
+    for (const SavedFlag& saved : kSavedFlags) {
+        PutWord(bytes, word++, saved.dispid);
+        PutWord(bytes, word++, state.*saved.flag ? 1 : 0);
     }
     // The terminating record { 0, 0 } and the padding are already zero.
     return bytes;
+}
+
+bool MediaPlayerState::*MediaPlayerStateFlag(DISPID dispid)
+{
+    for (const SavedFlag& saved : kSavedFlags)
+        if (saved.dispid == dispid)
+            return saved.flag;
+    return nullptr;
 }
 
 MediaPlayerState DecodeMediaPlayerState(const std::vector<std::uint8_t>& bytes)
@@ -55,9 +78,8 @@ MediaPlayerState DecodeMediaPlayerState(const std::vector<std::uint8_t>& bytes)
         const DISPID dispid = GetWord(bytes, word);
         if (dispid == 0)
             break;
-        const MediaPlayerMember* member = FindMediaPlayerMember(dispid);
-        if (member && member->stateFlag)
-            state.*member->stateFlag = GetWord(bytes, word + 1) != 0;
+        if (bool MediaPlayerState::*flag = MediaPlayerStateFlag(dispid))
+            state.*flag = GetWord(bytes, word + 1) != 0;
     }
     return state;
 }

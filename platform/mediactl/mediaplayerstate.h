@@ -1,26 +1,9 @@
-// Stands in for the Media Player control's persisted properties: the 340-byte block a
-// dialog template carries for it. Words 0..3 are little-endian int32: 0, 1, then the
-// control's extent (cx, cy) in 0.01 mm. Our own part follows: records { int32 dispid;
-// int32 value } for the boolean properties the member table keeps in this state, ended
-// by dispid 0, zero padding to the end. Plain C++.
+// The Media Player control's saved state (win32/mediaplayer.h) as the control keeps it:
+// which property each of the state's flags is. Plain C++.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "framework/dispatch.h"
+#include "win32/mediaplayer.h"
 
-struct MediaPlayerState {
-    std::int32_t extentCx = 5927; // 0.01 mm: 224 px at 96 dpi
-    std::int32_t extentCy = 4498; // 0.01 mm: 170 px at 96 dpi
-    bool autoSize = true;
-    bool showControls = true;
-    bool showPositionControls = true;
-    bool showDisplay = false;
-    bool showStatusBar = false;
-    bool mute = false;
-};
-
-constexpr std::size_t kMediaPlayerStateBytes = 340;
-
-std::vector<std::uint8_t> EncodeMediaPlayerState(const MediaPlayerState& state);
-// Reads what it can; a short or malformed block leaves the rest at the defaults.
-MediaPlayerState DecodeMediaPlayerState(const std::vector<std::uint8_t>& bytes);
+// Where the state keeps the property with the id; null for one it does not keep.
+bool MediaPlayerState::*MediaPlayerStateFlag(DISPID dispid);

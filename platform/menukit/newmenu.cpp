@@ -1,11 +1,10 @@
-// The menu kit on Qt: a drawing style is a palette for the window menu's QMenu, applied
-// through the platform's popup hook as each menu opens.
+// The menu kit: a drawing style is the look of the window menu's popup, which the layer
+// asks the kit for as each popup opens.
 #include "menukit/newmenu.h"
 
-#include "qthost/host.h"
+#include "core/system_menu.h"
 
-#include <QMenu>
-
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,25 +20,13 @@ KitState& Kit()
     return kit;
 }
 
-QString Css(COLORREF c)
-{
-    return QStringLiteral("#%1%2%3")
-        .arg(GetRValue(c), 2, 16, QLatin1Char('0'))
-        .arg(GetGValue(c), 2, 16, QLatin1Char('0'))
-        .arg(GetBValue(c), 2, 16, QLatin1Char('0'));
-}
-
-void DrawPopup(QMenu* menu)
+// The current style, as the window menu's popup is drawn in it.
+std::optional<win32host::PopupMenuLook> CurrentLook()
 {
     const CNewMenu::DrawStyle* style = CNewMenu::Style(CNewMenu::GetMenuDrawMode());
     if (!style)
-        return;
-    menu->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; border: %3; }"
-                                       "QMenu::item:selected { background: %4; }"
-                                       "QMenu::item:disabled { color: #888888; }")
-                            .arg(Css(style->background), Css(style->text),
-                                 style->border ? QStringLiteral("1px solid #808080") : QStringLiteral("none"),
-                                 Css(style->highlight)));
+        return std::nullopt;
+    return win32host::PopupMenuLook{style->background, style->highlight, style->text, style->border != FALSE};
 }
 
 // The kit's static set-up and tear-down, around the program's whole run.
@@ -56,9 +43,9 @@ struct KitSetup {
             {RGB(236, 246, 252), RGB(160, 210, 240), RGB(20, 40, 70), TRUE}, // icy
         };
         Kit().current = 2; // office
-        win32host::SetMenuPopupHook(DrawPopup);
+        win32host::SetPopupMenuLookSource(CurrentLook);
     }
-    ~KitSetup() { win32host::SetMenuPopupHook(nullptr); }
+    ~KitSetup() { win32host::SetPopupMenuLookSource(nullptr); }
 };
 
 const KitSetup kitSetup;

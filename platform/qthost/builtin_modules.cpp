@@ -2,6 +2,8 @@
 // resources from: the layer's built-in modules, each with the cursors it has. The
 // hand in "winhlp32.exe" is the desktop's pointing-hand cursor (Qt::PointingHandCursor).
 #include "qthost/builtin_modules.h"
+
+#include "core/module.h"
 #include "qthost/host.h"
 #include "win32/winbase.h"
 
@@ -13,27 +15,24 @@ namespace {
 
 constexpr char kWindowsDirectory[] = "C:\\WINDOWS";
 
-struct BuiltinModule {
-    // First, as in the program's module, so that the resource calls find no resources
-    // in a built-in module's handle.
-    const void* resources = nullptr;
-    std::string fileName;
-    std::map<WORD, HCURSOR> cursors;
-    bool present = true;
-    int loads = 0;
-};
-
-std::map<std::string, BuiltinModule>& Modules()
+// The built-in modules by file name. Their handles live as long as the program.
+std::map<std::string, HINSTANCE>& Modules()
 {
-    static std::map<std::string, BuiltinModule> modules = [] {
-        std::map<std::string, BuiltinModule> m;
-        BuiltinModule& help = m["winhlp32.exe"];
-        help.fileName = "winhlp32.exe";
+    static std::map<std::string, HINSTANCE> modules = [] {
+        auto help = std::make_unique<win32host::Module>();
         win32host::Icon hand{QImage(), true, Qt::PointingHandCursor, /*shared=*/true};
-        help.cursors[106] = win32host::AddHandle(std::make_unique<win32host::Icon>(std::move(hand)));
+        help->cursors[106] = win32host::AddHandle(std::make_unique<win32host::Icon>(std::move(hand)));
+        std::map<std::string, HINSTANCE> m;
+        m["winhlp32.exe"] = win32host::AddHandle(std::move(help));
         return m;
     }();
     return modules;
+}
+
+win32host::Module* ModuleNamed(const std::string& fileName)
+{
+    auto it = Modules().find(fileName);
+    return it == Modules().end() ? nullptr : win32host::Lookup<win32host::Module>(it->second);
 }
 
 std::string Lower(std::string text)
@@ -44,12 +43,11 @@ std::string Lower(std::string text)
     return text;
 }
 
-BuiltinModule* LoadedModule(HMODULE handle)
+// A built-in module that LoadLibraryA has handed out and FreeLibrary not taken back.
+win32host::Module* LoadedModule(HMODULE handle)
 {
-    for (auto& [name, module] : Modules())
-        if (reinterpret_cast<HMODULE>(&module) == handle && module.loads > 0)
-            return &module;
-    return nullptr;
+    win32host::Module* module = win32host::Lookup<win32host::Module>(handle);
+    return module && module->loads > 0 ? module : nullptr;
 }
 
 } // namespace
@@ -58,9 +56,8 @@ namespace win32host {
 
 void SetBuiltinModulePresent(const char* fileName, bool present)
 {
-    auto it = Modules().find(Lower(fileName ? fileName : ""));
-    if (it != Modules().end())
-        it->second.present = present;
+    if (win32host::Module* module = ModuleNamed(Lower(fileName ? fileName : "")))
+        module->present = present;
 }
 
 } // namespace win32host
@@ -81,16 +78,16 @@ HMODULE LoadLibraryA(LPCSTR fileName)
     std::string folder = Lower(kWindowsDirectory) + "\\";
     if (name.starts_with(folder))
         name.erase(0, folder.size());
-    auto it = Modules().find(name);
-    if (it == Modules().end() || !it->second.present)
+    win32host::Module* module = ModuleNamed(name);
+    if (!module || !module->present)
         return nullptr;
-    ++it->second.loads;
-    return reinterpret_cast<HMODULE>(&it->second);
+    ++module->loads;
+    return Modules().at(name);
 }
 
 BOOL FreeLibrary(HMODULE handle)
 {
-    BuiltinModule* module = LoadedModule(handle);
+    win32host::Module* module = LoadedModule(handle);
     if (!module)
         return FALSE;
     --module->loads;
@@ -99,7 +96,7 @@ BOOL FreeLibrary(HMODULE handle)
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
 {
-    BuiltinModule* module = LoadedModule(instance);
+    const win32host::Module* module = LoadedModule(instance);
     if (!module || !IS_INTRESOURCE(name))
         return nullptr;
     auto it = module->cursors.find(static_cast<WORD>(reinterpret_cast<UINT_PTR>(name)));

@@ -2,12 +2,15 @@
 // own buttons (button_widgets.cpp), STATIC painted by its class procedure so that the
 // parent's colour answer (WM_CTLCOLORSTATIC) decides its look, and the host window of an
 // ActiveX control.
+#include "core/window_classes.h"
 #include "qthost/button_widgets.h"
 #include "qthost/host.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QPainter>
+
+#include <cstdlib>
 
 using namespace win32host;
 
@@ -142,7 +145,7 @@ namespace win32host {
 HWND CreateControlWindow(QWidget* widget, HWND parent, int id, DWORD style, DWORD exStyle, const RECT& pixels)
 {
     PlaceChildWidget(widget, pixels, style);
-    return CreateHostWindow(widget, "AfxOleControl", HostedControlClassProc, parent, id, style, exStyle,
+    return CreateHostWindow(widget, kHostedControlClass, HostedControlClassProc, parent, id, style, exStyle,
                             /*ownsWidget=*/false);
 }
 
@@ -153,11 +156,11 @@ HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const REC
     WNDPROC proc = nullptr;
     std::string className;
     if (item.windowClass == "BUTTON") {
-        className = "Button";
+        className = kButtonClass;
         proc = ButtonClassProc;
         widget = CreateButtonWidget(item.style, item.exStyle, parent);
     } else if (item.windowClass == "STATIC") {
-        className = "Static";
+        className = kStaticClass;
         proc = StaticClassProc;
         widget = new QWidget(parent);
     } else {
@@ -166,7 +169,12 @@ HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const REC
     PlaceChildWidget(widget, pixels, item.style);
     HWND hwnd = CreateHostWindow(widget, className, proc, dialog, item.id, item.style, item.exStyle);
     WindowOf(hwnd)->text = item.text;
-    if (className == "Button") {
+    // An icon static names its icon in the program's resources by number: "#128".
+    if ((item.style & SS_TYPEMASK) == SS_ICON && className == kStaticClass && item.text.starts_with("#"))
+        WindowOf(hwnd)->icons[1] =
+            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(static_cast<WORD>(std::atoi(item.text.c_str() + 1))),
+                       IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED);
+    if (className == kButtonClass) {
         ApplyButtonText(hwnd);
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             QObject::connect(button, &QAbstractButton::clicked, [hwnd] { NotifyParent(hwnd, BN_CLICKED); });

@@ -1,7 +1,7 @@
 // The Qt host's part of the default processing (the core's DefWindowProcA hands it what
-// needs the window system): a message that came from a Qt event goes back to Qt here,
-// the background is painted in the dialog colour, and the window manager moves the
-// window.
+// needs the window system; a message that came from a Qt event has already gone back to
+// Qt there): the cursor, the background painted in the dialog colour, and the window
+// manager moving the window.
 #include "qthost/host.h"
 
 #include <QWindow>
@@ -11,19 +11,6 @@ namespace win32host {
 LRESULT QtDefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
 {
     switch (msg) {
-    case WM_PAINT:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-        DeferToQt(hwnd, msg);
-        return 0;
-
     case WM_SETCURSOR:
         // Only a cursor of the widget's own needs undoing; this runs on every move.
         if (QWidget* widget = WidgetOf(hwnd);

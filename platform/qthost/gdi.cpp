@@ -18,7 +18,7 @@ HDC CreatePaintDC(HWND hwnd, const Window& window)
     auto dc = std::make_unique<DeviceContext>();
     dc->hwnd = hwnd;
     dc->font = window.font;
-    if (InPaintEvent(hwnd)) {
+    if (InHostEvent(hwnd, WM_PAINT)) {
         dc->painter = std::make_unique<QPainter>(WidgetOf(hwnd));
     } else {
         // Nothing reads what is drawn here (text is measured from the font alone), so

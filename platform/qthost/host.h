@@ -5,7 +5,6 @@
 #pragma once
 
 #include "core/window.h"
-#include "qthost/host_api.h"
 #include "qthost/message_translator.h"
 
 #include <QFont>
@@ -17,10 +16,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-class QMenu;
 class QEventLoop;
 
 namespace win32host {
@@ -48,7 +47,6 @@ public:
     // can follow when the window manager reports its frame later.
     QSize outerSize;
     HFONT ownedFont = nullptr; // a dialog's font, made from its template
-    HMENU systemMenu = nullptr;
     QEventLoop* modalLoop = nullptr;
 
     bool IsVisible() const override;
@@ -59,6 +57,7 @@ public:
     void SetTopmost(bool topmost) override;
     void Move(POINT to) override;
     void Resize(SIZE size) override;
+    void SizeClientArea(SIZE size, bool userResizable) override;
     RECT WindowRect() const override;
     SIZE ClientSize() const override;
     POINT ToScreen(POINT client) const override;
@@ -119,18 +118,6 @@ struct Brush {
     bool null = false;
 };
 
-struct MenuItem {
-    UINT flags;
-    UINT_PTR id;
-    std::string text;
-};
-
-struct Menu {
-    using Handle = HMENU;
-    static constexpr HandleKind kKind = HandleKind::Menu;
-    std::vector<MenuItem> items;
-};
-
 // The Qt half of a window; nullptr for a null, stale or foreign handle.
 inline QtWindow* QtWindowOf(HWND hwnd)
 {
@@ -142,21 +129,27 @@ inline QtWindow* QtWindowOf(HWND hwnd)
 HWND CreateHostWindow(QWidget* widget, const std::string& className, WNDPROC classProc, HWND parent, int id,
                       DWORD style, DWORD exStyle, bool ownsWidget = true);
 HWND FromWidget(const QWidget* widget);
-
-// Default processing of a message that came from a Qt event hands the event back to Qt.
-void DeferToQt(HWND hwnd, UINT msg);
-bool InPaintEvent(HWND hwnd);
+// The window's widget; nullptr for a null, stale or foreign handle.
+QWidget* WidgetOf(HWND hwnd);
 
 // The host's part of DefWindowProcA: what needs the widget or Qt's drawing.
 LRESULT QtDefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Makes the Qt host the message core's; done once Qt's application object is there.
 void InstallQtHost();
 
-// Creates one built-in control (BUTTON, STATIC) as a child of the dialog.
+// The host's parts of the dialog manager (HostDriver): a dialog's window from its
+// template, one built-in control (BUTTON, STATIC) as a child of the dialog, the modal loop.
+HostDialog CreateQtDialogWindow(const DialogTemplate& tmpl, HWND owner);
 HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels);
+void RunQtModalLoop(HWND dialog);
+// The window of a hosted control, around the widget the control made (and owns).
+HWND CreateControlWindow(QWidget* widget, HWND parent, int id, DWORD style, DWORD exStyle, const RECT& pixels);
+// A tooltip window (the tooltips_class32 class) owned by the window.
+HWND CreateToolTipWindow(HWND owner, DWORD style);
 
-// The menu kit's hand in drawing the window menu: it sees each popup before it shows.
-void SetMenuPopupHook(std::function<void(QMenu*)> hook);
+// The window menu's popup (HostDriver::ShowPopupMenu).
+std::optional<UINT_PTR> ShowQtPopupMenu(HWND hwnd, const std::vector<PopupMenuEntry>& entries, POINT screenPoint,
+                                        const std::optional<PopupMenuLook>& look);
 
 // Makes an icon the program owns until DestroyIcon, or until it ends.
 HICON AdoptIcon(Icon icon);

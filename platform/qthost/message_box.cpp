@@ -18,12 +18,10 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::s
 
 } // namespace win32host
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+namespace {
+
+QMessageBox::Icon IconFor(UINT type)
 {
-    // The user has closed the window while a call waited: the close goes first, and
-    // what the given-up call would report is not put in its way.
-    if (win32host::CloseWaiting())
-        return IDOK;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (type & MB_ICONMASK) {
     case MB_ICONHAND:
@@ -41,10 +39,30 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     default:
         break;
     }
+    return icon;
+}
+
+} // namespace
+
+void win32host::ShowMessageBoxUnwaited(HWND owner, const std::string& text, const std::string& caption, UINT type)
+{
+    // Window-modal and not waited for: the other windows' work goes on meanwhile, and
+    // nothing runs nested inside the caller.
+    QMessageBox* box = MakeMessageBox(IconFor(type), caption, text, WidgetOf(TopLevelOf(owner))).release();
+    QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
+    box->open();
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    // The user has closed the window while a call waited: the close goes first, and
+    // what the given-up call would report is not put in its way.
+    if (win32host::CloseWaiting())
+        return IDOK;
     HWND top = win32host::TopLevelOf(owner);
     QWidget* parent = win32host::WidgetOf(top);
     const std::unique_ptr<QMessageBox> box =
-        win32host::MakeMessageBox(icon, caption ? caption : "", text ? text : "", parent);
+        win32host::MakeMessageBox(IconFor(type), caption ? caption : "", text ? text : "", parent);
     box->setWindowModality(Qt::ApplicationModal);
     bool reenable = top && IsWindowEnabled(top);
     if (reenable)

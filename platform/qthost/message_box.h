@@ -2,6 +2,8 @@
 // the user something itself. Qt's widgets.
 #pragma once
 
+#include "win32/wintypes.h"
+
 #include <QMessageBox>
 
 #include <memory>
@@ -13,5 +15,9 @@ namespace win32host {
 // in it are the user's, never markup. Not shown yet.
 std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text,
                                             QWidget* parent);
+
+// A box over the owner's top-level window, modal to it, that the caller does not wait for
+// (HostDriver::ShowMessageBoxUnwaited); it deletes itself when it is closed.
+void ShowMessageBoxUnwaited(HWND owner, const std::string& text, const std::string& caption, UINT type);
 
 } // namespace win32host

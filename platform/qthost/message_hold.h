@@ -9,8 +9,8 @@
 // A close of one of the program's windows is the exception: it ends the wait under way
 // at once, and goes before anything the program would show meanwhile (see CloseWaiting),
 // so that a program waiting on a call that never returns can still be closed. While a
-// wait lasts, the pointer shows that the program is busy. Platform code only; Qt's event
-// filter, event copies and override cursor.
+// wait lasts, the pointer shows that the program is busy. The Qt host's own (the layer
+// asks through HostDriver); Qt's event filter, event copies and override cursor.
 #pragma once
 
 #include <chrono>

@@ -1,8 +1,9 @@
 // Qt events in, window messages out. Each Qt event that the program can see becomes
-// the message the original platform would deliver (the table below), goes through the
-// framework's pre-translation when it is a queued kind (input, timers), and then to the
-// window's procedure. When the procedure's default processing is reached, the event
-// goes on to Qt, which gives the standard behaviour (a button's press, a box's tick).
+// the message the original platform would deliver (the table at the end: one function
+// for each kind of event), goes through the framework's pre-translation when it is a
+// queued kind (input, timers), and then to the window's procedure. When the procedure's
+// default processing is reached, the event goes on to Qt, which gives the standard
+// behaviour (a button's press, a box's tick).
 #include "qthost/message_translator.h"
 
 #include "core/drop.h"
@@ -23,21 +24,6 @@
 #include <vector>
 
 namespace {
-
-// A message on its way from a Qt event to a window procedure. Its default processing
-// hands the event back to Qt; another message the handler sends meanwhile, to the same
-// window or not, is no part of it.
-struct Delivery {
-    HWND hwnd;
-    UINT msg;
-    bool deferredToQt = false;
-};
-
-std::vector<Delivery*>& Deliveries()
-{
-    static std::vector<Delivery*> deliveries;
-    return deliveries;
-}
 
 // The pointer as the last pointer event the program's windows got left it. Keys and the
 // window manager's close carry no position or buttons, and their messages take these:
@@ -144,11 +130,7 @@ WPARAM VirtualKey(int qtKey)
 // Delivers one message made from the event; true when Qt should not see the event.
 bool Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    Delivery delivery{hwnd, msg};
-    Deliveries().push_back(&delivery);
-    SendMessageA(hwnd, msg, wParam, lParam);
-    Deliveries().pop_back();
-    return !delivery.deferredToQt;
+    return !win32host::SendHostEventMessage(hwnd, msg, wParam, lParam);
 }
 
 // A queued kind of message (input, timers) is offered to the pre-translation first.
@@ -201,159 +183,174 @@ void PostDrop(HWND hwnd, std::vector<std::string> files, QPoint at, QPoint madeA
     win32host::Post({hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0, 0, {madeAt.x(), madeAt.y()}});
 }
 
-} // namespace
+// The window an event came to, as the translating functions see it.
+struct Target {
+    HWND hwnd;
+    win32host::Window& window;
+    QWidget* widget;
+};
 
-namespace win32host {
+bool Paint(const Target& to, QEvent*) { return Deliver(to.hwnd, WM_PAINT, 0, 0); }
 
-void DeferToQt(HWND hwnd, UINT msg)
+bool MouseMove(const Target& to, QEvent* event)
 {
-    for (auto it = Deliveries().rbegin(); it != Deliveries().rend(); ++it)
-        if ((*it)->hwnd == hwnd && (*it)->msg == msg) {
-            (*it)->deferredToQt = true;
-            return;
-        }
+    if (InputBlocked(to.hwnd))
+        return true;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    QPoint madeAt = MakeCurrent(mouse);
+    SendMessageA(to.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(to.hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    if (!win32host::IsLive(to.hwnd))
+        return true;
+    return DeliverQueued(to.hwnd, WM_MOUSEMOVE, MouseKeys(mouse->buttons(), mouse->modifiers()),
+                         PointParam(mouse->position().toPoint()), madeAt);
 }
 
-bool InPaintEvent(HWND hwnd)
+bool MouseButton(const Target& to, QEvent* event)
 {
-    for (auto it = Deliveries().rbegin(); it != Deliveries().rend(); ++it)
-        if ((*it)->hwnd == hwnd)
-            return (*it)->msg == WM_PAINT;
+    if (InputBlocked(to.hwnd))
+        return true;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    bool down = event->type() != QEvent::MouseButtonRelease;
+    UINT msg;
+    if (mouse->button() == Qt::LeftButton)
+        msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    else if (mouse->button() == Qt::RightButton)
+        msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    else
+        return false;
+    QPoint madeAt = MakeCurrent(mouse);
+    return DeliverQueued(to.hwnd, msg, MouseKeys(mouse->buttons(), mouse->modifiers()),
+                         PointParam(mouse->position().toPoint()), madeAt);
+}
+
+bool ContextMenu(const Target& to, QEvent* event)
+{
+    if (InputBlocked(to.hwnd))
+        return true;
+    auto* menu = static_cast<QContextMenuEvent*>(event);
+    // From the keyboard the point is (-1, -1), as the original platform reports it.
+    bool keyboard = menu->reason() == QContextMenuEvent::Keyboard;
+    QPoint at = keyboard ? QPoint(-1, -1) : menu->globalPos();
+    const Pointer pointer = LastKnownPointer();
+    SetCurrentInput(keyboard ? pointer.pos : PointerAt(at, pointer.buttons), menu->modifiers(), pointer.buttons);
+    return Deliver(to.hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(to.hwnd), PointParam(at));
+}
+
+bool Key(const Target& to, QEvent* event)
+{
+    if (InputBlocked(to.hwnd))
+        return true;
+    auto* key = static_cast<QKeyEvent*>(event);
+    WPARAM vk = VirtualKey(key->key());
+    if (vk == 0)
+        return false;
+    // F10 is a system key with or without Alt, as on the original platform.
+    bool system = (key->modifiers() & Qt::AltModifier) || vk == VK_F10;
+    bool down = event->type() == QEvent::KeyPress;
+    UINT msg = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    const Pointer& pointer = LastKnownPointer();
+    SetCurrentInput(pointer.pos, key->modifiers(), pointer.buttons);
+    return DeliverQueued(to.hwnd, msg, vk, KeyData(key), pointer.pos);
+}
+
+// The window manager's close button and Alt+F4: the program decides, through SC_CLOSE,
+// whether the window goes.
+bool Close(const Target& to, QEvent* event)
+{
+    event->ignore();
+    if (!InputBlocked(to.hwnd)) {
+        const QPoint at = LastKnownPointer().pos;
+        win32host::SetCurrentMessagePos({at.x(), at.y()});
+        SendMessageA(to.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    return true;
+}
+
+bool Timer(const Target& to, QEvent* event)
+{
+    int qtId = static_cast<QTimerEvent*>(event)->timerId();
+    for (auto& [id, timer] : to.window.timers)
+        if (timer == qtId) {
+            // A timer's message is made when it is taken, so the pointer is where it is
+            // now: the link label's hover ends by it when the pointer has left the window.
+            QPoint madeAt = QCursor::pos();
+            win32host::SetCurrentMessagePos({madeAt.x(), madeAt.y()});
+            DeliverQueued(to.hwnd, WM_TIMER, id, 0, madeAt);
+            return true;
+        }
     return false;
 }
 
-} // namespace win32host
+// A drag over the window is taken only if it brings files the window accepts.
+bool DragOver(const Target& to, QEvent* event)
+{
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    PointerAt(to.widget->mapToGlobal(drag->position()).toPoint(), drag->buttons());
+    if (InputBlocked(to.hwnd) || FilesFor(to.hwnd, drag->mimeData()).empty() || !TakeWithoutMoving(drag))
+        drag->ignore();
+    return true;
+}
+
+bool Drop(const Target& to, QEvent* event)
+{
+    auto* drop = static_cast<QDropEvent*>(event);
+    QPoint madeAt = PointerAt(to.widget->mapToGlobal(drop->position()).toPoint(), drop->buttons());
+    std::vector<std::string> files;
+    if (!InputBlocked(to.hwnd))
+        files = FilesFor(to.hwnd, drop->mimeData());
+    if (files.empty() || !TakeWithoutMoving(drop)) {
+        drop->ignore();
+        return true;
+    }
+    PostDrop(to.hwnd, std::move(files), drop->position().toPoint(), madeAt);
+    return true;
+}
+
+// No message: the window manager may have told the frame's size since the window was
+// sized, and Qt goes on with the event.
+bool FrameChange(const Target& to, QEvent*)
+{
+    if (!(to.window.style & WS_CHILD))
+        win32host::QtWindowOf(to.hwnd)->ApplyOuterSize();
+    return false;
+}
+
+// Each kind of Qt event that the program sees, and the function that makes its message;
+// true from the function when Qt should not see the event.
+struct Translation {
+    QEvent::Type type;
+    bool (*translate)(const Target& to, QEvent* event);
+};
+
+constexpr Translation kTranslations[] = {
+    {QEvent::Paint, Paint},
+    {QEvent::MouseMove, MouseMove},
+    {QEvent::MouseButtonPress, MouseButton},
+    {QEvent::MouseButtonDblClick, MouseButton},
+    {QEvent::MouseButtonRelease, MouseButton},
+    {QEvent::ContextMenu, ContextMenu},
+    {QEvent::KeyPress, Key},
+    {QEvent::KeyRelease, Key},
+    {QEvent::Close, Close},
+    {QEvent::Timer, Timer},
+    {QEvent::DragEnter, DragOver},
+    {QEvent::DragMove, DragOver},
+    {QEvent::Drop, Drop},
+    {QEvent::Move, FrameChange},
+    {QEvent::Resize, FrameChange},
+    {QEvent::Show, FrameChange},
+};
+
+} // namespace
 
 bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
 {
-    HWND hwnd = m_hwnd;
-    win32host::Window* window = win32host::WindowOf(hwnd);
-    QWidget* widget = win32host::WidgetOf(hwnd);
+    win32host::Window* window = win32host::WindowOf(m_hwnd);
+    QWidget* widget = win32host::WidgetOf(m_hwnd);
     if (!window || !widget || watched != widget)
         return false;
-
-    switch (event->type()) {
-    case QEvent::Paint:
-        return Deliver(hwnd, WM_PAINT, 0, 0);
-
-    case QEvent::MouseMove: {
-        if (InputBlocked(hwnd))
-            return true;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        QPoint madeAt = MakeCurrent(mouse);
-        SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-        if (!win32host::IsLive(hwnd))
-            return true;
-        return DeliverQueued(hwnd, WM_MOUSEMOVE, MouseKeys(mouse->buttons(), mouse->modifiers()),
-                             PointParam(mouse->position().toPoint()), madeAt);
-    }
-
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease: {
-        if (InputBlocked(hwnd))
-            return true;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        bool down = event->type() != QEvent::MouseButtonRelease;
-        UINT msg;
-        if (mouse->button() == Qt::LeftButton)
-            msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-        else if (mouse->button() == Qt::RightButton)
-            msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-        else
-            return false;
-        QPoint madeAt = MakeCurrent(mouse);
-        return DeliverQueued(hwnd, msg, MouseKeys(mouse->buttons(), mouse->modifiers()),
-                             PointParam(mouse->position().toPoint()), madeAt);
-    }
-
-    case QEvent::ContextMenu: {
-        if (InputBlocked(hwnd))
-            return true;
-        auto* menu = static_cast<QContextMenuEvent*>(event);
-        // From the keyboard the point is (-1, -1), as the original platform reports it.
-        bool keyboard = menu->reason() == QContextMenuEvent::Keyboard;
-        QPoint at = keyboard ? QPoint(-1, -1) : menu->globalPos();
-        const Pointer pointer = LastKnownPointer();
-        SetCurrentInput(keyboard ? pointer.pos : PointerAt(at, pointer.buttons), menu->modifiers(), pointer.buttons);
-        return Deliver(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), PointParam(at));
-    }
-
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        if (InputBlocked(hwnd))
-            return true;
-        auto* key = static_cast<QKeyEvent*>(event);
-        WPARAM vk = VirtualKey(key->key());
-        if (vk == 0)
-            return false;
-        // F10 is a system key with or without Alt, as on the original platform.
-        bool system = (key->modifiers() & Qt::AltModifier) || vk == VK_F10;
-        bool down = event->type() == QEvent::KeyPress;
-        UINT msg = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-        const Pointer& pointer = LastKnownPointer();
-        SetCurrentInput(pointer.pos, key->modifiers(), pointer.buttons);
-        return DeliverQueued(hwnd, msg, vk, KeyData(key), pointer.pos);
-    }
-
-    case QEvent::Close:
-        // The window manager's close button and Alt+F4: the program decides, through
-        // SC_CLOSE, whether the window goes.
-        event->ignore();
-        if (!InputBlocked(hwnd)) {
-            const QPoint at = LastKnownPointer().pos;
-            win32host::SetCurrentMessagePos({at.x(), at.y()});
-            SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
-        return true;
-
-    case QEvent::Timer: {
-        int qtId = static_cast<QTimerEvent*>(event)->timerId();
-        for (auto& [id, timer] : window->timers)
-            if (timer == qtId) {
-                // A timer's message is made when it is taken, so the pointer is where it
-                // is now: the link label's hover ends by it when the pointer has left
-                // the window.
-                QPoint madeAt = QCursor::pos();
-                win32host::SetCurrentMessagePos({madeAt.x(), madeAt.y()});
-                DeliverQueued(hwnd, WM_TIMER, id, 0, madeAt);
-                return true;
-            }
-        return false;
-    }
-
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        PointerAt(widget->mapToGlobal(drag->position()).toPoint(), drag->buttons());
-        if (InputBlocked(hwnd) || FilesFor(hwnd, drag->mimeData()).empty() || !TakeWithoutMoving(drag))
-            drag->ignore();
-        return true;
-    }
-
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        QPoint madeAt = PointerAt(widget->mapToGlobal(drop->position()).toPoint(), drop->buttons());
-        std::vector<std::string> files;
-        if (!InputBlocked(hwnd))
-            files = FilesFor(hwnd, drop->mimeData());
-        if (files.empty() || !TakeWithoutMoving(drop)) {
-            drop->ignore();
-            return true;
-        }
-        PostDrop(hwnd, std::move(files), drop->position().toPoint(), madeAt);
-        return true;
-    }
-
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-        // The window manager may have told the frame's size since the window was sized.
-        if (!(window->style & WS_CHILD))
-            win32host::QtWindowOf(hwnd)->ApplyOuterSize();
-        return false;
-
-    default:
-        return false;
-    }
+    for (const Translation& translation : kTranslations)
+        if (translation.type == event->type())
+            return translation.translate({m_hwnd, *window, widget}, event);
+    return false;
 }

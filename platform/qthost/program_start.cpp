@@ -1,8 +1,7 @@
-// The program's start of Qt: what Qt says while it connects to the display is held, and
-// passed on once it has; when it finds none, one line instead of Qt's screen of advice
-// and its abort.
-#include "qthost/program_start.h"
-
+// The program's start of Qt, as the core's StartHost asks for it: on the platform chosen
+// for the session's displays, with the program's name. What Qt says while it connects to
+// the display is held, and passed on once it has; when it finds none, one line instead of
+// Qt's screen of advice and its abort. Registered when the program links the host.
 #include "qthost/display_platform.h"
 #include "qthost/host.h"
 #include "qthost/qt_application.h"
@@ -83,17 +82,11 @@ private:
     std::unique_ptr<QApplication> m_application; // last: it goes before its arguments
 };
 
-} // namespace
-
-namespace win32host {
-
-std::unique_ptr<HostSession> StartHostForProgram(const char* argv0, const std::string& program)
+std::unique_ptr<win32host::HostSession> StartQtForProgram(const char* argv0, const std::string& program)
 {
     return std::make_unique<QtSession>(argv0, program);
 }
 
-void SetHostApplicationName(const char* name) { QApplication::setApplicationName(QString::fromUtf8(name)); }
+const bool registered = (win32host::InstallHostStarter(&StartQtForProgram), true);
 
-int RunHostLoop() { return QApplication::exec(); }
-
-} // namespace win32host
+} // namespace

@@ -1,7 +1,9 @@
-// The Qt host as the message core sees it (core/host_driver.h): the pointer, the focus
-// and the screen as Qt knows them, posted messages on Qt's event loop behind what is
-// held, and the host's default processing. Installed with Qt's application object.
+// The Qt host as the message core and the layer above it see it (core/host_driver.h):
+// the pointer, the focus and the screen as Qt knows them, posted messages on Qt's event
+// loop behind what is held, the host's default processing, and the rest of the door
+// handed to the host's own files. Installed with Qt's application object.
 #include "qthost/host.h"
+#include "qthost/message_box.h"
 #include "qthost/message_hold.h"
 
 #include <QApplication>
@@ -45,7 +47,55 @@ public:
         return win32host::QtDefaultProcessing(hwnd, msg, wParam, lParam);
     }
 
-    void TrackSystemMenu(HWND hwnd, POINT screenPoint) override { ::TrackSystemMenu(hwnd, screenPoint); }
+    std::optional<UINT_PTR> ShowPopupMenu(HWND hwnd, const std::vector<win32host::PopupMenuEntry>& entries,
+                                          POINT screenPoint,
+                                          const std::optional<win32host::PopupMenuLook>& look) override
+    {
+        return win32host::ShowQtPopupMenu(hwnd, entries, screenPoint, look);
+    }
+
+    win32host::HostDialog CreateDialogWindow(const DialogTemplate& tmpl, HWND owner) override
+    {
+        return win32host::CreateQtDialogWindow(tmpl, owner);
+    }
+
+    HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels) override
+    {
+        return win32host::CreateBuiltinControl(dialog, item, pixels);
+    }
+
+    void RunModalLoop(HWND dialog) override { win32host::RunQtModalLoop(dialog); }
+
+    HWND CreateControlWindow(QWidget* widget, HWND parent, int id, DWORD style, DWORD exStyle,
+                             const RECT& pixels) override
+    {
+        return win32host::CreateControlWindow(widget, parent, id, style, exStyle, pixels);
+    }
+
+    QWidget* WidgetOf(HWND hwnd) override { return win32host::WidgetOf(hwnd); }
+
+    HWND CreateToolTipWindow(HWND owner, DWORD style) override { return win32host::CreateToolTipWindow(owner, style); }
+
+    void ShowMessageBoxUnwaited(HWND owner, const std::string& text, const std::string& caption, UINT type) override
+    {
+        win32host::ShowMessageBoxUnwaited(owner, text, caption, type);
+    }
+
+    bool WaitWithMessagesHeld(const std::function<bool()>& done,
+                              std::chrono::steady_clock::time_point deadline) override
+    {
+        return win32host::WaitWithMessagesHeld(done, deadline);
+    }
+    bool CloseWaiting() override { return win32host::CloseWaiting(); }
+
+    void DeliverInTurn(std::function<void()> work) override { win32host::DeliverInTurn(qApp, std::move(work)); }
+
+    int RunEventLoop() override { return QApplication::exec(); }
+
+    void SetApplicationName(const std::string& name) override
+    {
+        QApplication::setApplicationName(QString::fromStdString(name));
+    }
 };
 
 } // namespace

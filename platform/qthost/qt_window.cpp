@@ -46,7 +46,6 @@ QtWindow::~QtWindow()
     widget->removeEventFilter(m_translator.get());
     if (m_ownsWidget)
         delete widget;
-    RemoveHandle<Menu>(systemMenu);
     RemoveHandle<Font>(ownedFont);
 }
 
@@ -115,6 +114,14 @@ void QtWindow::Resize(SIZE size)
     } else {
         widget->resize(size.cx, size.cy);
     }
+}
+
+void QtWindow::SizeClientArea(SIZE size, bool userResizable)
+{
+    if (userResizable)
+        widget->resize(size.cx, size.cy);
+    else
+        widget->setFixedSize(size.cx, size.cy);
 }
 
 void QtWindow::ApplyOuterSize()

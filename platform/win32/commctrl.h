@@ -7,10 +7,16 @@
 
 #define TOOLTIPS_CLASSA "tooltips_class32"
 
+// The tooltip window's messages: one list, as for the window messages (winuser.h).
+#define WIN32_TOOLTIP_MESSAGES(X)                                                                                      \
+    X(TTM_ADDTOOLA, WM_USER + 4)                                                                                       \
+    X(TTM_RELAYEVENT, WM_USER + 7)                                                                                     \
+    X(TTM_GETTOOLCOUNT, WM_USER + 13)
+
 enum : UINT {
-    TTM_ADDTOOLA = WM_USER + 4,
-    TTM_RELAYEVENT = WM_USER + 7,
-    TTM_GETTOOLCOUNT = WM_USER + 13,
+#define WIN32_TOOLTIP_MESSAGE_ID(name, value) name = value,
+    WIN32_TOOLTIP_MESSAGES(WIN32_TOOLTIP_MESSAGE_ID)
+#undef WIN32_TOOLTIP_MESSAGE_ID
 };
 
 struct TOOLINFOA {

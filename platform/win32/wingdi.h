@@ -1,5 +1,5 @@
-// Stands in for the gdi32 subset: device contexts for painting, brushes and fills.
-// A device context wraps a QPainter on the window being painted.
+// Stands in for the gdi32 subset: device contexts for painting, brushes and fills, and
+// fonts. Plain C++ declarations; the host draws them (qthost/gdi.cpp, gdiobjects.cpp).
 #pragma once
 
 #include "win32/wintypes.h"

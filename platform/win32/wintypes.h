@@ -2,7 +2,7 @@
 // Plain C++. A handle is an opaque value, a slot and its generation in the layer's
 // handle table (handle_table.h), not an object's address: its struct is never defined,
 // so nothing reaches an object through a handle but the layer's lookup, which knows a
-// stale or foreign handle. Module handles alone are addresses: modules never go.
+// stale or foreign handle.
 #pragma once
 
 #include <cstdint>

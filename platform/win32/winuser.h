@@ -1,51 +1,59 @@
 // Stands in for the user32 subset that the program and the framework use: windows and
 // their messages, dialogs, the window menu, timers, the pointer, icons and message boxes.
-// Plain C++ declarations; the Qt host behind them is in the .cpp files of this folder.
+// Plain C++ declarations; the message core (core/) keeps the windows and their messages,
+// and asks the Qt host (qthost/) for what only the window system can do.
 #pragma once
 
 #include "win32/wintypes.h"
 
-// Messages, with their numbers on the original platform.
+// Messages, with their numbers on the original platform: one list, which makes the
+// names below and the names that traces give (core/message_names.cpp).
+#define WIN32_MESSAGES(X)                                                                                              \
+    X(WM_CREATE, 0x0001)                                                                                               \
+    X(WM_DESTROY, 0x0002)                                                                                              \
+    X(WM_SETTEXT, 0x000C)                                                                                              \
+    X(WM_GETTEXT, 0x000D)                                                                                              \
+    X(WM_GETTEXTLENGTH, 0x000E)                                                                                        \
+    X(WM_PAINT, 0x000F)                                                                                                \
+    X(WM_CLOSE, 0x0010)                                                                                                \
+    X(WM_ERASEBKGND, 0x0014)                                                                                           \
+    X(WM_SETCURSOR, 0x0020)                                                                                            \
+    X(WM_ICONERASEBKGND, 0x0027)                                                                                       \
+    X(WM_SETFONT, 0x0030)                                                                                              \
+    X(WM_GETFONT, 0x0031)                                                                                              \
+    X(WM_QUERYDRAGICON, 0x0037)                                                                                        \
+    X(WM_HELP, 0x0053)                                                                                                 \
+    X(WM_CONTEXTMENU, 0x007B)                                                                                          \
+    X(WM_STYLECHANGED, 0x007D)                                                                                         \
+    X(WM_SETICON, 0x0080)                                                                                              \
+    X(WM_NCDESTROY, 0x0082)                                                                                            \
+    X(WM_KEYDOWN, 0x0100)                                                                                              \
+    X(WM_KEYUP, 0x0101)                                                                                                \
+    X(WM_SYSKEYDOWN, 0x0104)                                                                                           \
+    X(WM_SYSKEYUP, 0x0105)                                                                                             \
+    X(WM_INITDIALOG, 0x0110)                                                                                           \
+    X(WM_COMMAND, 0x0111)                                                                                              \
+    X(WM_SYSCOMMAND, 0x0112)                                                                                           \
+    X(WM_TIMER, 0x0113)                                                                                                \
+    X(WM_INITMENUPOPUP, 0x0117)                                                                                        \
+    X(WM_CTLCOLORSTATIC, 0x0138)                                                                                       \
+    X(WM_MOUSEMOVE, 0x0200)                                                                                            \
+    X(WM_LBUTTONDOWN, 0x0201)                                                                                          \
+    X(WM_LBUTTONUP, 0x0202)                                                                                            \
+    X(WM_RBUTTONDOWN, 0x0204)                                                                                          \
+    X(WM_RBUTTONUP, 0x0205)                                                                                            \
+    X(WM_ENTERMENULOOP, 0x0211)                                                                                        \
+    X(WM_EXITMENULOOP, 0x0212)                                                                                         \
+    X(WM_DROPFILES, 0x0233)                                                                                            \
+    X(BM_GETCHECK, 0x00F0)                                                                                             \
+    X(BM_SETCHECK, 0x00F1)
+
 enum : UINT {
-    WM_CREATE = 0x0001,
-    WM_DESTROY = 0x0002,
-    WM_SETTEXT = 0x000C,
-    WM_GETTEXT = 0x000D,
-    WM_GETTEXTLENGTH = 0x000E,
-    WM_PAINT = 0x000F,
-    WM_CLOSE = 0x0010,
-    WM_ERASEBKGND = 0x0014,
-    WM_SETCURSOR = 0x0020,
-    WM_ICONERASEBKGND = 0x0027,
-    WM_SETFONT = 0x0030,
-    WM_GETFONT = 0x0031,
-    WM_QUERYDRAGICON = 0x0037,
-    WM_HELP = 0x0053,
-    WM_CONTEXTMENU = 0x007B,
-    WM_STYLECHANGED = 0x007D,
-    WM_SETICON = 0x0080,
-    WM_NCDESTROY = 0x0082,
-    WM_KEYDOWN = 0x0100,
-    WM_KEYUP = 0x0101,
-    WM_SYSKEYDOWN = 0x0104,
-    WM_SYSKEYUP = 0x0105,
-    WM_INITDIALOG = 0x0110,
-    WM_COMMAND = 0x0111,
-    WM_SYSCOMMAND = 0x0112,
-    WM_TIMER = 0x0113,
-    WM_INITMENUPOPUP = 0x0117,
-    WM_CTLCOLORSTATIC = 0x0138,
-    WM_MOUSEMOVE = 0x0200,
-    WM_LBUTTONDOWN = 0x0201,
-    WM_LBUTTONUP = 0x0202,
-    WM_RBUTTONDOWN = 0x0204,
-    WM_RBUTTONUP = 0x0205,
-    WM_ENTERMENULOOP = 0x0211,
-    WM_EXITMENULOOP = 0x0212,
-    WM_DROPFILES = 0x0233,
+#define WIN32_MESSAGE_ID(name, value) name = value,
+    WIN32_MESSAGES(WIN32_MESSAGE_ID)
+#undef WIN32_MESSAGE_ID
+    // Where the messages of a window class's own begin.
     WM_USER = 0x0400,
-    BM_GETCHECK = 0x00F0,
-    BM_SETCHECK = 0x00F1,
 };
 
 // Notification codes carried in WM_COMMAND's high word.
@@ -236,8 +244,6 @@ BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
 int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position);
 int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT flags);
-// Shows the window menu at a screen point and sends WM_SYSCOMMAND for the chosen entry.
-void TrackSystemMenu(HWND hwnd, POINT screenPoint);
 
 // Icons from the program's resources.
 HICON LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);

@@ -1,5 +1,7 @@
 #include "label_harness.h"
 
+#include "core/dialog_builder.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>

@@ -3,6 +3,7 @@
 #include "event_wait.h"
 
 #include "mediactl/mediaplayerctrl.h"
+#include "win32/mediaplayer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,7 +14,7 @@
 #include <filesystem>
 
 MediaPlayerHarness::MediaPlayerHarness(QWidget* parent)
-    : m_control(AfxCreateControl(kMediaPlayerClsid, parent))
+    : m_control(AfxCreateControl(CLSID_MEDIAPLAYER, parent))
 {
     if (!m_control)
         throw std::runtime_error("the Media Player class id is not registered");

@@ -1,6 +1,7 @@
 // The BUTTON class draws WS_EX_STATICEDGE as the original platform does, a sunken
 // border one pixel wide around whatever kind of button carries it, and without it draws
 // its face as Qt's own button would.
+#include "core/dialog_builder.h"
 #include "qthost/host.h"
 
 #include <QCheckBox>

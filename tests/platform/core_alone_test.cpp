@@ -1,5 +1,5 @@
 // The message core on its own, with a host of the test's that writes down what it is
-// asked: this program links the core and nothing of Qt (core_links_no_qt checks it). It
+// asked: this program links the core and nothing of Qt (core.LinksNoQt checks it). It
 // shows the core's side of the border: the state is the core's, and the host is asked
 // only to show, move, time and retitle, in the order the calls make.
 #include "core/window.h"
@@ -46,6 +46,7 @@ public:
         m_size = size;
         Ask(m_name + " sized " + std::to_string(size.cx) + "x" + std::to_string(size.cy));
     }
+    void SizeClientArea(SIZE size, bool) override { Resize(size); }
     RECT WindowRect() const override { return {0, 0, m_size.cx, m_size.cy}; }
     SIZE ClientSize() const override { return m_size; }
     POINT ToScreen(POINT client) const override { return client; }

@@ -1,5 +1,6 @@
 // The menu kit: its six drawing styles from static set-up, style 2 current, and its
 // drawing of the window menu as the popup opens.
+#include "core/system_menu.h"
 #include "event_wait.h"
 #include "menukit/newmenu.h"
 #include "qthost/host.h"
@@ -38,7 +39,7 @@ TEST(MenuKit, DrawsTheWindowMenuInTheCurrentStyle)
                               entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
                           menu->close();
                       });
-    TrackSystemMenu(hwnd, POINT{0, 0});
+    win32host::TrackSystemMenu(hwnd, POINT{0, 0});
     EXPECT_TRUE(up.ran());
     const CNewMenu::DrawStyle* style = CNewMenu::Style(CNewMenu::GetMenuDrawMode());
     ASSERT_NE(style, nullptr);

@@ -1,6 +1,9 @@
 // VIERRO_TRACE=messages prints each message a window procedure gets, by name; other
-// words in the list, and words that only look like it, do not turn it on.
+// words in the list, and words that only look like it, do not turn it on. Every message
+// the layer declares has its own name.
+#include "core/message_names.h"
 #include "core/message_trace.h"
+#include "win32/commctrl.h"
 #include "win32/winuser.h"
 
 #include <gtest/gtest.h>
@@ -36,4 +39,19 @@ TEST(MessageTrace, ALineNamesTheMessageAndGivesItsParameters)
     // A message without a name is given by its number.
     EXPECT_EQ(MessageTraceLine(nullptr, 0x7FFF, 0, -1),
               "vierro: 0x7FFF to window (nil) (id 0) wParam=0x0 lParam=0xffffffffffffffff");
+}
+
+TEST(MessageNames, EveryMessageDeclaredHasItsOwnName)
+{
+    const struct {
+        UINT msg;
+        const char* name;
+    } declared[] = {
+#define DECLARED_MESSAGE(name, value) {name, #name},
+        WIN32_MESSAGES(DECLARED_MESSAGE) WIN32_TOOLTIP_MESSAGES(DECLARED_MESSAGE)
+#undef DECLARED_MESSAGE
+    };
+    for (const auto& message : declared)
+        EXPECT_EQ(MessageName(message.msg), message.name);
+    EXPECT_EQ(MessageName(0x0105), "WM_SYSKEYUP");
 }

@@ -1,6 +1,7 @@
 // The map from widgets to their windows, and the one owner of each widget, its window:
 // destroying an owner destroys its owned dialog first, as the original platform does,
 // so no widget goes with another's and no entry is left behind.
+#include "core/dialog_builder.h"
 #include "qthost/host.h"
 
 #include <QApplication>

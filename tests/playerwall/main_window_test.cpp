@@ -2,6 +2,7 @@
 // keys and commands that leave it open or close it, its icons and its minimised paint.
 #include "case_name.h"
 #include "core/message_names.h"
+#include "core/system_menu.h"
 #include "main_window_harness.h"
 #include "message_boxes.h"
 #include "recording_control.h"
@@ -137,7 +138,7 @@ const CloseCase kCloseCases[] = {
                                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                                QApplication::sendEvent(menu, &enter);
                            });
-         TrackSystemMenu(hwnd, POINT{10, 10});
+         win32host::TrackSystemMenu(hwnd, POINT{10, 10});
      }},
 };
 

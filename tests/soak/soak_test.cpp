@@ -307,7 +307,7 @@ void Corpus::Build()
 
     // Nothing to play.
     const std::string empty = Path("zero bytes.mp4");
-    std::ofstream{empty};
+    std::ofstream(empty).close();
     Add(empty, "zero-byte file", Expect::Fails);
     const std::string folder = Path("a folder.mp4/inside");
     Add(fs::path(folder).parent_path().string(), "folder", Expect::Fails);

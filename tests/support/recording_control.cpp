@@ -1,6 +1,6 @@
 #include "recording_control.h"
 
-#include "res/resource.h"
+#include "win32/mediaplayer.h"
 
 #include <QWidget>
 

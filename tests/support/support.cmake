@@ -5,8 +5,6 @@ add_library(test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/message_boxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recording_control.cpp)
 target_include_directories(test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-# The double takes the media control's class id from the program's resource header.
-target_link_libraries(test_support PRIVATE vierro_program_headers)
 target_link_libraries(test_support PUBLIC framework qt_test_main)
 
 # Under the sanitizers, the leaks of the engine's libraries are not ours to report.
