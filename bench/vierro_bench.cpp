@@ -219,7 +219,7 @@ public:
         std::sort(drops.begin(), drops.end());
         Pump(kSettleMs); // let the first frames settle
         ExpectFourPanesOnScreen();
-        PanePictures pictures(static_cast<std::uint32_t>(win32host::WidgetOf(m_hWnd)->winId()), PaneRects());
+        PanePictures pictures(static_cast<std::uint32_t>(win32layer::WidgetOf(m_hWnd)->winId()), PaneRects());
         ExpectFramesShown(pictures);
         const Played played = PlayToEnd(pictures);
         const std::vector<double> late = StallsWhilePlaying();
@@ -345,12 +345,12 @@ private:
     void ExpectFourPanesOnScreen()
     {
         for (int i = 0; i < 4; ++i) {
-            const QSize size = win32host::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + i))->size();
+            const QSize size = win32layer::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + i))->size();
             if (size != g_pictureSize)
                 Fail("pane " + std::to_string(i) + " is " + std::to_string(size.width()) + "x" +
                      std::to_string(size.height()) + ", not the clip's size: its clip did not load");
         }
-        const QWidget* window = win32host::WidgetOf(m_hWnd);
+        const QWidget* window = win32layer::WidgetOf(m_hWnd);
         if (!QGuiApplication::primaryScreen()->geometry().contains(window->frameGeometry()))
             Fail("the window does not fit on the screen: it needs a larger one");
     }
@@ -360,7 +360,7 @@ private:
     {
         std::array<QRect, 4> rects;
         for (int i = 0; i < 4; ++i) {
-            const QWidget* pane = win32host::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + i));
+            const QWidget* pane = win32layer::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + i));
             rects[static_cast<size_t>(i)] = QRect(pane->mapTo(pane->window(), QPoint(0, 0)), pane->size());
         }
         return rects;
@@ -461,7 +461,7 @@ private:
     // picture's size, in ms.
     double DropUntilLaidOut(int pane, const std::string& path)
     {
-        const QWidget* widget = win32host::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + pane));
+        const QWidget* widget = win32layer::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + pane));
         const QSize before = widget->size();
         QElapsedTimer t;
         t.start();
@@ -480,7 +480,7 @@ private:
         QCursor::setPos(centre);
         if (QCursor::pos() != centre)
             Fail("pane " + std::to_string(pane) + "'s centre is off the screen: it needs a larger one");
-        HDROP drop = win32host::CreateDropHandle({path}, POINT{});
+        HDROP drop = win32layer::CreateDropHandle({path}, POINT{});
         SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         DragFinish(drop);
     }

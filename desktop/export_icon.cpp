@@ -12,14 +12,14 @@
 
 namespace {
 
-win32host::IconImage ProgramIcon(int size)
+win32layer::IconImage ProgramIcon(int size)
 {
     const ResourceModule* resources = ResourcesOf(GetModuleHandleA(nullptr));
     if (!resources)
         return {};
     const auto group = resources->iconGroups.find(IDR_MAINICON);
-    return group == resources->iconGroups.end() ? win32host::IconImage{}
-                                                : win32host::DecodeIconGroup(group->second, size, size);
+    return group == resources->iconGroups.end() ? win32layer::IconImage{}
+                                                : win32layer::DecodeIconGroup(group->second, size, size);
 }
 
 } // namespace
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int size = std::atoi(argv[1]);
-    const win32host::IconImage icon = ProgramIcon(size);
+    const win32layer::IconImage icon = ProgramIcon(size);
     if (icon.IsNull()) {
         std::fprintf(stderr, "export_icon: the icon group has no %dx%d image\n", size, size);
         return 1;

@@ -6,7 +6,7 @@
 #include "core/textbuffer.h"
 #include "core/window.h"
 
-using namespace win32host;
+using namespace win32layer;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/window.h"
 #include "core/window_classes.h"
 
-using namespace win32host;
+using namespace win32layer;
 
 namespace {
 
@@ -39,7 +39,7 @@ bool IsWithin(HWND hwnd, HWND ancestor)
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 LRESULT DialogClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -58,7 +58,7 @@ LRESULT DialogClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-} // namespace win32host
+} // namespace win32layer
 
 BOOL EndDialog(HWND dialog, INT_PTR result)
 {

@@ -2,7 +2,7 @@
 
 #include "core/window.h"
 
-namespace win32host {
+namespace win32layer {
 
 HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const DialogItemFactory& factory,
                               LPARAM initParam)
@@ -74,4 +74,4 @@ INT_PTR RunModalLoop(HWND dialog)
     return window ? window->dialog.modalResult : -1;
 }
 
-} // namespace win32host
+} // namespace win32layer

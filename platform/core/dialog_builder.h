@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace win32host {
+namespace win32layer {
 
 // Controls of classes the layer does not know (ActiveX class ids) come from the
 // factory; if it makes none, the dialog is not created.
@@ -18,4 +18,4 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, const Dial
 // Runs the nested loop of a modal dialog until EndDialog; returns its result.
 INT_PTR RunModalLoop(HWND dialog);
 
-} // namespace win32host
+} // namespace win32layer

@@ -2,7 +2,7 @@
 // half away from zero, as the original platform's MulDiv rounds. Plain C++.
 #pragma once
 
-namespace win32host {
+namespace win32layer {
 
 constexpr int MulDiv(int number, int numerator, int denominator)
 {
@@ -11,4 +11,4 @@ constexpr int MulDiv(int number, int numerator, int denominator)
     return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
 }
 
-} // namespace win32host
+} // namespace win32layer

@@ -15,7 +15,7 @@ namespace {
 
 struct Drop {
     using Handle = HDROP;
-    static constexpr win32host::HandleKind kKind = win32host::HandleKind::Drop;
+    static constexpr win32layer::HandleKind kKind = win32layer::HandleKind::Drop;
     std::vector<std::string> files;
     POINT point;
 };
@@ -68,7 +68,7 @@ bool IsThisHost(const std::string& host)
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 std::vector<std::string> LocalFilesFromUriList(std::string_view list)
 {
@@ -102,11 +102,11 @@ HDROP CreateDropHandle(std::vector<std::string> files, POINT clientPoint)
 
 bool IsLiveDrop(HDROP drop) { return Lookup<Drop>(drop) != nullptr; }
 
-} // namespace win32host
+} // namespace win32layer
 
 UINT DragQueryFileA(HDROP handle, UINT index, LPSTR buffer, UINT size)
 {
-    const Drop* drop = win32host::Lookup<Drop>(handle);
+    const Drop* drop = win32layer::Lookup<Drop>(handle);
     if (!drop)
         return 0;
     if (index == 0xFFFFFFFFu)
@@ -118,16 +118,16 @@ UINT DragQueryFileA(HDROP handle, UINT index, LPSTR buffer, UINT size)
         return static_cast<UINT>(name.size());
     if (size == 0)
         return 0;
-    return static_cast<UINT>(win32host::CopyToBuffer(name, buffer, size));
+    return static_cast<UINT>(win32layer::CopyToBuffer(name, buffer, size));
 }
 
 BOOL DragQueryPoint(HDROP handle, POINT* point)
 {
-    const Drop* drop = win32host::Lookup<Drop>(handle);
+    const Drop* drop = win32layer::Lookup<Drop>(handle);
     if (!drop || !point)
         return FALSE;
     *point = drop->point;
     return TRUE;
 }
 
-void DragFinish(HDROP drop) { win32host::RemoveHandle<Drop>(drop); }
+void DragFinish(HDROP drop) { win32layer::RemoveHandle<Drop>(drop); }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace win32host {
+namespace win32layer {
 
 // The local file names in a text/uri-list, as raw bytes: a name need not be valid
 // UTF-8, so the list is decoded here and not through QUrl.
@@ -17,4 +17,4 @@ std::vector<std::string> LocalFilesFromUriList(std::string_view uriList);
 HDROP CreateDropHandle(std::vector<std::string> files, POINT clientPoint);
 bool IsLiveDrop(HDROP drop);
 
-} // namespace win32host
+} // namespace win32layer

@@ -4,7 +4,7 @@
 
 namespace {
 
-using win32host::HandleKind;
+using win32layer::HandleKind;
 
 struct Slot {
     std::uint32_t generation = 1;
@@ -33,18 +33,18 @@ Table& TheTable()
 Slot* Live(HandleKind kind, UINT_PTR value)
 {
     Table& table = TheTable();
-    std::uint32_t index = win32host::HandleSlot(value);
+    std::uint32_t index = win32layer::HandleSlot(value);
     if (index >= table.slots.size())
         return nullptr;
     Slot& slot = table.slots[index];
-    if (!slot.object || slot.kind != kind || slot.generation != win32host::HandleGeneration(value))
+    if (!slot.object || slot.kind != kind || slot.generation != win32layer::HandleGeneration(value))
         return nullptr;
     return &slot;
 }
 
 } // namespace
 
-namespace win32host::handle_table {
+namespace win32layer::handle_table {
 
 UINT_PTR Add(HandleKind kind, void* object)
 {
@@ -83,4 +83,4 @@ void* Remove(HandleKind kind, UINT_PTR value)
     return object;
 }
 
-} // namespace win32host::handle_table
+} // namespace win32layer::handle_table

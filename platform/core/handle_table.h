@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace win32host {
+namespace win32layer {
 
 enum class HandleKind : std::uint8_t { Window, Drop, DeviceContext, Font, Brush, Icon, Menu, Module };
 
@@ -51,4 +51,4 @@ std::unique_ptr<Object> RemoveHandle(const void* handle)
         static_cast<Object*>(handle_table::Remove(Object::kKind, reinterpret_cast<UINT_PTR>(handle))));
 }
 
-} // namespace win32host
+} // namespace win32layer

@@ -6,9 +6,9 @@
 
 namespace {
 
-using win32host::HostDialog;
+using win32layer::HostDialog;
 
-class NoHost final : public win32host::HostDriver {
+class NoHost final : public win32layer::HostDriver {
 public:
     POINT CursorPos() override { return {}; }
     HWND FocusWindow() override { return nullptr; }
@@ -16,8 +16,8 @@ public:
     void PostToQueue(std::function<void()> work) override { work(); }
     void DeliveriesEnded() override {}
     LRESULT DefaultProcessing(HWND, UINT, WPARAM, LPARAM) override { return 0; }
-    std::optional<UINT_PTR> ShowPopupMenu(HWND, const std::vector<win32host::PopupMenuEntry>&, POINT,
-                                          const std::optional<win32host::PopupMenuLook>&) override
+    std::optional<UINT_PTR> ShowPopupMenu(HWND, const std::vector<win32layer::PopupMenuEntry>&, POINT,
+                                          const std::optional<win32layer::PopupMenuLook>&) override
     {
         return std::nullopt;
     }
@@ -38,21 +38,21 @@ public:
     void SetApplicationName(const std::string&) override {}
 };
 
-win32host::HostDriver*& Installed()
+win32layer::HostDriver*& Installed()
 {
-    static win32host::HostDriver* driver = nullptr;
+    static win32layer::HostDriver* driver = nullptr;
     return driver;
 }
 
-win32host::HostStarter& Starter()
+win32layer::HostStarter& Starter()
 {
-    static win32host::HostStarter starter = nullptr;
+    static win32layer::HostStarter starter = nullptr;
     return starter;
 }
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 void InstallHostStarter(HostStarter starter) { Starter() = starter; }
 
@@ -69,4 +69,4 @@ HostDriver& Driver()
     return Installed() ? *Installed() : none;
 }
 
-} // namespace win32host
+} // namespace win32layer

@@ -20,7 +20,7 @@
 
 class QWidget;
 
-namespace win32host {
+namespace win32layer {
 
 // The host's half of one window: its widget and what is done to it. The window owns it,
 // and with it the widget.
@@ -145,4 +145,4 @@ void InstallHostDriver(HostDriver* driver);
 // own and nothing is shown.
 HostDriver& Driver();
 
-} // namespace win32host
+} // namespace win32layer

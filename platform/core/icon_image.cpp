@@ -17,7 +17,7 @@ std::uint16_t Read16(std::span<const std::uint8_t> bytes, size_t at)
 
 // One image of an icon group: BITMAPINFOHEADER (height doubled for the mask), the
 // palette, the colour rows bottom-up, then the 1-bit mask rows (1 = transparent).
-win32host::IconImage DecodeIconImage(std::span<const std::uint8_t> image)
+win32layer::IconImage DecodeIconImage(std::span<const std::uint8_t> image)
 {
     if (image.size() < 40 || Read32(image, 0) != 40)
         return {};
@@ -36,7 +36,7 @@ win32host::IconImage DecodeIconImage(std::span<const std::uint8_t> image)
     size_t andStride = ((static_cast<size_t>(width) + 31) / 32) * 4;
     if (andAt + andStride * static_cast<size_t>(height) > image.size())
         return {};
-    win32host::IconImage out{width, height, std::vector<std::uint32_t>(static_cast<size_t>(width * height))};
+    win32layer::IconImage out{width, height, std::vector<std::uint32_t>(static_cast<size_t>(width * height))};
     for (int y = 0; y < height; ++y) {
         size_t row = static_cast<size_t>(height - 1 - y);
         for (int x = 0; x < width; ++x) {
@@ -54,7 +54,7 @@ win32host::IconImage DecodeIconImage(std::span<const std::uint8_t> image)
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 IconImage DecodeIconGroup(std::span<const std::uint8_t> group, int cx, int cy)
 {
@@ -78,4 +78,4 @@ IconImage DecodeIconGroup(std::span<const std::uint8_t> group, int cx, int cy)
     return {};
 }
 
-} // namespace win32host
+} // namespace win32layer

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace win32host {
+namespace win32layer {
 
 // Rows top-down, each pixel 0xAARRGGBB; a transparent pixel is 0.
 struct IconImage {
@@ -21,4 +21,4 @@ struct IconImage {
 // a null image when the group has none of that size or is malformed.
 IconImage DecodeIconGroup(std::span<const std::uint8_t> group, int cx, int cy);
 
-} // namespace win32host
+} // namespace win32layer

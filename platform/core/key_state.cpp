@@ -37,8 +37,8 @@ bool IsDown(int virtualKey)
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 void SetCurrentKeyState(WPARAM mouseKeys, bool altDown) { CurrentKeyState() = {mouseKeys, altDown}; }
-} // namespace win32host
+} // namespace win32layer
 
 SHORT GetKeyState(int virtualKey) { return IsDown(virtualKey) ? static_cast<SHORT>(0x8000) : 0; }

@@ -10,7 +10,7 @@
 
 #include <map>
 
-namespace win32host {
+namespace win32layer {
 
 struct Module {
     using Handle = HINSTANCE;
@@ -24,4 +24,4 @@ struct Module {
 // The program file's module: what GetModuleHandleA(nullptr) returns.
 HINSTANCE ProgramModule();
 
-} // namespace win32host
+} // namespace win32layer

@@ -19,10 +19,10 @@ void ReleaseCarried(const MSG& message)
 
 void Take(MSG message)
 {
-    if (win32host::IsLive(message.hwnd)) {
-        win32host::SetCurrentMessagePos(message.pt);
+    if (win32layer::IsLive(message.hwnd)) {
+        win32layer::SetCurrentMessagePos(message.pt);
         MSG translated = message;
-        if (!win32host::PreTranslate(&translated))
+        if (!win32layer::PreTranslate(&translated))
             SendMessageA(message.hwnd, message.message, message.wParam, message.lParam);
     }
     ReleaseCarried(message);
@@ -30,20 +30,20 @@ void Take(MSG message)
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 void Post(const MSG& message)
 {
     Driver().PostToQueue([message] { Take(message); });
 }
 
-} // namespace win32host
+} // namespace win32layer
 
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!win32host::IsLive(hwnd))
+    if (!win32layer::IsLive(hwnd))
         return FALSE;
     // Where the pointer was when the message was posted, as GetMessagePos reports it.
-    win32host::Post({hwnd, msg, wParam, lParam, 0, win32host::Driver().CursorPos()});
+    win32layer::Post({hwnd, msg, wParam, lParam, 0, win32layer::Driver().CursorPos()});
     return TRUE;
 }

@@ -1,7 +1,7 @@
 // The program's module and the resources found through a module handle.
 #include "core/module.h"
 
-namespace win32host {
+namespace win32layer {
 
 HINSTANCE ProgramModule()
 {
@@ -10,19 +10,19 @@ HINSTANCE ProgramModule()
     return module;
 }
 
-} // namespace win32host
+} // namespace win32layer
 
 void RegisterProgramResources(const ResourceModule* module)
 {
-    win32host::Lookup<win32host::Module>(win32host::ProgramModule())->resources = module;
+    win32layer::Lookup<win32layer::Module>(win32layer::ProgramModule())->resources = module;
 }
 
-HINSTANCE GetModuleHandleA(LPCSTR name) { return name ? nullptr : win32host::ProgramModule(); }
+HINSTANCE GetModuleHandleA(LPCSTR name) { return name ? nullptr : win32layer::ProgramModule(); }
 
 const ResourceModule* ResourcesOf(HINSTANCE instance)
 {
-    const win32host::Module* module =
-        win32host::Lookup<win32host::Module>(instance ? instance : win32host::ProgramModule());
+    const win32layer::Module* module =
+        win32layer::Lookup<win32layer::Module>(instance ? instance : win32layer::ProgramModule());
     return module ? module->resources : nullptr;
 }
 

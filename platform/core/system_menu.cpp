@@ -5,7 +5,7 @@
 
 #include <vector>
 
-using namespace win32host;
+using namespace win32layer;
 
 namespace {
 
@@ -88,7 +88,7 @@ const MenuItem* FindItemById(HMENU handle, UINT_PTR id)
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 void SetPopupMenuLookSource(std::function<std::optional<PopupMenuLook>()> source) { LookSource() = std::move(source); }
 
@@ -123,7 +123,7 @@ void TrackSystemMenu(HWND hwnd, POINT screenPoint)
                      MAKELPARAM(static_cast<WORD>(screenPoint.x), static_cast<WORD>(screenPoint.y)));
 }
 
-} // namespace win32host
+} // namespace win32layer
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert)
 {

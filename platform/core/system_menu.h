@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace win32host {
+namespace win32layer {
 
 // How a drawing kit wants the popup drawn.
 struct PopupMenuLook {
@@ -34,4 +34,4 @@ void SetPopupMenuLookSource(std::function<std::optional<PopupMenuLook>()> source
 // Shows the window menu at a screen point and sends WM_SYSCOMMAND for the chosen entry.
 void TrackSystemMenu(HWND hwnd, POINT screenPoint);
 
-} // namespace win32host
+} // namespace win32layer

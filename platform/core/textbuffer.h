@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace win32host {
+namespace win32layer {
 
 // Copies as much of the text as fits with its terminating NUL, and returns the bytes
 // copied (the NUL not counted). The buffer must hold at least one byte.
@@ -18,4 +18,4 @@ inline std::size_t CopyToBuffer(std::string_view text, char* buffer, std::size_t
     return n;
 }
 
-} // namespace win32host
+} // namespace win32layer

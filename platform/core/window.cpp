@@ -9,9 +9,9 @@
 
 namespace {
 
-win32host::MessageSpy& Spy()
+win32layer::MessageSpy& Spy()
 {
-    static win32host::MessageSpy spy;
+    static win32layer::MessageSpy spy;
     return spy;
 }
 
@@ -54,12 +54,12 @@ std::vector<Delivery>& Deliveries()
     return deliveries;
 }
 
-bool IsTopLevel(const win32host::Window& window) { return !(window.style & WS_CHILD); }
+bool IsTopLevel(const win32layer::Window& window) { return !(window.style & WS_CHILD); }
 
 // The host half of a live window; nullptr for a stale handle or a window without one.
-win32host::HostWindow* HostOf(HWND hwnd)
+win32layer::HostWindow* HostOf(HWND hwnd)
 {
-    win32host::Window* window = win32host::WindowOf(hwnd);
+    win32layer::Window* window = win32layer::WindowOf(hwnd);
     return window ? window->host.get() : nullptr;
 }
 
@@ -68,23 +68,23 @@ win32host::HostWindow* HostOf(HWND hwnd)
 std::vector<HWND> OwnedBy(HWND hwnd)
 {
     std::vector<HWND> owned;
-    if (const win32host::Window* window = win32host::WindowOf(hwnd))
+    if (const win32layer::Window* window = win32layer::WindowOf(hwnd))
         for (HWND related : window->related)
-            if (const win32host::Window* other = win32host::WindowOf(related); other && IsTopLevel(*other))
+            if (const win32layer::Window* other = win32layer::WindowOf(related); other && IsTopLevel(*other))
                 owned.push_back(related);
     return owned;
 }
 
 void Unrelate(HWND hwnd, HWND parent)
 {
-    if (win32host::Window* window = win32host::WindowOf(parent))
+    if (win32layer::Window* window = win32layer::WindowOf(parent))
         std::erase(window->related, hwnd);
 }
 
 // Maps the point between the window's client area and the screen, as its host says.
-BOOL MapPoint(HWND hwnd, POINT* point, POINT (win32host::HostWindow::*map)(POINT) const)
+BOOL MapPoint(HWND hwnd, POINT* point, POINT (win32layer::HostWindow::*map)(POINT) const)
 {
-    win32host::HostWindow* host = HostOf(hwnd);
+    win32layer::HostWindow* host = HostOf(hwnd);
     if (!host || !point)
         return FALSE;
     *point = (host->*map)(*point);
@@ -93,7 +93,7 @@ BOOL MapPoint(HWND hwnd, POINT* point, POINT (win32host::HostWindow::*map)(POINT
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 HWND CreateWindowObject(std::unique_ptr<HostWindow> host, const std::string& className, WNDPROC classProc, HWND parent,
                         int id, DWORD style, DWORD exStyle)
@@ -226,9 +226,9 @@ std::chrono::steady_clock::time_point CurrentMessageMoment()
     return moment;
 }
 
-} // namespace win32host
+} // namespace win32layer
 
-using namespace win32host;
+using namespace win32layer;
 
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

@@ -17,7 +17,7 @@
 
 class CWnd;
 
-namespace win32host {
+namespace win32layer {
 
 // What another part of the layer keeps with a window, in a slot of its own, and what
 // goes with the window: the container's site of a hosted control, a tooltip's tools,
@@ -137,4 +137,4 @@ void SetCurrentKeyState(WPARAM mouseKeys, bool altDown);
 // The dialog class's procedure, which bare dialog windows are also given in tests.
 LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 
-} // namespace win32host
+} // namespace win32layer

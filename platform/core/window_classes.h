@@ -2,7 +2,7 @@
 // them: what GetClassName would give, and what the dialog manager tells buttons by.
 #pragma once
 
-namespace win32host {
+namespace win32layer {
 
 inline constexpr char kButtonClass[] = "Button";
 inline constexpr char kStaticClass[] = "Static";
@@ -10,4 +10,4 @@ inline constexpr char kDialogClass[] = "#32770";
 // The window the control container hosts an ActiveX control in.
 inline constexpr char kHostedControlClass[] = "AfxOleControl";
 
-} // namespace win32host
+} // namespace win32layer

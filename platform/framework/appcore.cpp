@@ -45,12 +45,12 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return 0; }
 
-int CWinApp::Run() { return win32host::Driver().RunEventLoop(); }
+int CWinApp::Run() { return win32layer::Driver().RunEventLoop(); }
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
 {
     // The target window first, then each parent up to and including its top level.
-    for (HWND hwnd = pMsg->hwnd; win32host::IsLive(hwnd); hwnd = GetParent(hwnd)) {
+    for (HWND hwnd = pMsg->hwnd; win32layer::IsLive(hwnd); hwnd = GetParent(hwnd)) {
         if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd); wnd && wnd->PreTranslateMessage(pMsg))
             return TRUE;
         if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
@@ -101,7 +101,7 @@ BOOL CException::GetErrorMessage(LPTSTR buffer, UINT size, UINT* helpContext) co
     CString text = Describe();
     if (!buffer || size == 0 || text.IsEmpty())
         return FALSE;
-    win32host::CopyToBuffer({static_cast<LPCTSTR>(text), static_cast<size_t>(text.GetLength())}, buffer, size);
+    win32layer::CopyToBuffer({static_cast<LPCTSTR>(text), static_cast<size_t>(text.GetLength())}, buffer, size);
     return TRUE;
 }
 
@@ -115,7 +115,7 @@ int AfxWinMain(int argc, char** argv)
 {
     // The program reads no command line: the host sees only the program's name.
     const char* argv0 = argc > 0 && argv[0] ? argv[0] : "vierro";
-    const std::unique_ptr<win32host::HostSession> host = win32host::StartHost(argv0, ProgramName(argv0));
+    const std::unique_ptr<win32layer::HostSession> host = win32layer::StartHost(argv0, ProgramName(argv0));
     // libmpv refuses to start under a locale whose decimal point is not '.'.
     std::setlocale(LC_NUMERIC, "C");
 
@@ -127,14 +127,14 @@ int AfxWinMain(int argc, char** argv)
         app->m_pszAppName = app->m_strAppName;
     }
     app->m_hInstance = GetModuleHandleA(nullptr);
-    win32host::Driver().SetApplicationName(app->m_pszAppName);
-    win32host::SetPreTranslateHook([](MSG* msg) { return AfxGetApp() && AfxGetApp()->PreTranslateMessage(msg); });
+    win32layer::Driver().SetApplicationName(app->m_pszAppName);
+    win32layer::SetPreTranslateHook([](MSG* msg) { return AfxGetApp() && AfxGetApp()->PreTranslateMessage(msg); });
 
     int code;
     if (!app->InitInstance())
         code = app->ExitInstance();
     else
         code = app->Run();
-    win32host::SetPreTranslateHook(nullptr);
+    win32layer::SetPreTranslateHook(nullptr);
     return code;
 }

@@ -20,17 +20,17 @@ INT_PTR CDialog::DoModal()
         return -1;
     // With no parent given, the application's main window owns the dialog.
     CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    HWND owner = (parent && parent != this) ? win32host::TopLevelOf(parent->m_hWnd) : nullptr;
+    HWND owner = (parent && parent != this) ? win32layer::TopLevelOf(parent->m_hWnd) : nullptr;
     bool enableOwner = owner && IsWindowEnabled(owner);
     if (enableOwner)
         ::EnableWindow(owner, FALSE);
 
     AfxHookWindowCreate(this);
-    HWND dialog = win32host::CreateDialogFromTemplate(
+    HWND dialog = win32layer::CreateDialogFromTemplate(
         *tmpl, owner, AfxDialogControlFactory(FindDialogInit(instance, static_cast<WORD>(m_nIDTemplate))), 0);
-    INT_PTR result = dialog ? win32host::RunModalLoop(dialog) : -1;
+    INT_PTR result = dialog ? win32layer::RunModalLoop(dialog) : -1;
 
-    if (enableOwner && win32host::IsLive(owner))
+    if (enableOwner && win32layer::IsLive(owner))
         ::EnableWindow(owner, TRUE);
     if (m_hWnd)
         ::DestroyWindow(m_hWnd);

@@ -14,7 +14,7 @@ bool g_containerEnabled = false;
 
 // A hosted control and the container's side of it, kept in its window's control-site
 // slot: the control and its widget go with the window.
-class COleControlSite : public IOleControlSite, public win32host::WindowSlot {
+class COleControlSite : public IOleControlSite, public win32layer::WindowSlot {
 public:
     COleControlSite(HWND hwnd, std::unique_ptr<COleControl> control)
         : m_hWnd(hwnd)
@@ -35,7 +35,7 @@ public:
             return;
         UINT id = static_cast<UINT>(GetDlgCtrlID(m_hWnd));
         // Held messages wait until the handler has returned, as for a window message.
-        win32host::ScopedDelivery delivery;
+        win32layer::ScopedDelivery delivery;
         AfxGuard([&] { parent->OnEvent(id, dispid, params); });
     }
 
@@ -47,16 +47,16 @@ private:
 HWND CreateHostedControl(HWND parent, const std::string& clsid, int id, DWORD style, DWORD exStyle, const RECT& pixels,
                          const std::vector<std::uint8_t>* savedState)
 {
-    if (!g_containerEnabled || !win32host::IsLive(parent))
+    if (!g_containerEnabled || !win32layer::IsLive(parent))
         return nullptr;
-    std::unique_ptr<COleControl> control = AfxCreateControl(clsid, win32host::Driver().WidgetOf(parent));
+    std::unique_ptr<COleControl> control = AfxCreateControl(clsid, win32layer::Driver().WidgetOf(parent));
     if (!control)
         return nullptr;
     HWND hwnd =
-        win32host::Driver().CreateControlWindow(control->GetControlWidget(), parent, id, style, exStyle, pixels);
+        win32layer::Driver().CreateControlWindow(control->GetControlWidget(), parent, id, style, exStyle, pixels);
     if (savedState)
         control->LoadSavedState(*savedState);
-    win32host::WindowOf(hwnd)->controlSite = std::make_unique<COleControlSite>(hwnd, std::move(control));
+    win32layer::WindowOf(hwnd)->controlSite = std::make_unique<COleControlSite>(hwnd, std::move(control));
     return hwnd;
 }
 
@@ -133,7 +133,7 @@ CString DescribeFailure(HRESULT hr, const EXCEPINFO& info)
 
 void AfxEnableControlContainer() { g_containerEnabled = true; }
 
-win32host::DialogItemFactory AfxDialogControlFactory(const std::vector<DialogInitEntry>* dialogInit)
+win32layer::DialogItemFactory AfxDialogControlFactory(const std::vector<DialogInitEntry>* dialogInit)
 {
     return [dialogInit](HWND dialog, const DialogItemTemplate& item, const RECT& pixels) -> HWND {
         const std::vector<std::uint8_t>* state = nullptr;
@@ -147,7 +147,7 @@ win32host::DialogItemFactory AfxDialogControlFactory(const std::vector<DialogIni
 
 COleControl* AfxControlOf(HWND hwnd)
 {
-    const win32host::Window* window = win32host::WindowOf(hwnd);
+    const win32layer::Window* window = win32layer::WindowOf(hwnd);
     const auto* site = window ? static_cast<const COleControlSite*>(window->controlSite.get()) : nullptr;
     return site ? site->Control() : nullptr;
 }

@@ -6,5 +6,5 @@
 #include "framework/olecontrol.h"
 
 // The dialog builder's factory for ActiveX items, with the template's saved states.
-win32host::DialogItemFactory AfxDialogControlFactory(const std::vector<DialogInitEntry>* dialogInit);
+win32layer::DialogItemFactory AfxDialogControlFactory(const std::vector<DialogInitEntry>* dialogInit);
 COleControl* AfxControlOf(HWND hwnd);

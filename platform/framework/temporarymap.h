@@ -33,7 +33,7 @@ public:
         std::unique_ptr<Wrapper>& wrapper = m_wrappers[handle];
         if (!wrapper) {
             if (m_wrappers.size() == 1)
-                win32host::Driver().PostToQueue([this] { Clear(); });
+                win32layer::Driver().PostToQueue([this] { Clear(); });
             wrapper = std::make_unique<Wrapper>();
             m_attach(*wrapper, handle);
         }

@@ -14,7 +14,7 @@ BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)
     if (m_hWnd || !pParentWnd || !::IsWindow(pParentWnd->m_hWnd))
         return FALSE;
     AfxHookWindowCreate(this);
-    return win32host::Driver().CreateToolTipWindow(pParentWnd->m_hWnd, dwStyle) != nullptr;
+    return win32layer::Driver().CreateToolTipWindow(pParentWnd->m_hWnd, dwStyle) != nullptr;
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, const RECT* lpRectTool, UINT_PTR nIDTool)

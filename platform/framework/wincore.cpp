@@ -60,15 +60,15 @@ std::vector<AFX_MSGCALL>& CurrentMessages()
 
 // The object for a window the program did not make, in the window's wrapper slot until
 // the window goes or an object of the program's is attached to it.
-struct TemporaryWindow final : win32host::WindowSlot {
+struct TemporaryWindow final : win32layer::WindowSlot {
     CWnd wnd;
 };
 
 // A window going away leaves its object detached; a temporary wrapper goes with the
 // window's slots.
 const bool detachOnDestroy = [] {
-    win32host::AddDestroyObserver([](HWND hwnd) {
-        if (win32host::Window* window = win32host::WindowOf(hwnd); window && window->frameworkWindow)
+    win32layer::AddDestroyObserver([](HWND hwnd) {
+        if (win32layer::Window* window = win32layer::WindowOf(hwnd); window && window->frameworkWindow)
             window->frameworkWindow->m_hWnd = nullptr;
     });
     return true;
@@ -106,7 +106,7 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void AfxHookWindowCreate(CWnd* wnd)
 {
-    win32host::PushCreateHook([wnd](HWND hwnd) {
+    win32layer::PushCreateHook([wnd](HWND hwnd) {
         wnd->Attach(hwnd);
         wnd->m_pfnSuper = SubclassWindowProc(hwnd, AfxWndProc);
     });
@@ -120,7 +120,7 @@ const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
 
 CWnd::~CWnd()
 {
-    if (win32host::Window* window = win32host::WindowOf(m_hWnd); window && window->frameworkWindow == this) {
+    if (win32layer::Window* window = win32layer::WindowOf(m_hWnd); window && window->frameworkWindow == this) {
         // The object goes first: the window keeps its class behaviour alone.
         SubclassWindowProc(m_hWnd, m_pfnSuper);
         window->frameworkWindow = nullptr;
@@ -131,13 +131,13 @@ CWnd::~CWnd()
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd)
 {
-    win32host::Window* window = win32host::WindowOf(hwnd);
+    win32layer::Window* window = win32layer::WindowOf(hwnd);
     return window ? window->frameworkWindow : nullptr;
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd)
 {
-    win32host::Window* window = win32host::WindowOf(hwnd);
+    win32layer::Window* window = win32layer::WindowOf(hwnd);
     if (!window)
         return nullptr;
     if (window->frameworkWindow)
@@ -152,7 +152,7 @@ CWnd* CWnd::FromHandle(HWND hwnd)
 
 BOOL CWnd::Attach(HWND hwnd)
 {
-    win32host::Window* window = win32host::WindowOf(hwnd);
+    win32layer::Window* window = win32layer::WindowOf(hwnd);
     if (!window || m_hWnd)
         return FALSE;
     m_hWnd = hwnd;

@@ -42,7 +42,7 @@ auto RunInBackgroundWhileWaiting(Work work, std::chrono::steady_clock::time_poin
         std::lock_guard lock(shared->mutex);
         return shared->result.has_value();
     };
-    win32host::Driver().WaitWithMessagesHeld(finished, deadline);
+    win32layer::Driver().WaitWithMessagesHeld(finished, deadline);
     std::lock_guard lock(shared->mutex);
     shared->waiting = false;
     return std::move(shared->result);

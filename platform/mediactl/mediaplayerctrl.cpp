@@ -231,7 +231,7 @@ HRESULT CMediaPlayerCtrl::Pause(EXCEPINFO* excepInfo)
     if (!IsLoaded())
         return Fail(excepInfo, "Cannot pause: no file is loaded");
     const std::optional<double> moment =
-        m_timeline && !m_eofReached ? std::optional(TimelineAt(win32host::CurrentMessageMoment())) : std::nullopt;
+        m_timeline && !m_eofReached ? std::optional(TimelineAt(win32layer::CurrentMessageMoment())) : std::nullopt;
     if (moment && !(m_duration > 0 && FrameStart(*moment) >= m_duration)) {
         // The picture stays as it is at the call, and the engine is brought to the
         // frame of the click's moment, which the panes paused by the same click share.
@@ -267,7 +267,7 @@ void CMediaPlayerCtrl::StartTimeline()
     // engine has started, and its first frame is drawn, before that frame is due. They
     // go on from the instant they stand at, which may lie within the frame shown.
     Timeline timeline;
-    timeline.start = win32host::CurrentMessageMoment() + kStartLead;
+    timeline.start = win32layer::CurrentMessageMoment() + kStartLead;
     timeline.from = m_standsAt ? *m_standsAt : Position();
     // A seek still under way shows its own frame first; else the next one comes first.
     const double first = FrameStart(timeline.from) + (m_pendingSeek ? 0.0 : m_frameDuration);
@@ -391,7 +391,7 @@ bool CMediaPlayerCtrl::StartEngine(std::chrono::steady_clock::time_point deadlin
 
 std::string CMediaPlayerCtrl::UnansweredWait(const std::string& reason)
 {
-    return win32host::Driver().CloseWaiting() ? "the window was closed while it loaded" : reason;
+    return win32layer::Driver().CloseWaiting() ? "the window was closed while it loaded" : reason;
 }
 
 void CMediaPlayerCtrl::LetEngineGo()
@@ -412,7 +412,7 @@ void CMediaPlayerCtrl::WaitForLoad(std::chrono::steady_clock::time_point deadlin
     // as they come instead.
     m_waitingForLoad = true;
     m_drainPosted = false;
-    win32host::Driver().WaitWithMessagesHeld(
+    win32layer::Driver().WaitWithMessagesHeld(
         [this] {
             HandleQueuedEvents();
             return m_load->outcome != Load::Outcome::Pending;
@@ -468,7 +468,7 @@ void CMediaPlayerCtrl::PostDrain()
             if (m_waitingForLoad)
                 DrainEvents();
             else
-                win32host::Driver().DeliverInTurn([notices = QPointer(&m_uiNotices), this] {
+                win32layer::Driver().DeliverInTurn([notices = QPointer(&m_uiNotices), this] {
                     if (notices)
                         DrainEvents();
                 });
@@ -652,8 +652,8 @@ void CMediaPlayerCtrl::ReportBrokenOff(const std::string& path, const std::strin
         return;
     // Window-modal and not waited for: the other panes and the window's own work go on
     // meanwhile, and nothing runs nested inside the engine's event handling.
-    win32host::Driver().ShowMessageBoxUnwaited(ControlWindow(), "Cannot play \"" + path + "\": " + reason,
-                                               QApplication::applicationName().toStdString(), MB_ICONEXCLAMATION);
+    win32layer::Driver().ShowMessageBoxUnwaited(ControlWindow(), "Cannot play \"" + path + "\": " + reason,
+                                                QApplication::applicationName().toStdString(), MB_ICONEXCLAMATION);
 }
 
 void CMediaPlayerCtrl::ShowEmpty()

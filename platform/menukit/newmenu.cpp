@@ -21,12 +21,12 @@ KitState& Kit()
 }
 
 // The current style, as the window menu's popup is drawn in it.
-std::optional<win32host::PopupMenuLook> CurrentLook()
+std::optional<win32layer::PopupMenuLook> CurrentLook()
 {
     const CNewMenu::DrawStyle* style = CNewMenu::Style(CNewMenu::GetMenuDrawMode());
     if (!style)
         return std::nullopt;
-    return win32host::PopupMenuLook{style->background, style->highlight, style->text, style->border != FALSE};
+    return win32layer::PopupMenuLook{style->background, style->highlight, style->text, style->border != FALSE};
 }
 
 // The kit's static set-up and tear-down, around the program's whole run.
@@ -43,9 +43,9 @@ struct KitSetup {
             {RGB(236, 246, 252), RGB(160, 210, 240), RGB(20, 40, 70), TRUE}, // icy
         };
         Kit().current = 2; // office
-        win32host::SetPopupMenuLookSource(CurrentLook);
+        win32layer::SetPopupMenuLookSource(CurrentLook);
     }
-    ~KitSetup() { win32host::SetPopupMenuLookSource(nullptr); }
+    ~KitSetup() { win32layer::SetPopupMenuLookSource(nullptr); }
 };
 
 const KitSetup kitSetup;

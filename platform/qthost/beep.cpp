@@ -5,16 +5,16 @@
 #include <QApplication>
 
 namespace {
-win32host::BeepSpy& Spy()
+win32layer::BeepSpy& Spy()
 {
-    static win32host::BeepSpy spy;
+    static win32layer::BeepSpy spy;
     return spy;
 }
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 void SetBeepSpy(BeepSpy spy) { Spy() = std::move(spy); }
-} // namespace win32host
+} // namespace win32layer
 
 BOOL MessageBeep(UINT type)
 {

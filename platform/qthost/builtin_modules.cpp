@@ -19,20 +19,20 @@ constexpr char kWindowsDirectory[] = "C:\\WINDOWS";
 std::map<std::string, HINSTANCE>& Modules()
 {
     static std::map<std::string, HINSTANCE> modules = [] {
-        auto help = std::make_unique<win32host::Module>();
-        win32host::Icon hand{QImage(), true, Qt::PointingHandCursor, /*shared=*/true};
-        help->cursors[106] = win32host::AddHandle(std::make_unique<win32host::Icon>(std::move(hand)));
+        auto help = std::make_unique<win32layer::Module>();
+        win32layer::Icon hand{QImage(), true, Qt::PointingHandCursor, /*shared=*/true};
+        help->cursors[106] = win32layer::AddHandle(std::make_unique<win32layer::Icon>(std::move(hand)));
         std::map<std::string, HINSTANCE> m;
-        m["winhlp32.exe"] = win32host::AddHandle(std::move(help));
+        m["winhlp32.exe"] = win32layer::AddHandle(std::move(help));
         return m;
     }();
     return modules;
 }
 
-win32host::Module* ModuleNamed(const std::string& fileName)
+win32layer::Module* ModuleNamed(const std::string& fileName)
 {
     auto it = Modules().find(fileName);
-    return it == Modules().end() ? nullptr : win32host::Lookup<win32host::Module>(it->second);
+    return it == Modules().end() ? nullptr : win32layer::Lookup<win32layer::Module>(it->second);
 }
 
 std::string Lower(std::string text)
@@ -44,23 +44,23 @@ std::string Lower(std::string text)
 }
 
 // A built-in module that LoadLibraryA has handed out and FreeLibrary not taken back.
-win32host::Module* LoadedModule(HMODULE handle)
+win32layer::Module* LoadedModule(HMODULE handle)
 {
-    win32host::Module* module = win32host::Lookup<win32host::Module>(handle);
+    win32layer::Module* module = win32layer::Lookup<win32layer::Module>(handle);
     return module && module->loads > 0 ? module : nullptr;
 }
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 void SetBuiltinModulePresent(const char* fileName, bool present)
 {
-    if (win32host::Module* module = ModuleNamed(Lower(fileName ? fileName : "")))
+    if (win32layer::Module* module = ModuleNamed(Lower(fileName ? fileName : "")))
         module->present = present;
 }
 
-} // namespace win32host
+} // namespace win32layer
 
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size)
 {
@@ -78,7 +78,7 @@ HMODULE LoadLibraryA(LPCSTR fileName)
     std::string folder = Lower(kWindowsDirectory) + "\\";
     if (name.starts_with(folder))
         name.erase(0, folder.size());
-    win32host::Module* module = ModuleNamed(name);
+    win32layer::Module* module = ModuleNamed(name);
     if (!module || !module->present)
         return nullptr;
     ++module->loads;
@@ -87,7 +87,7 @@ HMODULE LoadLibraryA(LPCSTR fileName)
 
 BOOL FreeLibrary(HMODULE handle)
 {
-    win32host::Module* module = LoadedModule(handle);
+    win32layer::Module* module = LoadedModule(handle);
     if (!module)
         return FALSE;
     --module->loads;
@@ -96,7 +96,7 @@ BOOL FreeLibrary(HMODULE handle)
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
 {
-    const win32host::Module* module = LoadedModule(instance);
+    const win32layer::Module* module = LoadedModule(instance);
     if (!module || !IS_INTRESOURCE(name))
         return nullptr;
     auto it = module->cursors.find(static_cast<WORD>(reinterpret_cast<UINT_PTR>(name)));

@@ -4,10 +4,10 @@
 // tests only: tests can take a module away to try what happens without it.
 #pragma once
 
-namespace win32host {
+namespace win32layer {
 
 // Takes the built-in module with the file name (e.g. "winhlp32.exe") away, or brings
 // it back; LoadLibraryA then fails or finds it again.
 void SetBuiltinModulePresent(const char* fileName, bool present);
 
-} // namespace win32host
+} // namespace win32layer

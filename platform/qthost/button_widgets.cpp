@@ -107,7 +107,7 @@ private:
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 QWidget* CreateButtonWidget(DWORD style, DWORD exStyle, QWidget* parent)
 {
@@ -123,4 +123,4 @@ QWidget* CreateButtonWidget(DWORD style, DWORD exStyle, QWidget* parent)
     }
 }
 
-} // namespace win32host
+} // namespace win32layer

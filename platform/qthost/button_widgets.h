@@ -7,10 +7,10 @@
 
 class QWidget;
 
-namespace win32host {
+namespace win32layer {
 
 // A push button, check box or group box (by the BS_ type in the style), with the edge
 // that the extended style gives it.
 QWidget* CreateButtonWidget(DWORD style, DWORD exStyle, QWidget* parent);
 
-} // namespace win32host
+} // namespace win32layer

@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-using namespace win32host;
+using namespace win32layer;
 
 namespace {
 
@@ -140,7 +140,7 @@ void PlaceChildWidget(QWidget* widget, const RECT& pixels, DWORD style)
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 HWND CreateControlWindow(QWidget* widget, HWND parent, int id, DWORD style, DWORD exStyle, const RECT& pixels)
 {
@@ -182,4 +182,4 @@ HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const REC
     return hwnd;
 }
 
-} // namespace win32host
+} // namespace win32layer

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 
-using namespace win32host;
+using namespace win32layer;
 
 namespace {
 

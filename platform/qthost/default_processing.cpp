@@ -6,7 +6,7 @@
 
 #include <QWindow>
 
-namespace win32host {
+namespace win32layer {
 
 LRESULT QtDefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
 {
@@ -40,4 +40,4 @@ LRESULT QtDefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
     }
 }
 
-} // namespace win32host
+} // namespace win32layer

@@ -8,7 +8,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 
-using namespace win32host;
+using namespace win32layer;
 
 namespace {
 
@@ -51,7 +51,7 @@ QFont DialogFont(const DialogTemplate& tmpl)
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 HostDialog CreateQtDialogWindow(const DialogTemplate& tmpl, HWND owner)
 {
@@ -95,4 +95,4 @@ void RunQtModalLoop(HWND dialog)
         ended->modalLoop = nullptr;
 }
 
-} // namespace win32host
+} // namespace win32layer

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPalette>
 
-using namespace win32host;
+using namespace win32layer;
 
 namespace {
 
@@ -33,7 +33,7 @@ void ReleasePaintDC(HDC dc) { RemoveHandle<DeviceContext>(dc); }
 
 } // namespace
 
-QColor win32host::ColorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
+QColor win32layer::ColorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-using namespace win32host;
+using namespace win32layer;
 
 namespace {
 

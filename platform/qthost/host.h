@@ -22,7 +22,7 @@
 
 class QEventLoop;
 
-namespace win32host {
+namespace win32layer {
 
 struct Font {
     using Handle = HFONT;
@@ -164,4 +164,4 @@ inline QRect QRectOf(const RECT& rect)
 using BeepSpy = std::function<void(UINT)>;
 void SetBeepSpy(BeepSpy spy);
 
-} // namespace win32host
+} // namespace win32layer

@@ -10,7 +10,7 @@
 
 namespace {
 
-QImage ToQImage(const win32host::IconImage& icon)
+QImage ToQImage(const win32layer::IconImage& icon)
 {
     if (icon.IsNull())
         return {};
@@ -42,26 +42,26 @@ HICON LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UIN
         auto found = shared.find(key);
         if (found != shared.end())
             return found->second;
-        QImage image = ToQImage(win32host::DecodeIconGroup(it->second, cx, cy));
+        QImage image = ToQImage(win32layer::DecodeIconGroup(it->second, cx, cy));
         if (image.isNull())
             return nullptr;
-        return shared[key] = win32host::AddHandle(
-                   std::make_unique<win32host::Icon>(win32host::Icon{image, false, Qt::ArrowCursor, /*shared=*/true}));
+        return shared[key] = win32layer::AddHandle(std::make_unique<win32layer::Icon>(
+                   win32layer::Icon{image, false, Qt::ArrowCursor, /*shared=*/true}));
     }
-    QImage image = ToQImage(win32host::DecodeIconGroup(it->second, cx, cy));
-    return image.isNull() ? nullptr : win32host::AdoptIcon(win32host::Icon{image});
+    QImage image = ToQImage(win32layer::DecodeIconGroup(it->second, cx, cy));
+    return image.isNull() ? nullptr : win32layer::AdoptIcon(win32layer::Icon{image});
 }
 
 // What the program has not destroyed when it ends goes with it, as the system frees a
 // process's icons.
-HICON win32host::AdoptIcon(Icon icon) { return AddHandle(std::make_unique<Icon>(std::move(icon))); }
+HICON win32layer::AdoptIcon(Icon icon) { return AddHandle(std::make_unique<Icon>(std::move(icon))); }
 
 BOOL DestroyIcon(HICON icon)
 {
     // Shared icons and unknown handles are left alone.
-    const win32host::Icon* found = win32host::Lookup<win32host::Icon>(icon);
+    const win32layer::Icon* found = win32layer::Lookup<win32layer::Icon>(icon);
     if (!found || found->shared)
         return FALSE;
-    win32host::RemoveHandle<win32host::Icon>(icon);
+    win32layer::RemoveHandle<win32layer::Icon>(icon);
     return TRUE;
 }

@@ -5,7 +5,7 @@
 #include "qthost/host.h"
 #include "qthost/message_hold.h"
 
-namespace win32host {
+namespace win32layer {
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text,
                                             QWidget* parent)
@@ -16,7 +16,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::s
     return box;
 }
 
-} // namespace win32host
+} // namespace win32layer
 
 namespace {
 
@@ -44,7 +44,7 @@ QMessageBox::Icon IconFor(UINT type)
 
 } // namespace
 
-void win32host::ShowMessageBoxUnwaited(HWND owner, const std::string& text, const std::string& caption, UINT type)
+void win32layer::ShowMessageBoxUnwaited(HWND owner, const std::string& text, const std::string& caption, UINT type)
 {
     // Window-modal and not waited for: the other windows' work goes on meanwhile, and
     // nothing runs nested inside the caller.
@@ -57,18 +57,18 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     // The user has closed the window while a call waited: the close goes first, and
     // what the given-up call would report is not put in its way.
-    if (win32host::CloseWaiting())
+    if (win32layer::CloseWaiting())
         return IDOK;
-    HWND top = win32host::TopLevelOf(owner);
-    QWidget* parent = win32host::WidgetOf(top);
+    HWND top = win32layer::TopLevelOf(owner);
+    QWidget* parent = win32layer::WidgetOf(top);
     const std::unique_ptr<QMessageBox> box =
-        win32host::MakeMessageBox(IconFor(type), caption ? caption : "", text ? text : "", parent);
+        win32layer::MakeMessageBox(IconFor(type), caption ? caption : "", text ? text : "", parent);
     box->setWindowModality(Qt::ApplicationModal);
     bool reenable = top && IsWindowEnabled(top);
     if (reenable)
         EnableWindow(top, FALSE);
     box->exec();
-    if (reenable && win32host::IsLive(top))
+    if (reenable && win32layer::IsLive(top))
         EnableWindow(top, TRUE);
     return IDOK;
 }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace win32host {
+namespace win32layer {
 
 // A box with the icon, caption and text given, the text shown as written: the file names
 // in it are the user's, never markup. Not shown yet.
@@ -20,4 +20,4 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::s
 // (HostDriver::ShowMessageBoxUnwaited); it deletes itself when it is closed.
 void ShowMessageBoxUnwaited(HWND owner, const std::string& text, const std::string& caption, UINT type);
 
-} // namespace win32host
+} // namespace win32layer

@@ -91,7 +91,7 @@ void Release()
     Queue& queue = TheQueue();
     queue.releaseQueued = false;
     // Due again when the wait or the delivery under way ends.
-    if (queue.waits > 0 || win32host::DeliveryUnderWay() || queue.releasing)
+    if (queue.waits > 0 || win32layer::DeliveryUnderWay() || queue.releasing)
         return;
     queue.releasing = true;
     while (!queue.held.empty()) {
@@ -123,7 +123,7 @@ void HoldEvent(QObject* receiver, QEvent* event)
         ++TheQueue().closesHeld;
     std::shared_ptr<QEvent> copy(event->clone());
     held.push_back({receiver, [receiver, copy] { QCoreApplication::sendEvent(receiver, copy.get()); }, type, timerId});
-    win32host::ReleaseHeldWhenDue();
+    win32layer::ReleaseHeldWhenDue();
 }
 
 bool EventHold::eventFilter(QObject* watched, QEvent* event)
@@ -131,7 +131,7 @@ bool EventHold::eventFilter(QObject* watched, QEvent* event)
     if (!IsHeldKind(event->type()) || !Holding() || !watched->isWidgetType())
         return false;
     // Only the program's own windows: a message box or menu Qt shows goes on working.
-    if (!win32host::FromWidget(static_cast<QWidget*>(watched)->window()))
+    if (!win32layer::FromWidget(static_cast<QWidget*>(watched)->window()))
         return false;
     HoldEvent(watched, event);
     // A close left accepted would take the window away now.
@@ -141,7 +141,7 @@ bool EventHold::eventFilter(QObject* watched, QEvent* event)
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 bool WaitWithMessagesHeld(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline)
 {
@@ -169,7 +169,7 @@ bool WaitWithMessagesHeld(const std::function<bool()>& done, std::chrono::steady
     if (busyPointer)
         QApplication::restoreOverrideCursor();
     --queue.waits;
-    win32host::ReleaseHeldWhenDue();
+    win32layer::ReleaseHeldWhenDue();
     KeepEventHoldWhileNeeded();
     return finished;
 }
@@ -184,7 +184,7 @@ void DeliverInTurn(QObject* context, std::function<void()> work)
     }
     TheQueue().held.push_back({context, std::move(work)});
     KeepEventHoldWhileNeeded();
-    win32host::ReleaseHeldWhenDue();
+    win32layer::ReleaseHeldWhenDue();
 }
 
 // Held messages are taken from the message loop, once nothing waits and no handler runs.
@@ -197,4 +197,4 @@ void ReleaseHeldWhenDue()
     QMetaObject::invokeMethod(qApp, &Release, Qt::QueuedConnection);
 }
 
-} // namespace win32host
+} // namespace win32layer

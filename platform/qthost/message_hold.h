@@ -18,7 +18,7 @@
 
 class QObject;
 
-namespace win32host {
+namespace win32layer {
 
 // Runs the event loop with every message held until done() holds, the deadline has
 // passed or a close of one of the program's windows has come; says whether done() held.
@@ -36,4 +36,4 @@ bool CloseWaiting();
 // i.e. from the message loop itself: the core says when its last delivery has ended.
 void ReleaseHeldWhenDue();
 
-} // namespace win32host
+} // namespace win32layer

@@ -77,8 +77,8 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 // What GetMessagePos and GetKeyState report for the message being made.
 void SetCurrentInput(QPoint madeAt, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
-    win32host::SetCurrentMessagePos({madeAt.x(), madeAt.y()});
-    win32host::SetCurrentKeyState(MouseKeys(buttons, modifiers), modifiers & Qt::AltModifier);
+    win32layer::SetCurrentMessagePos({madeAt.x(), madeAt.y()});
+    win32layer::SetCurrentKeyState(MouseKeys(buttons, modifiers), modifiers & Qt::AltModifier);
 }
 
 // The mouse event becomes the current input: its position and its keys and buttons are
@@ -130,7 +130,7 @@ WPARAM VirtualKey(int qtKey)
 // Delivers one message made from the event; true when Qt should not see the event.
 bool Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return !win32host::SendHostEventMessage(hwnd, msg, wParam, lParam);
+    return !win32layer::SendHostEventMessage(hwnd, msg, wParam, lParam);
 }
 
 // A queued kind of message (input, timers) is offered to the pre-translation first.
@@ -139,14 +139,14 @@ bool Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 bool DeliverQueued(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, QPoint madeAt)
 {
     MSG message{hwnd, msg, wParam, lParam, 0, {madeAt.x(), madeAt.y()}};
-    if (win32host::PreTranslate(&message))
+    if (win32layer::PreTranslate(&message))
         return true;
     return Deliver(hwnd, msg, wParam, lParam);
 }
 
 bool InputBlocked(HWND hwnd)
 {
-    HWND top = win32host::TopLevelOf(hwnd);
+    HWND top = win32layer::TopLevelOf(hwnd);
     return top && !IsWindowEnabled(top);
 }
 
@@ -157,7 +157,7 @@ std::vector<std::string> FilesFor(HWND hwnd, const QMimeData* mime)
     if (!(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) || !mime || !mime->hasFormat("text/uri-list"))
         return {};
     const QByteArray list = mime->data("text/uri-list");
-    return win32host::LocalFilesFromUriList({list.constData(), static_cast<size_t>(list.size())});
+    return win32layer::LocalFilesFromUriList({list.constData(), static_cast<size_t>(list.size())});
 }
 
 // Dropped files are only read, so the drop is taken as a copy (or a link) whatever the
@@ -179,14 +179,14 @@ bool TakeWithoutMoving(QDropEvent* event)
 // when the message is handled.
 void PostDrop(HWND hwnd, std::vector<std::string> files, QPoint at, QPoint madeAt)
 {
-    HDROP handle = win32host::CreateDropHandle(std::move(files), {at.x(), at.y()});
-    win32host::Post({hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0, 0, {madeAt.x(), madeAt.y()}});
+    HDROP handle = win32layer::CreateDropHandle(std::move(files), {at.x(), at.y()});
+    win32layer::Post({hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0, 0, {madeAt.x(), madeAt.y()}});
 }
 
 // The window an event came to, as the translating functions see it.
 struct Target {
     HWND hwnd;
-    win32host::Window& window;
+    win32layer::Window& window;
     QWidget* widget;
 };
 
@@ -199,7 +199,7 @@ bool MouseMove(const Target& to, QEvent* event)
     auto* mouse = static_cast<QMouseEvent*>(event);
     QPoint madeAt = MakeCurrent(mouse);
     SendMessageA(to.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(to.hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    if (!win32host::IsLive(to.hwnd))
+    if (!win32layer::IsLive(to.hwnd))
         return true;
     return DeliverQueued(to.hwnd, WM_MOUSEMOVE, MouseKeys(mouse->buttons(), mouse->modifiers()),
                          PointParam(mouse->position().toPoint()), madeAt);
@@ -260,7 +260,7 @@ bool Close(const Target& to, QEvent* event)
     event->ignore();
     if (!InputBlocked(to.hwnd)) {
         const QPoint at = LastKnownPointer().pos;
-        win32host::SetCurrentMessagePos({at.x(), at.y()});
+        win32layer::SetCurrentMessagePos({at.x(), at.y()});
         SendMessageA(to.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
     return true;
@@ -274,7 +274,7 @@ bool Timer(const Target& to, QEvent* event)
             // A timer's message is made when it is taken, so the pointer is where it is
             // now: the link label's hover ends by it when the pointer has left the window.
             QPoint madeAt = QCursor::pos();
-            win32host::SetCurrentMessagePos({madeAt.x(), madeAt.y()});
+            win32layer::SetCurrentMessagePos({madeAt.x(), madeAt.y()});
             DeliverQueued(to.hwnd, WM_TIMER, id, 0, madeAt);
             return true;
         }
@@ -311,7 +311,7 @@ bool Drop(const Target& to, QEvent* event)
 bool FrameChange(const Target& to, QEvent*)
 {
     if (!(to.window.style & WS_CHILD))
-        win32host::QtWindowOf(to.hwnd)->ApplyOuterSize();
+        win32layer::QtWindowOf(to.hwnd)->ApplyOuterSize();
     return false;
 }
 
@@ -345,8 +345,8 @@ constexpr Translation kTranslations[] = {
 
 bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
 {
-    win32host::Window* window = win32host::WindowOf(m_hwnd);
-    QWidget* widget = win32host::WidgetOf(m_hwnd);
+    win32layer::Window* window = win32layer::WindowOf(m_hwnd);
+    QWidget* widget = win32layer::WidgetOf(m_hwnd);
     if (!window || !widget || watched != widget)
         return false;
     for (const Translation& translation : kTranslations)

@@ -14,7 +14,7 @@ QString Css(COLORREF c)
         .arg(GetBValue(c), 2, 16, QLatin1Char('0'));
 }
 
-QString StyleSheet(const win32host::PopupMenuLook& look)
+QString StyleSheet(const win32layer::PopupMenuLook& look)
 {
     return QStringLiteral("QMenu { background: %1; color: %2; border: %3; }"
                           "QMenu::item:selected { background: %4; }"
@@ -25,7 +25,7 @@ QString StyleSheet(const win32host::PopupMenuLook& look)
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 std::optional<UINT_PTR> ShowQtPopupMenu(HWND hwnd, const std::vector<PopupMenuEntry>& entries, POINT screenPoint,
                                         const std::optional<PopupMenuLook>& look)
@@ -59,4 +59,4 @@ std::optional<UINT_PTR> ShowQtPopupMenu(HWND hwnd, const std::vector<PopupMenuEn
     return static_cast<UINT_PTR>(chosen->data().toULongLong());
 }
 
-} // namespace win32host
+} // namespace win32layer

@@ -54,7 +54,7 @@ void PassOnHeldQtMessages()
 }
 
 // Qt keeps the arguments it was given for as long as the application object lives.
-class QtSession final : public win32host::HostSession {
+class QtSession final : public win32layer::HostSession {
 public:
     QtSession(const char* argv0, const std::string& program)
         : m_argv0(argv0)
@@ -82,11 +82,11 @@ private:
     std::unique_ptr<QApplication> m_application; // last: it goes before its arguments
 };
 
-std::unique_ptr<win32host::HostSession> StartQtForProgram(const char* argv0, const std::string& program)
+std::unique_ptr<win32layer::HostSession> StartQtForProgram(const char* argv0, const std::string& program)
 {
     return std::make_unique<QtSession>(argv0, program);
 }
 
-const bool registered = (win32host::InstallHostStarter(&StartQtForProgram), true);
+const bool registered = (win32layer::InstallHostStarter(&StartQtForProgram), true);
 
 } // namespace

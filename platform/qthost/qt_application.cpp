@@ -61,6 +61,6 @@ std::unique_ptr<QApplication> CreateQApplication(int& argc, char** argv)
         setenv("TMPDIR", savedTmpdir->c_str(), 1);
     else
         unsetenv("TMPDIR");
-    win32host::InstallQtHost();
+    win32layer::InstallQtHost();
     return application;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-class QtDriver final : public win32host::HostDriver {
+class QtDriver final : public win32layer::HostDriver {
 public:
     POINT CursorPos() override
     {
@@ -23,7 +23,7 @@ public:
     HWND FocusWindow() override
     {
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-            if (HWND hwnd = win32host::FromWidget(w))
+            if (HWND hwnd = win32layer::FromWidget(w))
                 return hwnd;
         return nullptr;
     }
@@ -37,58 +37,58 @@ public:
     void PostToQueue(std::function<void()> work) override
     {
         QMetaObject::invokeMethod(
-            qApp, [work = std::move(work)] { win32host::DeliverInTurn(qApp, work); }, Qt::QueuedConnection);
+            qApp, [work = std::move(work)] { win32layer::DeliverInTurn(qApp, work); }, Qt::QueuedConnection);
     }
 
-    void DeliveriesEnded() override { win32host::ReleaseHeldWhenDue(); }
+    void DeliveriesEnded() override { win32layer::ReleaseHeldWhenDue(); }
 
     LRESULT DefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override
     {
-        return win32host::QtDefaultProcessing(hwnd, msg, wParam, lParam);
+        return win32layer::QtDefaultProcessing(hwnd, msg, wParam, lParam);
     }
 
-    std::optional<UINT_PTR> ShowPopupMenu(HWND hwnd, const std::vector<win32host::PopupMenuEntry>& entries,
+    std::optional<UINT_PTR> ShowPopupMenu(HWND hwnd, const std::vector<win32layer::PopupMenuEntry>& entries,
                                           POINT screenPoint,
-                                          const std::optional<win32host::PopupMenuLook>& look) override
+                                          const std::optional<win32layer::PopupMenuLook>& look) override
     {
-        return win32host::ShowQtPopupMenu(hwnd, entries, screenPoint, look);
+        return win32layer::ShowQtPopupMenu(hwnd, entries, screenPoint, look);
     }
 
-    win32host::HostDialog CreateDialogWindow(const DialogTemplate& tmpl, HWND owner) override
+    win32layer::HostDialog CreateDialogWindow(const DialogTemplate& tmpl, HWND owner) override
     {
-        return win32host::CreateQtDialogWindow(tmpl, owner);
+        return win32layer::CreateQtDialogWindow(tmpl, owner);
     }
 
     HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels) override
     {
-        return win32host::CreateBuiltinControl(dialog, item, pixels);
+        return win32layer::CreateBuiltinControl(dialog, item, pixels);
     }
 
-    void RunModalLoop(HWND dialog) override { win32host::RunQtModalLoop(dialog); }
+    void RunModalLoop(HWND dialog) override { win32layer::RunQtModalLoop(dialog); }
 
     HWND CreateControlWindow(QWidget* widget, HWND parent, int id, DWORD style, DWORD exStyle,
                              const RECT& pixels) override
     {
-        return win32host::CreateControlWindow(widget, parent, id, style, exStyle, pixels);
+        return win32layer::CreateControlWindow(widget, parent, id, style, exStyle, pixels);
     }
 
-    QWidget* WidgetOf(HWND hwnd) override { return win32host::WidgetOf(hwnd); }
+    QWidget* WidgetOf(HWND hwnd) override { return win32layer::WidgetOf(hwnd); }
 
-    HWND CreateToolTipWindow(HWND owner, DWORD style) override { return win32host::CreateToolTipWindow(owner, style); }
+    HWND CreateToolTipWindow(HWND owner, DWORD style) override { return win32layer::CreateToolTipWindow(owner, style); }
 
     void ShowMessageBoxUnwaited(HWND owner, const std::string& text, const std::string& caption, UINT type) override
     {
-        win32host::ShowMessageBoxUnwaited(owner, text, caption, type);
+        win32layer::ShowMessageBoxUnwaited(owner, text, caption, type);
     }
 
     bool WaitWithMessagesHeld(const std::function<bool()>& done,
                               std::chrono::steady_clock::time_point deadline) override
     {
-        return win32host::WaitWithMessagesHeld(done, deadline);
+        return win32layer::WaitWithMessagesHeld(done, deadline);
     }
-    bool CloseWaiting() override { return win32host::CloseWaiting(); }
+    bool CloseWaiting() override { return win32layer::CloseWaiting(); }
 
-    void DeliverInTurn(std::function<void()> work) override { win32host::DeliverInTurn(qApp, std::move(work)); }
+    void DeliverInTurn(std::function<void()> work) override { win32layer::DeliverInTurn(qApp, std::move(work)); }
 
     int RunEventLoop() override { return QApplication::exec(); }
 
@@ -100,7 +100,7 @@ public:
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 void InstallQtHost()
 {
@@ -108,4 +108,4 @@ void InstallQtHost()
     InstallHostDriver(&driver);
 }
 
-} // namespace win32host
+} // namespace win32layer

@@ -32,7 +32,7 @@ QMargins FrameExtents(const QWidget* widget)
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 QtWindow::QtWindow(QWidget* widget, bool ownsWidget)
     : widget(widget)
@@ -247,4 +247,4 @@ HWND FromWidget(const QWidget* widget)
     return it == WidgetMap().end() ? nullptr : it->second;
 }
 
-} // namespace win32host
+} // namespace win32layer

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QToolTip>
 
-using namespace win32host;
+using namespace win32layer;
 
 namespace {
 
@@ -129,7 +129,7 @@ LRESULT ToolTipClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-namespace win32host {
+namespace win32layer {
 
 HWND CreateToolTipWindow(HWND owner, DWORD style)
 {
@@ -139,4 +139,4 @@ HWND CreateToolTipWindow(HWND owner, DWORD style)
     return CreateHostWindow(widget, TOOLTIPS_CLASSA, ToolTipClassProc, owner, 0, WS_POPUP | style, WS_EX_TOPMOST);
 }
 
-} // namespace win32host
+} // namespace win32layer

@@ -25,8 +25,8 @@ constexpr char kAboutCaption[] = "Vierroのﾊﾞｰｼﾞｮﾝ情報";
 HWND OpenAboutBox()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        HWND hwnd = win32host::FromWidget(widget);
-        const win32host::Window* window = win32host::WindowOf(hwnd);
+        HWND hwnd = win32layer::FromWidget(widget);
+        const win32layer::Window* window = win32layer::WindowOf(hwnd);
         if (window && widget->isVisible() && window->className == "#32770" && window->text == kAboutCaption)
             return hwnd;
     }
@@ -47,7 +47,7 @@ void End(HWND about, Ending how)
 {
     switch (how) {
     case Ending::OkButton:
-        static_cast<QPushButton*>(win32host::WidgetOf(GetDlgItem(about, IDOK)))->click();
+        static_cast<QPushButton*>(win32layer::WidgetOf(GetDlgItem(about, IDOK)))->click();
         break;
     case Ending::EnterKey:
         SendKey(about, Qt::Key_Return);
@@ -59,7 +59,7 @@ void End(HWND about, Ending how)
         SendMessageA(about, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     case Ending::CloseBox:
-        win32host::WidgetOf(about)->close();
+        win32layer::WidgetOf(about)->close();
         break;
     }
 }
@@ -166,8 +166,8 @@ TEST(AboutBox, EveryOpeningStartsWithAFreshLink)
 
 QRect AreaOf(HWND about, HWND child)
 {
-    const QWidget* widget = win32host::WidgetOf(child);
-    return QRect(widget->mapTo(win32host::WidgetOf(about), QPoint(0, 0)), widget->size());
+    const QWidget* widget = win32layer::WidgetOf(child);
+    return QRect(widget->mapTo(win32layer::WidgetOf(about), QPoint(0, 0)), widget->size());
 }
 
 TEST(AboutBox, PicturesShowTheIconTheTextsAndTheLinkInItsThreeColours)
@@ -176,7 +176,7 @@ TEST(AboutBox, PicturesShowTheIconTheTextsAndTheLinkInItsThreeColours)
     temp_desktop::ClearRecord();
     RunMainWindow([](TestableMainWindow& dlg) {
         WhenAboutBoxUp up([&](HWND about) {
-            std::vector<HWND> children = win32host::ChildrenOf(about);
+            std::vector<HWND> children = win32layer::ChildrenOf(about);
             ASSERT_EQ(children.size(), 5u);
             HWND icon = children[0];
             HWND link = GetDlgItem(about, IDC_HOMEPAGE_LINK);

@@ -32,11 +32,11 @@ DialogTemplate TemplateFor(const std::vector<StaticItem>& items)
 
 LabelDialog::LabelDialog(const std::vector<StaticItem>& items)
 {
-    m_dialog = win32host::CreateDialogFromTemplate(TemplateFor(items), nullptr, {}, 0);
+    m_dialog = win32layer::CreateDialogFromTemplate(TemplateFor(items), nullptr, {}, 0);
     m_parent.SubclassWindow(m_dialog);
     SetWindowPos(m_dialog, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(m_dialog, SW_SHOW);
-    win32host::WidgetOf(m_dialog)->activateWindow();
+    win32layer::WidgetOf(m_dialog)->activateWindow();
     Pump(20);
 }
 
@@ -61,7 +61,7 @@ ColourAnswer AskColour(HWND label)
     HDC dc = GetDC(label);
     auto brush = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(label), WM_CTLCOLORSTATIC,
                                                        reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
-    const auto* context = win32host::Lookup<win32host::DeviceContext>(dc);
+    const auto* context = win32layer::Lookup<win32layer::DeviceContext>(dc);
     ColourAnswer answer{context->textColor, context->bkMode, brush};
     ReleaseDC(label, dc);
     return answer;
@@ -78,7 +78,7 @@ bool IsUnderlined(HWND label)
 
 void MoveMouseTo(HWND label, QPoint client)
 {
-    QWidget* widget = win32host::WidgetOf(label);
+    QWidget* widget = win32layer::WidgetOf(label);
     QPoint global = widget->mapToGlobal(client);
     QCursor::setPos(global);
     QMouseEvent move(QEvent::MouseMove, QPointF(client), QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -87,7 +87,7 @@ void MoveMouseTo(HWND label, QPoint client)
 
 void ClickAt(HWND label, QPoint client)
 {
-    QWidget* widget = win32host::WidgetOf(label);
+    QWidget* widget = win32layer::WidgetOf(label);
     QPoint global = widget->mapToGlobal(client);
     QCursor::setPos(global);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(client), QPointF(global), Qt::LeftButton, Qt::LeftButton,
@@ -112,9 +112,9 @@ class PreTranslation : public testing::Environment {
 public:
     void SetUp() override
     {
-        win32host::SetPreTranslateHook([](MSG* msg) { return AfxGetApp() && AfxGetApp()->PreTranslateMessage(msg); });
+        win32layer::SetPreTranslateHook([](MSG* msg) { return AfxGetApp() && AfxGetApp()->PreTranslateMessage(msg); });
     }
-    void TearDown() override { win32host::SetPreTranslateHook(nullptr); }
+    void TearDown() override { win32layer::SetPreTranslateHook(nullptr); }
 };
 
 [[maybe_unused]] testing::Environment* const preTranslation = testing::AddGlobalTestEnvironment(new PreTranslation);

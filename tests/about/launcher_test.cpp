@@ -17,9 +17,9 @@ struct Beeps {
     std::vector<UINT> types;
     Beeps()
     {
-        win32host::SetBeepSpy([this](UINT type) { types.push_back(type); });
+        win32layer::SetBeepSpy([this](UINT type) { types.push_back(type); });
     }
-    ~Beeps() { win32host::SetBeepSpy(nullptr); }
+    ~Beeps() { win32layer::SetBeepSpy(nullptr); }
 };
 
 // Clicks a label showing the address; returns whether it ended visited.

@@ -14,11 +14,11 @@ namespace {
 
 constexpr char kUrl[] = "https://vierro.example.org/";
 
-QRect GeometryOf(HWND hwnd) { return win32host::WidgetOf(hwnd)->geometry(); }
+QRect GeometryOf(HWND hwnd) { return win32layer::WidgetOf(hwnd)->geometry(); }
 
 QSize UnderlinedExtent(HWND hwnd, const std::string& text)
 {
-    QFont font = win32host::Lookup<win32host::Font>(win32host::WindowOf(hwnd)->font)->font;
+    QFont font = win32layer::Lookup<win32layer::Font>(win32layer::WindowOf(hwnd)->font)->font;
     font.setUnderline(true);
     QFontMetrics metrics(font);
     return {metrics.horizontalAdvance(QString::fromUtf8(text.c_str())), metrics.height()};
@@ -164,12 +164,12 @@ struct FontChanges {
     explicit FontChanges(HWND hwnd)
         : watched(hwnd)
     {
-        win32host::SetMessageSpy([this](HWND to, UINT msg, WPARAM, LPARAM) {
+        win32layer::SetMessageSpy([this](HWND to, UINT msg, WPARAM, LPARAM) {
             if (to == watched && msg == WM_SETFONT)
                 ++count;
         });
     }
-    ~FontChanges() { win32host::SetMessageSpy(nullptr); }
+    ~FontChanges() { win32layer::SetMessageSpy(nullptr); }
 };
 
 TEST(LinkLabel, HoverUnderlinesOnceAndTheTimerNoticesThePointerLeaving)
@@ -183,17 +183,17 @@ TEST(LinkLabel, HoverUnderlinesOnceAndTheTimerNoticesThePointerLeaving)
     EXPECT_EQ(changes.count, 1);
     EXPECT_EQ(FontOf(control), static_cast<HFONT>(label.m_underlinedFont));
     EXPECT_EQ(AskColour(control).text, label.m_hoverColor);
-    ASSERT_EQ(win32host::WindowOf(control)->timers.size(), 1u);
-    ASSERT_TRUE(win32host::WindowOf(control)->timers.count(100));
-    int qtTimer = win32host::WindowOf(control)->timers.at(100);
+    ASSERT_EQ(win32layer::WindowOf(control)->timers.size(), 1u);
+    ASSERT_TRUE(win32layer::WindowOf(control)->timers.count(100));
+    int qtTimer = win32layer::WindowOf(control)->timers.at(100);
 
     // Moves inside, and timer ticks while the pointer stays, change nothing.
     MoveMouseTo(control, {5, 4});
     Pump(250);
     EXPECT_EQ(changes.count, 1);
     EXPECT_TRUE(label.m_pointerInside);
-    ASSERT_TRUE(win32host::WindowOf(control)->timers.count(100));
-    EXPECT_EQ(win32host::WindowOf(control)->timers.at(100), qtTimer);
+    ASSERT_TRUE(win32layer::WindowOf(control)->timers.count(100));
+    EXPECT_EQ(win32layer::WindowOf(control)->timers.at(100), qtTimer);
 
     MovePointerAway();
     ASSERT_TRUE(WaitFor([&] { return !label.m_pointerInside; }));
@@ -201,7 +201,7 @@ TEST(LinkLabel, HoverUnderlinesOnceAndTheTimerNoticesThePointerLeaving)
     EXPECT_EQ(FontOf(control), static_cast<HFONT>(label.m_plainFont));
     EXPECT_FALSE(IsUnderlined(control));
     EXPECT_EQ(AskColour(control).text, label.m_linkColor);
-    EXPECT_TRUE(win32host::WindowOf(control)->timers.empty());
+    EXPECT_TRUE(win32layer::WindowOf(control)->timers.empty());
 }
 
 TEST(LinkLabel, TheRightAndBottomEdgesAreOutside)
@@ -209,12 +209,12 @@ TEST(LinkLabel, TheRightAndBottomEdgesAreOutside)
     LabelDialog dialog({{SS_LEFT, kUrl}});
     LabelProbe& label = dialog.Bind(0);
     HWND control = dialog.item(0);
-    QSize size = win32host::WidgetOf(control)->size();
+    QSize size = win32layer::WidgetOf(control)->size();
     MoveMouseTo(control, {0, 0});
-    QCursor::setPos(win32host::WidgetOf(control)->mapToGlobal(QPoint(size.width() - 1, size.height() - 1)));
+    QCursor::setPos(win32layer::WidgetOf(control)->mapToGlobal(QPoint(size.width() - 1, size.height() - 1)));
     Pump(250);
     EXPECT_TRUE(label.m_pointerInside);
-    QCursor::setPos(win32host::WidgetOf(control)->mapToGlobal(QPoint(size.width(), 0)));
+    QCursor::setPos(win32layer::WidgetOf(control)->mapToGlobal(QPoint(size.width(), 0)));
     EXPECT_TRUE(WaitFor([&] { return !label.m_pointerInside; }));
 }
 
@@ -272,7 +272,7 @@ TEST(LinkLabel, HandCursorFromTheHelpModule)
     HWND control = dialog.item(0);
     ASSERT_NE(label.m_handCursor, nullptr);
     MoveMouseTo(control, {2, 2});
-    EXPECT_EQ(win32host::WidgetOf(control)->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(win32layer::WidgetOf(control)->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(
         SendMessageA(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
         TRUE);
@@ -280,18 +280,18 @@ TEST(LinkLabel, HandCursorFromTheHelpModule)
 
 TEST(LinkLabel, WithoutTheHelpModuleTheCursorIsLeftAlone)
 {
-    win32host::SetBuiltinModulePresent("winhlp32.exe", false);
+    win32layer::SetBuiltinModulePresent("winhlp32.exe", false);
     LabelDialog dialog({{SS_LEFT, kUrl}});
     LabelProbe& label = dialog.Bind(0);
-    win32host::SetBuiltinModulePresent("winhlp32.exe", true);
+    win32layer::SetBuiltinModulePresent("winhlp32.exe", true);
     HWND control = dialog.item(0);
     EXPECT_EQ(label.m_handCursor, nullptr);
-    win32host::WidgetOf(control)->setCursor(Qt::IBeamCursor);
+    win32layer::WidgetOf(control)->setCursor(Qt::IBeamCursor);
     MoveMouseTo(control, {2, 2});
     EXPECT_EQ(
         SendMessageA(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
         FALSE);
-    EXPECT_EQ(win32host::WidgetOf(control)->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(win32layer::WidgetOf(control)->cursor().shape(), Qt::IBeamCursor);
 }
 
 TEST(LinkLabel, TooltipShowsTheAddressWhenThePointerRests)

@@ -10,7 +10,7 @@
 
 QImage Shoot(HWND window, const char* name)
 {
-    QImage image = win32host::WidgetOf(window)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage image = win32layer::WidgetOf(window)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QDir().mkpath(VIERRO_ARTIFACTS_DIR);
     image.save(QString(VIERRO_ARTIFACTS_DIR) + "/" + name + ".png");
     return image;

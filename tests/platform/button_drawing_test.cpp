@@ -40,7 +40,7 @@ class ButtonDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dialog_ = win32host::CreateDialogFromTemplate(ButtonsTemplate(), nullptr, {}, 0);
+        dialog_ = win32layer::CreateDialogFromTemplate(ButtonsTemplate(), nullptr, {}, 0);
         ASSERT_NE(dialog_, nullptr);
         ShowWindow(dialog_, SW_SHOW);
     }
@@ -50,7 +50,7 @@ protected:
             DestroyWindow(dialog_);
     }
 
-    QWidget* Control(int id) const { return win32host::WidgetOf(GetDlgItem(dialog_, id)); }
+    QWidget* Control(int id) const { return win32layer::WidgetOf(GetDlgItem(dialog_, id)); }
 
     HWND dialog_ = nullptr;
 };
@@ -84,8 +84,8 @@ TEST_F(ButtonDrawing, WithoutTheEdgeTheFaceIsQtsOwnButton)
     QWidget* plainButton = Control(IDC_PLAIN_BUTTON);
     QWidget* plainCheck = Control(IDC_PLAIN_CHECK);
     // Qt's own buttons beside them, alike in all but their drawing.
-    auto qtButton = std::make_unique<QPushButton>(QStringLiteral("Plain"), win32host::WidgetOf(dialog_));
-    auto qtCheck = std::make_unique<QCheckBox>(QStringLiteral("Plain"), win32host::WidgetOf(dialog_));
+    auto qtButton = std::make_unique<QPushButton>(QStringLiteral("Plain"), win32layer::WidgetOf(dialog_));
+    auto qtCheck = std::make_unique<QCheckBox>(QStringLiteral("Plain"), win32layer::WidgetOf(dialog_));
     for (auto [control, qt] : {std::pair{plainButton, static_cast<QWidget*>(qtButton.get())},
                                std::pair{plainCheck, static_cast<QWidget*>(qtCheck.get())}}) {
         SCOPED_TRACE(control->metaObject()->className());

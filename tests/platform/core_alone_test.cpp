@@ -21,7 +21,7 @@ void Ask(const std::string& what)
         g_asked->push_back(what);
 }
 
-class RecordingHost final : public win32host::HostWindow {
+class RecordingHost final : public win32layer::HostWindow {
 public:
     explicit RecordingHost(std::string name)
         : m_name(std::move(name))
@@ -79,8 +79,8 @@ LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 HWND Make(const std::string& name, HWND parent, int id, DWORD style)
 {
-    return win32host::CreateWindowObject(std::make_unique<RecordingHost>(name), "Recorder", &RecordingProc, parent, id,
-                                         style, 0);
+    return win32layer::CreateWindowObject(std::make_unique<RecordingHost>(name), "Recorder", &RecordingProc, parent, id,
+                                          style, 0);
 }
 
 class CoreAlone : public ::testing::Test {
@@ -138,11 +138,11 @@ TEST_F(CoreAlone, DestroyingAWindowTakesItsOwnedWindowsFirstThenItsChildrenAndIt
 
 TEST_F(CoreAlone, EndDialogQuitsTheModalLoopAndKeepsTheResult)
 {
-    HWND dialog = win32host::CreateWindowObject(std::make_unique<RecordingHost>("dialog"), "#32770",
-                                                &win32host::DialogClassProc, nullptr, 0, WS_POPUP, 0);
+    HWND dialog = win32layer::CreateWindowObject(std::make_unique<RecordingHost>("dialog"), "#32770",
+                                                 &win32layer::DialogClassProc, nullptr, 0, WS_POPUP, 0);
     ASSERT_TRUE(EndDialog(dialog, IDCANCEL));
-    EXPECT_TRUE(win32host::WindowOf(dialog)->dialog.endDialogCalled);
-    EXPECT_EQ(win32host::WindowOf(dialog)->dialog.modalResult, IDCANCEL);
+    EXPECT_TRUE(win32layer::WindowOf(dialog)->dialog.endDialogCalled);
+    EXPECT_EQ(win32layer::WindowOf(dialog)->dialog.modalResult, IDCANCEL);
     EXPECT_EQ(asked.back(), "dialog modal loop quit");
     DestroyWindow(dialog);
 }
@@ -155,18 +155,18 @@ TEST(MessageMoment, SharedWithinADeliveryAndMovedUpOnceAfterALongWait)
 {
     using namespace std::chrono;
     const auto before = steady_clock::now();
-    EXPECT_GE(win32host::CurrentMessageMoment(), before) << "outside a delivery it is now";
-    const win32host::ScopedDelivery delivery;
-    const auto first = win32host::CurrentMessageMoment();
+    EXPECT_GE(win32layer::CurrentMessageMoment(), before) << "outside a delivery it is now";
+    const win32layer::ScopedDelivery delivery;
+    const auto first = win32layer::CurrentMessageMoment();
     std::this_thread::sleep_for(milliseconds(1));
-    EXPECT_EQ(win32host::CurrentMessageMoment(), first);
+    EXPECT_EQ(win32layer::CurrentMessageMoment(), first);
     {
-        const win32host::ScopedDelivery inner;
-        EXPECT_GT(win32host::CurrentMessageMoment(), first) << "a message sent meanwhile has its own";
+        const win32layer::ScopedDelivery inner;
+        EXPECT_GT(win32layer::CurrentMessageMoment(), first) << "a message sent meanwhile has its own";
     }
-    EXPECT_EQ(win32host::CurrentMessageMoment(), first);
+    EXPECT_EQ(win32layer::CurrentMessageMoment(), first);
     std::this_thread::sleep_for(milliseconds(250));
-    const auto afterWait = win32host::CurrentMessageMoment();
+    const auto afterWait = win32layer::CurrentMessageMoment();
     EXPECT_GE(afterWait, first + milliseconds(250));
-    EXPECT_EQ(win32host::CurrentMessageMoment(), afterWait);
+    EXPECT_EQ(win32layer::CurrentMessageMoment(), afterWait);
 }

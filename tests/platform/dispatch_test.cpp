@@ -179,7 +179,7 @@ TEST(ControlContainer, WithoutTheContainerTheDialogIsNotCreated)
                         1,
                         "IPAPGothic",
                         {{WS_CHILD | WS_VISIBLE, 0, 0, 0, 10, 10, 5, "{00000000-0000-0000-0000-000000000000}", ""}}};
-    EXPECT_EQ(win32host::CreateDialogFromTemplate(tmpl, nullptr, AfxDialogControlFactory(nullptr), 0), nullptr);
+    EXPECT_EQ(win32layer::CreateDialogFromTemplate(tmpl, nullptr, AfxDialogControlFactory(nullptr), 0), nullptr);
 }
 
 } // namespace

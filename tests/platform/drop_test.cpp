@@ -27,7 +27,7 @@ class UriList : public testing::TestWithParam<UriListCase> {};
 
 TEST_P(UriList, GivesTheLocalFilesAsRawBytes)
 {
-    EXPECT_EQ(win32host::LocalFilesFromUriList(GetParam().uriList), GetParam().files);
+    EXPECT_EQ(win32layer::LocalFilesFromUriList(GetParam().uriList), GetParam().files);
 }
 
 const UriListCase kUriLists[] = {
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UriList, testing::ValuesIn(kUriLists),
 TEST(DropHandle, QueriesCountLengthAndCopies)
 {
     std::string longName = "/tmp/" + std::string(400, 'x') + ".mp4";
-    HDROP drop = win32host::CreateDropHandle({longName, "/b"}, POINT{12, 34});
+    HDROP drop = win32layer::CreateDropHandle({longName, "/b"}, POINT{12, 34});
     EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 2u);
     // With no buffer: the length, so a caller can read a name of any length whole.
     EXPECT_EQ(DragQueryFileA(drop, 0, nullptr, 0), longName.size());
@@ -74,7 +74,7 @@ TEST(DropHandle, QueriesCountLengthAndCopies)
     EXPECT_EQ(at.y, 34);
     DragFinish(drop);
     // A finished handle is dead: queries answer nothing, a second finish does no harm.
-    EXPECT_FALSE(win32host::IsLiveDrop(drop));
+    EXPECT_FALSE(win32layer::IsLiveDrop(drop));
     EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 0u);
     DragFinish(drop);
 }

@@ -23,7 +23,7 @@ struct HandleCase {
 
 HWND MakeWindow(DWORD style = WS_POPUP)
 {
-    return win32host::CreateHostWindow(new QWidget, "#32770", win32host::DialogClassProc, nullptr, 0, style, 0);
+    return win32layer::CreateHostWindow(new QWidget, "#32770", win32layer::DialogClassProc, nullptr, 0, style, 0);
 }
 
 // A window that lives as long as the program, for the device contexts it hands out.
@@ -44,7 +44,7 @@ const HandleCase kHandleCases[] = {
     {"window", [] { return static_cast<void*>(MakeWindow()); },
      [](void* h) { return IsWindow(static_cast<HWND>(h)) == TRUE; },
      [](void* h) { DestroyWindow(static_cast<HWND>(h)); }},
-    {"drop", [] { return static_cast<void*>(win32host::CreateDropHandle({"/clips/a.mp4"}, POINT{})); },
+    {"drop", [] { return static_cast<void*>(win32layer::CreateDropHandle({"/clips/a.mp4"}, POINT{})); },
      [](void* h) { return DragQueryFileA(static_cast<HDROP>(h), 0xFFFFFFFF, nullptr, 0) == 1; },
      [](void* h) { DragFinish(static_cast<HDROP>(h)); }},
     {"device_context", [] { return static_cast<void*>(GetDC(HostWindow())); },
@@ -53,12 +53,12 @@ const HandleCase kHandleCases[] = {
     {"font", [] { return static_cast<void*>(MakeFont()); },
      [](void* h) { return GetObjectA(h, 0, nullptr) == static_cast<int>(sizeof(LOGFONTA)); },
      [](void* h) { DeleteObject(h); }},
-    {"icon", [] { return static_cast<void*>(win32host::AdoptIcon({QImage(16, 16, QImage::Format_ARGB32)})); },
-     [](void* h) { return win32host::Lookup<win32host::Icon>(h) != nullptr; },
+    {"icon", [] { return static_cast<void*>(win32layer::AdoptIcon({QImage(16, 16, QImage::Format_ARGB32)})); },
+     [](void* h) { return win32layer::Lookup<win32layer::Icon>(h) != nullptr; },
      [](void* h) { DestroyIcon(static_cast<HICON>(h)); }},
 };
 
-std::uint32_t SlotOf(const void* handle) { return win32host::HandleSlot(reinterpret_cast<UINT_PTR>(handle)); }
+std::uint32_t SlotOf(const void* handle) { return win32layer::HandleSlot(reinterpret_cast<UINT_PTR>(handle)); }
 
 class StaleHandle : public testing::TestWithParam<HandleCase> {};
 
@@ -115,9 +115,9 @@ TEST(Handles, ARevertedWindowMenuFindsNothingOnceANewMenuHasTakenItsSlot)
 TEST(Handles, AHandleOfAnotherKindFindsNothing)
 {
     HWND window = MakeWindow();
-    HDROP drop = win32host::CreateDropHandle({"/clips/a.mp4"}, POINT{});
+    HDROP drop = win32layer::CreateDropHandle({"/clips/a.mp4"}, POINT{});
     HFONT font = MakeFont();
-    HICON icon = win32host::AdoptIcon({QImage(16, 16, QImage::Format_ARGB32)});
+    HICON icon = win32layer::AdoptIcon({QImage(16, 16, QImage::Format_ARGB32)});
 
     EXPECT_EQ(GetObjectA(icon, 0, nullptr), 0);
     EXPECT_FALSE(DeleteObject(icon)) << "an icon is not a GDI object to delete";

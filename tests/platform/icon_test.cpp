@@ -112,7 +112,7 @@ TEST(Icons, LoadImagePicksTheImageOfTheAskedSize)
     for (int size : {16, 32, 48}) {
         HICON icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_ICON), IMAGE_ICON, size, size, 0);
         ASSERT_NE(icon, nullptr) << size;
-        const QImage& image = win32host::Lookup<win32host::Icon>(icon)->image;
+        const QImage& image = win32layer::Lookup<win32layer::Icon>(icon)->image;
         EXPECT_EQ(image.size(), QSize(size, size));
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "corner is transparent";
         EXPECT_EQ(image.pixel(size / 2, size / 2), ColourOfSize(size)) << size;
@@ -124,7 +124,7 @@ TEST(Icons, LoadImagePicksTheImageOfTheAskedSize)
     HICON shared =
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_ICON), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED);
     ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(win32host::Lookup<win32host::Icon>(shared)->image.size(), QSize(32, 32));
+    EXPECT_EQ(win32layer::Lookup<win32layer::Icon>(shared)->image.size(), QSize(32, 32));
     EXPECT_EQ(
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_ICON), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED),
         shared);

@@ -27,8 +27,8 @@ TEST(MenuKit, SetsUpSixStylesWithStyleTwoCurrent)
 TEST(MenuKit, DrawsTheWindowMenuInTheCurrentStyle)
 {
     QWidget window;
-    HWND hwnd = win32host::CreateHostWindow(&window, "#32770", win32host::DialogClassProc, nullptr, 0,
-                                            WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, /*ownsWidget=*/false);
+    HWND hwnd = win32layer::CreateHostWindow(&window, "#32770", win32layer::DialogClassProc, nullptr, 0,
+                                             WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, /*ownsWidget=*/false);
     window.show();
     QString styleSheet;
     QStringList entries;
@@ -39,7 +39,7 @@ TEST(MenuKit, DrawsTheWindowMenuInTheCurrentStyle)
                               entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
                           menu->close();
                       });
-    win32host::TrackSystemMenu(hwnd, POINT{0, 0});
+    win32layer::TrackSystemMenu(hwnd, POINT{0, 0});
     EXPECT_TRUE(up.ran());
     const CNewMenu::DrawStyle* style = CNewMenu::Style(CNewMenu::GetMenuDrawMode());
     ASSERT_NE(style, nullptr);

@@ -29,7 +29,7 @@ TEST(MessageBox, AControlsBoxShowsItsTextAsWritten)
 {
     for (const char* text : kNames) {
         SCOPED_TRACE(text);
-        const auto box = win32host::MakeMessageBox(QMessageBox::Warning, "vierro", text, nullptr);
+        const auto box = win32layer::MakeMessageBox(QMessageBox::Warning, "vierro", text, nullptr);
         box->show();
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);

@@ -89,14 +89,14 @@ public:
     MessageLog()
     {
         s_log = this;
-        win32host::SetPreTranslateHook([](MSG* msg) {
+        win32layer::SetPreTranslateHook([](MSG* msg) {
             s_log->Record(msg->hwnd, msg->message, msg->wParam, msg->lParam, Stage::PreTranslation);
             return false;
         });
     }
     ~MessageLog()
     {
-        win32host::SetPreTranslateHook(nullptr);
+        win32layer::SetPreTranslateHook(nullptr);
         for (auto& [hwnd, name] : m_names)
             DestroyWindow(hwnd);
         s_log = nullptr;
@@ -108,19 +108,19 @@ public:
     {
         auto* widget = new QWidget;
         widget->setMouseTracking(true); // as the layer's windows: moves come with no button held
-        HWND hwnd = win32host::CreateHostWindow(widget, "Recorder", &RecordingProc, nullptr, 0,
-                                                WS_POPUP | WS_CAPTION | WS_SYSMENU, 0);
+        HWND hwnd = win32layer::CreateHostWindow(widget, "Recorder", &RecordingProc, nullptr, 0,
+                                                 WS_POPUP | WS_CAPTION | WS_SYSMENU, 0);
         m_names[hwnd] = name;
         return hwnd;
     }
 
     HWND CreateChild(const std::string& name, HWND parent)
     {
-        auto* widget = new QWidget(win32host::WidgetOf(parent));
+        auto* widget = new QWidget(win32layer::WidgetOf(parent));
         widget->setGeometry(20, 20, 40, 30);
         widget->setMouseTracking(true);
         HWND hwnd =
-            win32host::CreateHostWindow(widget, "Recorder", &RecordingProc, parent, 100, WS_CHILD | WS_VISIBLE, 0);
+            win32layer::CreateHostWindow(widget, "Recorder", &RecordingProc, parent, 100, WS_CHILD | WS_VISIBLE, 0);
         m_names[hwnd] = name;
         return hwnd;
     }
@@ -162,14 +162,14 @@ void SendMouse(HWND hwnd, QEvent::Type type, QPoint at, Qt::MouseButton button, 
                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QMouseEvent event(type, at, at + kScreenOffset, button, buttons, modifiers);
-    QApplication::sendEvent(win32host::WidgetOf(hwnd), &event);
+    QApplication::sendEvent(win32layer::WidgetOf(hwnd), &event);
 }
 
 void SendKey(HWND hwnd, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
              bool autoRepeat = false)
 {
     QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
-    QApplication::sendEvent(win32host::WidgetOf(hwnd), &event);
+    QApplication::sendEvent(win32layer::WidgetOf(hwnd), &event);
 }
 
 WPARAM W(HWND hwnd) { return reinterpret_cast<WPARAM>(hwnd); }
@@ -349,7 +349,7 @@ TEST_P(WindowManagerClose, BecomesSysCommandCloseAndItsDefaultProcessing)
     EnableWindow(top, c.disabled ? FALSE : TRUE);
 
     QCloseEvent close;
-    QApplication::sendEvent(win32host::WidgetOf(top), &close);
+    QApplication::sendEvent(win32layer::WidgetOf(top), &close);
 
     // Qt never closes the widget itself: the program decided.
     EXPECT_FALSE(close.isAccepted());
@@ -514,14 +514,14 @@ const StateCase kStateCases[] = {
     {"a context menu by the mouse",
      [](HWND w) {
          QContextMenuEvent menu(QContextMenuEvent::Mouse, {19, 20}, QPoint(19, 20) + kScreenOffset, Qt::ShiftModifier);
-         QApplication::sendEvent(win32host::WidgetOf(w), &menu);
+         QApplication::sendEvent(win32layer::WidgetOf(w), &menu);
      },
      {"top", WM_CONTEXTMENU, 0, MAKELPARAM(19 + 1000, 20 + 500)},
      {WM_CONTEXTMENU, "Shift ", QPoint(19, 20) + kScreenOffset}},
     {"a context menu from the keyboard",
      [](HWND w) {
          QContextMenuEvent menu(QContextMenuEvent::Keyboard, {19, 20}, QPoint(19, 20) + kScreenOffset);
-         QApplication::sendEvent(win32host::WidgetOf(w), &menu);
+         QApplication::sendEvent(win32layer::WidgetOf(w), &menu);
      },
      {"top", WM_CONTEXTMENU, 0, FromKeyboard()},
      {WM_CONTEXTMENU, "", kLastPointerEvent}},
@@ -565,7 +565,7 @@ TEST(MessageInputState, AHeldKeyIsMadeWithTheStateItCameWith)
     log.asked.clear();
 
     bool sent = false;
-    win32host::WaitWithMessagesHeld(
+    win32layer::WaitWithMessagesHeld(
         [&] {
             if (!sent) {
                 SendKey(top, QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
@@ -577,7 +577,7 @@ TEST(MessageInputState, AHeldKeyIsMadeWithTheStateItCameWith)
     EXPECT_TRUE(log.asked.empty()) << "the key was taken while the call waited";
     // By the time it is taken, the pointer is elsewhere and the last input held nothing.
     QCursor::setPos(QPoint(600, 700));
-    win32host::SetCurrentKeyState(0, false);
+    win32layer::SetCurrentKeyState(0, false);
 
     ASSERT_TRUE(WaitFor([&] { return !log.asked.empty(); }));
     EXPECT_EQ(log.asked, (std::vector<Asked>{{WM_KEYDOWN, "Shift ", kLastPointerEvent}}));
@@ -596,20 +596,20 @@ TEST(MessageHold, ACloseEndsTheWaitAndGoesBeforeAnyMessageBox)
         if (const QCursor* cursor = QApplication::overrideCursor())
             pointerWhileWaiting = cursor->shape();
         QCloseEvent close;
-        QApplication::sendEvent(win32host::WidgetOf(top), &close);
+        QApplication::sendEvent(win32layer::WidgetOf(top), &close);
     });
-    const bool done = win32host::WaitWithMessagesHeld([] { return false; },
-                                                      std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    const bool done = win32layer::WaitWithMessagesHeld([] { return false; },
+                                                       std::chrono::steady_clock::now() + std::chrono::seconds(60));
     EXPECT_FALSE(done);
     EXPECT_EQ(pointerWhileWaiting, Qt::BusyCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer outlived the wait";
-    EXPECT_TRUE(win32host::CloseWaiting());
+    EXPECT_TRUE(win32layer::CloseWaiting());
     EXPECT_TRUE(log.seen.empty()) << "the close was taken while the call waited";
     EXPECT_EQ(MessageBoxA(top, "not shown", "caption", MB_OK), IDOK);
 
     ASSERT_TRUE(WaitFor([&] { return !log.seen.empty(); }));
     EXPECT_EQ(log.seen.front(), (Seen{"top", WM_SYSCOMMAND, SC_CLOSE, 0}));
-    EXPECT_FALSE(win32host::CloseWaiting());
+    EXPECT_FALSE(win32layer::CloseWaiting());
 }
 
 // Only the default processing of the message an event made gives the event back to Qt:
@@ -661,7 +661,7 @@ TEST_P(DeferredEvent, GoesBackToQtOnlyFromItsOwnMessagesDefaultProcessing)
 {
     g_deferCase = &GetParam();
     auto* widget = new PressCounter;
-    HWND hwnd = win32host::CreateHostWindow(widget, "Recorder", &PressProc, nullptr, 0, WS_POPUP, 0);
+    HWND hwnd = win32layer::CreateHostWindow(widget, "Recorder", &PressProc, nullptr, 0, WS_POPUP, 0);
     SendMouse(hwnd, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(widget->presses, GetParam().pressesQtSees);
     DestroyWindow(hwnd);

@@ -47,14 +47,14 @@ public:
     MessageLog()
     {
         s_log = this;
-        win32host::SetPreTranslateHook([](MSG* msg) {
+        win32layer::SetPreTranslateHook([](MSG* msg) {
             s_log->Record(msg->hwnd, msg->message, msg->wParam, Stage::PreTranslation);
             return false;
         });
     }
     ~MessageLog()
     {
-        win32host::SetPreTranslateHook(nullptr);
+        win32layer::SetPreTranslateHook(nullptr);
         for (auto& [hwnd, name] : m_names)
             DestroyWindow(hwnd);
         s_log = nullptr;
@@ -67,7 +67,7 @@ public:
         auto* widget = new QWidget;
         widget->setAcceptDrops(true); // Qt offers drops only to a widget that takes them
         HWND hwnd =
-            win32host::CreateHostWindow(widget, "Recorder", &RecordingProc, nullptr, 0, WS_POPUP, WS_EX_ACCEPTFILES);
+            win32layer::CreateHostWindow(widget, "Recorder", &RecordingProc, nullptr, 0, WS_POPUP, WS_EX_ACCEPTFILES);
         m_names[hwnd] = name;
         return hwnd;
     }
@@ -118,13 +118,13 @@ void DropFile(HWND hwnd, const std::string& path)
     mime.setData("text/uri-list", QByteArray::fromStdString("file://" + path + "\r\n"));
     // Qt gives the drop to the widget that took the drag's entry.
     QDragEnterEvent enter(QPoint(5, 6), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(win32host::WidgetOf(hwnd), &enter);
+    QApplication::sendEvent(win32layer::WidgetOf(hwnd), &enter);
     QDropEvent drop(QPointF(5, 6), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(win32host::WidgetOf(hwnd), &drop);
+    QApplication::sendEvent(win32layer::WidgetOf(hwnd), &drop);
     ASSERT_TRUE(drop.isAccepted());
 }
 
-std::uint32_t SlotOf(HWND hwnd) { return win32host::HandleSlot(reinterpret_cast<UINT_PTR>(hwnd)); }
+std::uint32_t SlotOf(HWND hwnd) { return win32layer::HandleSlot(reinterpret_cast<UINT_PTR>(hwnd)); }
 
 // Both kinds of posted message: the pre-translation sees each, then the procedure.
 std::vector<Seen> Taken(const std::string& window, UINT message, const std::string& detail)
@@ -137,7 +137,7 @@ TEST(PostedMessages, AMessageForADestroyedWindowReachesNoWindowNotEvenTheOneInIt
     MessageLog log;
     HWND a = log.Create("A");
     ASSERT_TRUE(PostMessageA(a, kPing, 1, 0));
-    HDROP posted = win32host::CreateDropHandle({"/clips/posted.mp4"}, POINT{});
+    HDROP posted = win32layer::CreateDropHandle({"/clips/posted.mp4"}, POINT{});
     ASSERT_TRUE(PostMessageA(a, WM_DROPFILES, reinterpret_cast<WPARAM>(posted), 0));
     DropFile(a, "/clips/dropped.mp4");
     ASSERT_TRUE(DestroyWindow(a));
@@ -163,7 +163,7 @@ TEST(PostedMessages, AMessageForADestroyedWindowReachesNoWindowNotEvenTheOneInIt
         expected.push_back(seen);
     EXPECT_EQ(log.seen, expected);
     // What a dropped message carried ended with it.
-    EXPECT_FALSE(win32host::IsLiveDrop(posted));
+    EXPECT_FALSE(win32layer::IsLiveDrop(posted));
 }
 
 TEST(PostedMessages, PostedMessagesAndDropsArriveInTheOrderPostedByOneRule)
@@ -173,7 +173,7 @@ TEST(PostedMessages, PostedMessagesAndDropsArriveInTheOrderPostedByOneRule)
     ASSERT_TRUE(PostMessageA(w, kPing, 1, 0));
     DropFile(w, "/clips/first.mp4");
     ASSERT_TRUE(PostMessageA(w, kPing, 2, 0));
-    HDROP posted = win32host::CreateDropHandle({"/clips/posted.mp4"}, POINT{});
+    HDROP posted = win32layer::CreateDropHandle({"/clips/posted.mp4"}, POINT{});
     ASSERT_TRUE(PostMessageA(w, WM_DROPFILES, reinterpret_cast<WPARAM>(posted), 0));
     DropFile(w, "/clips/second.mp4");
     ASSERT_TRUE(PostMessageA(w, kPing, 3, 0));
@@ -195,7 +195,7 @@ TEST(PostedMessages, PostedMessagesAndDropsArriveInTheOrderPostedByOneRule)
     // Whatever the procedure did, no drop handle outlived its message.
     ASSERT_EQ(log.drops.size(), 3u);
     for (HDROP drop : log.drops)
-        EXPECT_FALSE(win32host::IsLiveDrop(drop));
+        EXPECT_FALSE(win32layer::IsLiveDrop(drop));
 }
 
 } // namespace

@@ -90,9 +90,9 @@ void PointerAt(TestableMainWindow& dlg, QPoint client)
 void DropAt(TestableMainWindow& dlg, QPoint client, const std::vector<std::string>& files, QPoint stored = {})
 {
     PointerAt(dlg, client);
-    HDROP drop = win32host::CreateDropHandle(files, DropPointOf(stored));
+    HDROP drop = win32layer::CreateDropHandle(files, DropPointOf(stored));
     dlg.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-    EXPECT_FALSE(win32host::IsLiveDrop(drop)) << "the drop handle outlived its message";
+    EXPECT_FALSE(win32layer::IsLiveDrop(drop)) << "the drop handle outlived its message";
 }
 
 void DropOn(TestableMainWindow& dlg, int pane, const std::string& file) { DropAt(dlg, PaneCentre(dlg, pane), {file}); }
@@ -197,10 +197,10 @@ TEST(DropHitTest, ThePointerWhenTheMessageIsHandledCountsNotThePointStoredInTheD
         // Posted with the pointer on pane 0, handled after it moved on to pane 3.
         from = doubles.calls.size();
         PointerAt(dlg, PaneCentre(dlg, 0));
-        HDROP drop = win32host::CreateDropHandle({"/clips/b.mp4"}, DropPointOf(PaneCentre(dlg, 0)));
+        HDROP drop = win32layer::CreateDropHandle({"/clips/b.mp4"}, DropPointOf(PaneCentre(dlg, 0)));
         dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         PointerAt(dlg, PaneCentre(dlg, 3));
-        EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop); }));
+        EXPECT_TRUE(WaitFor([&] { return !win32layer::IsLiveDrop(drop); }));
         EXPECT_EQ(doubles.CallsSince(from), LoadAndLayout(3, "/clips/b.mp4"));
     });
 }
@@ -286,7 +286,7 @@ TEST(DropFromQt, IsTakenAsACopyAndLoadsFromTheQueue)
 {
     RecordingControls doubles;
     RunMainWindow([&](TestableMainWindow& dlg) {
-        QWidget* window = win32host::WidgetOf(dlg.m_hWnd);
+        QWidget* window = win32layer::WidgetOf(dlg.m_hWnd);
         for (const OfferCase& offer : kOffers) {
             SCOPED_TRACE(offer.name);
             QMimeData mime;
@@ -500,10 +500,10 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
 
             // As the shell does it: posted, handled from the queue.
             PointerAt(dlg, PaneCentre(dlg, 1));
-            HDROP drop = win32host::CreateDropHandle({path}, DropPointOf(PaneCentre(dlg, 1)));
+            HDROP drop = win32layer::CreateDropHandle({path}, DropPointOf(PaneCentre(dlg, 1)));
             dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-            EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop) && answerer.texts().size() > boxes; }));
-            EXPECT_FALSE(win32host::IsLiveDrop(drop));
+            EXPECT_TRUE(WaitFor([&] { return !win32layer::IsLiveDrop(drop) && answerer.texts().size() > boxes; }));
+            EXPECT_FALSE(win32layer::IsLiveDrop(drop));
             Pump(100);
             ASSERT_EQ(answerer.texts().size(), boxes + 1);
             const std::string& text = answerer.texts().back();
@@ -567,7 +567,7 @@ private:
 // A click on a button as the window system delivers it: press and release.
 void ClickAsUser(CWnd& dlg, int id)
 {
-    QWidget* button = win32host::WidgetOf(GetDlgItem(dlg.m_hWnd, id));
+    QWidget* button = win32layer::WidgetOf(GetDlgItem(dlg.m_hWnd, id));
     const QPointF at(button->width() / 2.0, button->height() / 2.0);
     const QPointF global = button->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -587,14 +587,14 @@ TEST(DropRealEngine, ASlowFileLoadsWhileTheOtherPanesPlayAndAClickMeanwhileComes
             DropOn(dlg, pane, LongClip());
         std::vector<std::unique_ptr<PaintCounter>> painted;
         for (int pane = 1; pane < 4; ++pane)
-            painted.push_back(std::make_unique<PaintCounter>(win32host::WidgetOf(dlg.Pane(pane).m_hWnd)));
+            painted.push_back(std::make_unique<PaintCounter>(win32layer::WidgetOf(dlg.Pane(pane).m_hWnd)));
         ASSERT_TRUE(WaitFor([&] { return Position(dlg.Pane(3)) > 0.1; }));
 
         // 停止 is clicked as soon as the load has begun; the paints of the other panes are
         // counted until the click is taken.
         std::vector<int> paintsAtDrop, paintsAtStop;
         bool stopTaken = false;
-        win32host::SetMessageSpy([&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+        win32layer::SetMessageSpy([&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
             if (hwnd != dlg.m_hWnd)
                 return;
             if (msg == WM_DROPFILES) {
@@ -609,9 +609,9 @@ TEST(DropRealEngine, ASlowFileLoadsWhileTheOtherPanesPlayAndAClickMeanwhileComes
             }
         });
         PointerAt(dlg, PaneCentre(dlg, 0));
-        dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32host::CreateDropHandle({slowClip}, {})), 0);
+        dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32layer::CreateDropHandle({slowClip}, {})), 0);
         EXPECT_TRUE(WaitFor([&] { return stopTaken; }, 20000));
-        win32host::SetMessageSpy(nullptr);
+        win32layer::SetMessageSpy(nullptr);
 
         EXPECT_EQ(FileName(dlg.Pane(0)), slowClip) << "the slow file did not load";
         EXPECT_EQ(PaneSize(dlg, 0), QSize(640, 360));
@@ -636,21 +636,21 @@ TEST(DropRealEngine, ACloseDuringALoadEndsTheWaitAndTheWindowWithNothingShown)
     bool closeTaken = false;
     std::string loadedAtClose = "(not closed)";
     RunMainWindow([&](TestableMainWindow& dlg) {
-        win32host::SetMessageSpy([&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+        win32layer::SetMessageSpy([&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
             if (hwnd != dlg.m_hWnd)
                 return;
             if (msg == WM_DROPFILES) {
-                QTimer::singleShot(0, [&] { win32host::WidgetOf(dlg.m_hWnd)->close(); });
+                QTimer::singleShot(0, [&] { win32layer::WidgetOf(dlg.m_hWnd)->close(); });
             } else if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE && !closeTaken) {
                 closeTaken = true;
                 loadedAtClose = FileName(dlg.Pane(0));
             }
         });
         PointerAt(dlg, PaneCentre(dlg, 0));
-        dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32host::CreateDropHandle({slowClip}, {})), 0);
+        dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32layer::CreateDropHandle({slowClip}, {})), 0);
         EXPECT_TRUE(WaitFor([&] { return closeTaken; }, 20000)) << "the close was lost";
-        win32host::SetMessageSpy(nullptr);
-        EXPECT_TRUE(win32host::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled);
+        win32layer::SetMessageSpy(nullptr);
+        EXPECT_TRUE(win32layer::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled);
     });
     // Had the close waited, the file would have loaded first: the storage answers in time.
     EXPECT_EQ(loadedAtClose, "");

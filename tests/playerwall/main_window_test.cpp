@@ -30,7 +30,7 @@ TEST(MainWindow, IsBuiltFromItsTemplate)
     RecordingControls doubles;
     RunMainWindow([](TestableMainWindow& dlg) {
         HWND hwnd = dlg.m_hWnd;
-        EXPECT_EQ(win32host::WindowOf(hwnd)->text, "Vierro");
+        EXPECT_EQ(win32layer::WindowOf(hwnd)->text, "Vierro");
         EXPECT_EQ(GetWindowLongA(hwnd, GWL_EXSTYLE) & (WS_EX_APPWINDOW | WS_EX_ACCEPTFILES),
                   static_cast<LONG>(WS_EX_APPWINDOW | WS_EX_ACCEPTFILES));
         EXPECT_TRUE(IsWindowVisible(hwnd));
@@ -44,13 +44,13 @@ TEST(MainWindow, IsBuiltFromItsTemplate)
             {IDC_PANE3, "AfxOleControl", "", true},       {IDOK, "Button", "OK", false},
             {IDCANCEL, "Button", "ｷｬﾝｾﾙ", false},
         };
-        std::vector<HWND> children = win32host::ChildrenOf(hwnd);
+        std::vector<HWND> children = win32layer::ChildrenOf(hwnd);
         ASSERT_EQ(children.size(), std::size(expected));
         for (size_t i = 0; i < children.size(); ++i) {
             SCOPED_TRACE(expected[i].text);
-            EXPECT_EQ(win32host::WindowOf(children[i])->id, expected[i].id);
-            EXPECT_EQ(win32host::WindowOf(children[i])->className, expected[i].className);
-            EXPECT_EQ(win32host::WindowOf(children[i])->text, expected[i].text);
+            EXPECT_EQ(win32layer::WindowOf(children[i])->id, expected[i].id);
+            EXPECT_EQ(win32layer::WindowOf(children[i])->className, expected[i].className);
+            EXPECT_EQ(win32layer::WindowOf(children[i])->text, expected[i].text);
             EXPECT_EQ(IsWindowVisible(children[i]) != FALSE, expected[i].visible);
         }
         for (int box : {IDC_CONTINUOUS, IDC_AUTOPLAY, IDC_TOPMOST})
@@ -58,8 +58,8 @@ TEST(MainWindow, IsBuiltFromItsTemplate)
         // Dialog units with IPAPGothic 9 pt: 7 x 13 base units. The Play button at
         // (14, 79) 71 x 18 units is (25, 128) 124 x 30 pixels: each edge is converted
         // on its own, as on the original platform.
-        EXPECT_EQ(win32host::WindowOf(hwnd)->dialog.baseUnitX, 7);
-        EXPECT_EQ(win32host::WindowOf(hwnd)->dialog.baseUnitY, 13);
+        EXPECT_EQ(win32layer::WindowOf(hwnd)->dialog.baseUnitX, 7);
+        EXPECT_EQ(win32layer::WindowOf(hwnd)->dialog.baseUnitY, 13);
         RECT play = ClientRectOf(dlg, GetDlgItem(hwnd, IDC_PLAY));
         EXPECT_EQ(play.left, 25);
         EXPECT_EQ(play.top, 128);
@@ -107,13 +107,13 @@ TEST(MainWindow, EnterAndEscapeLeaveItOpen)
     RunMainWindow([](TestableMainWindow& dlg) {
         HWND focus = GetFocus();
         ASSERT_NE(focus, nullptr);
-        EXPECT_EQ(win32host::WindowOf(focus)->id, IDC_CONTINUOUS); // the first tab stop
+        EXPECT_EQ(win32layer::WindowOf(focus)->id, IDC_CONTINUOUS); // the first tab stop
         SendKey(focus, Qt::Key_Return);
         SendKey(focus, Qt::Key_Escape);
         SendKey(GetDlgItem(dlg.m_hWnd, IDC_PLAY), Qt::Key_Return);
         Pump();
         EXPECT_TRUE(IsWindowVisible(dlg.m_hWnd));
-        EXPECT_FALSE(win32host::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled);
+        EXPECT_FALSE(win32layer::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled);
     });
 }
 
@@ -124,7 +124,7 @@ struct CloseCase {
 };
 
 const CloseCase kCloseCases[] = {
-    {"window manager close", [](HWND hwnd) { win32host::WidgetOf(hwnd)->close(); }},
+    {"window manager close", [](HWND hwnd) { win32layer::WidgetOf(hwnd)->close(); }},
     {"SC_CLOSE", [](HWND hwnd) { SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     {"SC_CLOSE with low bits", [](HWND hwnd) { SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE | 0xF, 0); }},
     {"Alt+F4", [](HWND hwnd) { SendKey(GetFocus() ? GetFocus() : hwnd, Qt::Key_F4, Qt::AltModifier); }},
@@ -138,7 +138,7 @@ const CloseCase kCloseCases[] = {
                                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                                QApplication::sendEvent(menu, &enter);
                            });
-         win32host::TrackSystemMenu(hwnd, POINT{10, 10});
+         win32layer::TrackSystemMenu(hwnd, POINT{10, 10});
      }},
 };
 
@@ -150,7 +150,7 @@ TEST_P(CloseTest, EndsTheWindowWithIdOk)
     bool closed = false;
     INT_PTR result = RunMainWindow([&](TestableMainWindow& dlg) {
         GetParam().close(dlg.m_hWnd);
-        closed = win32host::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled;
+        closed = win32layer::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled;
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, IDOK);
@@ -166,7 +166,7 @@ TEST(MainWindow, OtherSystemCommandsGetDefaultProcessing)
         EXPECT_TRUE(dlg.IsIconic());
         dlg.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
         EXPECT_FALSE(dlg.IsIconic());
-        EXPECT_FALSE(win32host::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled);
+        EXPECT_FALSE(win32layer::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled);
     });
 }
 
@@ -175,10 +175,10 @@ TEST(MainWindow, BothWindowIconsAreTheSmallImage)
     RecordingControls doubles;
     RunMainWindow([](TestableMainWindow& dlg) {
         HWND hwnd = dlg.m_hWnd;
-        EXPECT_EQ(win32host::WindowOf(hwnd)->icons[ICON_BIG], dlg.m_hIcon);
-        EXPECT_EQ(win32host::WindowOf(hwnd)->icons[ICON_SMALL], dlg.m_hIcon);
+        EXPECT_EQ(win32layer::WindowOf(hwnd)->icons[ICON_BIG], dlg.m_hIcon);
+        EXPECT_EQ(win32layer::WindowOf(hwnd)->icons[ICON_SMALL], dlg.m_hIcon);
         ASSERT_NE(dlg.m_hIcon, nullptr);
-        EXPECT_EQ(win32host::Lookup<win32host::Icon>(dlg.m_hIcon)->image.size(), QSize(16, 16));
+        EXPECT_EQ(win32layer::Lookup<win32layer::Icon>(dlg.m_hIcon)->image.size(), QSize(16, 16));
         EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)), dlg.m_hIcon);
     });
 }
@@ -196,12 +196,12 @@ TEST(MainWindow, MinimisedPaintCentresTheIconAtTheSystemSize)
                      36 + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
         ShowWindow(hwnd, SW_MINIMIZE);
         ASSERT_TRUE(IsIconic(hwnd));
-        ASSERT_EQ(win32host::WidgetOf(hwnd)->size(), QSize(36, 36));
+        ASSERT_EQ(win32layer::WidgetOf(hwnd)->size(), QSize(36, 36));
         QImage painted(36, 36, QImage::Format_RGB32);
         painted.fill(Qt::magenta);
-        win32host::WidgetOf(hwnd)->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        win32layer::WidgetOf(hwnd)->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
         // (36 - 32 + 1) / 2 = 2: the 16 x 16 image stretched to 32 x 32 at (2, 2).
-        QImage expected = win32host::Lookup<win32host::Icon>(dlg.m_hIcon)->image.scaled(32, 32);
+        QImage expected = win32layer::Lookup<win32layer::Icon>(dlg.m_hIcon)->image.scaled(32, 32);
         QRgb background = painted.pixel(0, 0);
         EXPECT_NE(background, QColor(Qt::magenta).rgb());
         EXPECT_EQ(painted.pixel(1, 1), background);
@@ -222,12 +222,12 @@ TEST(MainWindow, F1ReachesTheApplicationsHelp)
     RecordingControls doubles;
     std::vector<std::string> trace;
     RunMainWindow([&](TestableMainWindow& dlg) {
-        win32host::SetMessageSpy([&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+        win32layer::SetMessageSpy([&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
             if (hwnd == dlg.m_hWnd && (msg == WM_HELP || msg == WM_COMMAND))
                 trace.push_back(MessageName(msg) + " " + std::to_string(LOWORD(wParam)));
         });
         SendKey(GetFocus(), Qt::Key_F1);
-        win32host::SetMessageSpy(nullptr);
+        win32layer::SetMessageSpy(nullptr);
     });
     EXPECT_EQ(trace, (std::vector<std::string>{"WM_HELP 0", "WM_COMMAND " + std::to_string(ID_HELP)}));
     EXPECT_TRUE(theApp.OnCmdMsg(ID_HELP, CN_COMMAND)); // the application's map has it

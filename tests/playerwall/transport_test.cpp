@@ -304,7 +304,7 @@ TEST(AlwaysOnTop, TheBoxSetsAndClearsTheStateWithoutMovingOrRecreatingTheWindow)
     RecordingControls doubles;
     RunMainWindow([&](TestableMainWindow& dlg) {
         HWND hwnd = dlg.m_hWnd;
-        QWindow* window = win32host::WidgetOf(hwnd)->windowHandle();
+        QWindow* window = win32layer::WidgetOf(hwnd)->windowHandle();
         ASSERT_NE(window, nullptr);
         RECT before;
         GetWindowRect(hwnd, &before);
@@ -316,7 +316,7 @@ TEST(AlwaysOnTop, TheBoxSetsAndClearsTheStateWithoutMovingOrRecreatingTheWindow)
             Pump(50);
             EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_TOPMOST) == BST_CHECKED, topmost);
             EXPECT_EQ((GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, topmost);
-            EXPECT_EQ(win32host::WidgetOf(hwnd)->windowHandle(), window) << "the window was made again";
+            EXPECT_EQ(win32layer::WidgetOf(hwnd)->windowHandle(), window) << "the window was made again";
             EXPECT_EQ(window->flags().testFlag(Qt::WindowStaysOnTopHint), topmost);
             EXPECT_TRUE(window->isVisible());
             EXPECT_TRUE(IsWindowVisible(hwnd));

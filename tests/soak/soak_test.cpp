@@ -406,7 +406,7 @@ bool DropOnPane(TestableMainWindow& dlg, int pane, const std::string& file)
     POINT p{at->x(), at->y()};
     dlg.ClientToScreen(&p);
     QCursor::setPos(p.x, p.y);
-    dlg.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32host::CreateDropHandle({file}, {})), 0);
+    dlg.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32layer::CreateDropHandle({file}, {})), 0);
     return true;
 }
 
@@ -567,15 +567,15 @@ void Soak::Drop()
         Note(m_action + " (a pane too thin to be hit)");
         pane = -2;
     }
-    HDROP drop = win32host::CreateDropHandle(files, DropPointOf(at));
+    HDROP drop = win32layer::CreateDropHandle(files, DropPointOf(at));
     if (posted) {
         m_dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-        EXPECT_TRUE(WaitFor([&] { return !win32host::IsLiveDrop(drop); }))
+        EXPECT_TRUE(WaitFor([&] { return !win32layer::IsLiveDrop(drop); }))
             << "the posted drop was never handled: " << m_action;
     } else {
         m_dlg.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     }
-    EXPECT_FALSE(win32host::IsLiveDrop(drop)) << "the drop handle outlived its message: " << Printable(m_action);
+    EXPECT_FALSE(win32layer::IsLiveDrop(drop)) << "the drop handle outlived its message: " << Printable(m_action);
     // A box shown from the queue after the drop is answered here.
     Pump(10);
     CheckBoxes(boxes);

@@ -46,8 +46,8 @@ inline INT_PTR RunMainWindow(const std::function<void(TestableMainWindow&)>& bod
         // The body runs once the window is up and active (a second at most) and nothing
         // modal (a message box of the initialisation) is in front of it.
         QWidget* modal = QApplication::activeModalWidget();
-        bool shown = IsWindowVisible(dlg.m_hWnd) && (!modal || modal == win32host::WidgetOf(dlg.m_hWnd));
-        bool active = shown && QApplication::activeWindow() == win32host::WidgetOf(dlg.m_hWnd);
+        bool shown = IsWindowVisible(dlg.m_hWnd) && (!modal || modal == win32layer::WidgetOf(dlg.m_hWnd));
+        bool active = shown && QApplication::activeWindow() == win32layer::WidgetOf(dlg.m_hWnd);
         if (!shown || (!active && ++tries < 200)) {
             start.start(5);
             return;
@@ -64,7 +64,7 @@ inline INT_PTR RunMainWindow(const std::function<void(TestableMainWindow&)>& bod
 inline void Click(CWnd& dlg, int id)
 {
     HWND control = GetDlgItem(dlg.m_hWnd, id);
-    auto* button = control ? qobject_cast<QAbstractButton*>(win32host::WidgetOf(control)) : nullptr;
+    auto* button = control ? qobject_cast<QAbstractButton*>(win32layer::WidgetOf(control)) : nullptr;
     if (!button) {
         ADD_FAILURE() << "no button with id " << id;
         return;
@@ -77,8 +77,8 @@ inline void SendKey(HWND hwnd, int key, Qt::KeyboardModifiers modifiers = Qt::No
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(win32host::WidgetOf(hwnd), &press);
-    QApplication::sendEvent(win32host::WidgetOf(hwnd), &release);
+    QApplication::sendEvent(win32layer::WidgetOf(hwnd), &press);
+    QApplication::sendEvent(win32layer::WidgetOf(hwnd), &release);
 }
 
 // A generated clip of the test suite.

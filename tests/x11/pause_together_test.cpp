@@ -35,7 +35,7 @@ std::array<QRect, 4> PaneRects(TestableMainWindow& dlg)
 {
     std::array<QRect, 4> rects;
     for (int i = 0; i < 4; ++i) {
-        const QWidget* pane = win32host::WidgetOf(::GetDlgItem(dlg.m_hWnd, IDC_PANE0 + i));
+        const QWidget* pane = win32layer::WidgetOf(::GetDlgItem(dlg.m_hWnd, IDC_PANE0 + i));
         rects[static_cast<size_t>(i)] = QRect(pane->mapTo(pane->window(), QPoint(0, 0)), pane->size());
     }
     return rects;
@@ -64,7 +64,7 @@ std::string Frames(const std::array<int, 4>& frames)
 // time going by between them.
 void SlowlyInOneMessage(TestableMainWindow& dlg, void (CMediaPlayer2::*call)())
 {
-    const win32host::ScopedDelivery delivery;
+    const win32layer::ScopedDelivery delivery;
     for (int i = 0; i < 4; ++i) {
         (dlg.Pane(i).*call)();
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(8);
@@ -89,7 +89,7 @@ void PlayAndPause(const std::array<Clip, 4>& clips,
             dlg.LayoutPanes();
         }
         Pump(300);
-        PanePictures pictures(static_cast<std::uint32_t>(win32host::WidgetOf(dlg.m_hWnd)->winId()), PaneRects(dlg));
+        PanePictures pictures(static_cast<std::uint32_t>(win32layer::WidgetOf(dlg.m_hWnd)->winId()), PaneRects(dlg));
         for (int pause = 0; pause < kPauses; ++pause) {
             // Slowed down apart: a slow 再生 with a quick 一時停止 and the other way round.
             pause % 3 == 1 ? SlowlyInOneMessage(dlg, &CMediaPlayer2::Play) : Click(dlg, IDC_PLAY);
