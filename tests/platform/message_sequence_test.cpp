@@ -6,6 +6,7 @@
 #include "case_name.h"
 #include "core/message_names.h"
 #include "event_wait.h"
+#include "message_log.h"
 #include "qthost/host.h"
 #include "qthost/message_hold.h"
 
@@ -21,31 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
-
-enum class Stage { PreTranslation, Procedure };
-
-struct Seen {
-    std::string window;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    Stage stage = Stage::Procedure;
-    bool operator==(const Seen&) const = default;
-};
-
-void PrintTo(const Seen& seen, std::ostream* out)
-{
-    *out << seen.window << " " << MessageName(seen.message) << " " << std::hex << "0x" << seen.wParam << " 0x"
-         << seen.lParam << std::dec << (seen.stage == Stage::PreTranslation ? " (pre-translation)" : "");
-}
 
 // What a procedure could ask while it handles a message: the keys and buttons held and
 // the pointer position the message was made with.
@@ -82,76 +64,16 @@ QPoint MessagePos()
 }
 
 // The windows of a scenario, made from a small template of their own (a captioned popup
-// with a window menu, and children in it), and the record of what they got. Painting
-// is left out: it comes whenever Qt repaints, and is not what these tables are about.
-class MessageLog {
+// with a window menu, and children in it), and the record of what they got and of what
+// their procedures could ask while they handled it.
+class AskingLog : public MessageLog {
 public:
-    MessageLog()
+    AskingLog()
     {
-        s_log = this;
-        win32layer::SetPreTranslateHook([](MSG* msg) {
-            s_log->Record(msg->hwnd, msg->message, msg->wParam, msg->lParam, Stage::PreTranslation);
-            return false;
-        });
-    }
-    ~MessageLog()
-    {
-        win32layer::SetPreTranslateHook(nullptr);
-        for (auto& [hwnd, name] : m_names)
-            DestroyWindow(hwnd);
-        s_log = nullptr;
-    }
-    MessageLog(const MessageLog&) = delete;
-    MessageLog& operator=(const MessageLog&) = delete;
-
-    HWND CreateTop(const std::string& name)
-    {
-        auto* widget = new QWidget;
-        widget->setMouseTracking(true); // as the layer's windows: moves come with no button held
-        HWND hwnd = win32layer::CreateHostWindow(widget, "Recorder", &RecordingProc, nullptr, 0,
-                                                 WS_POPUP | WS_CAPTION | WS_SYSMENU, 0);
-        m_names[hwnd] = name;
-        return hwnd;
+        WhileHandling([this](UINT message) { asked.push_back({message, KeysHeld(), MessagePos()}); });
     }
 
-    HWND CreateChild(const std::string& name, HWND parent)
-    {
-        auto* widget = new QWidget(win32layer::WidgetOf(parent));
-        widget->setGeometry(20, 20, 40, 30);
-        widget->setMouseTracking(true);
-        HWND hwnd =
-            win32layer::CreateHostWindow(widget, "Recorder", &RecordingProc, parent, 100, WS_CHILD | WS_VISIBLE, 0);
-        m_names[hwnd] = name;
-        return hwnd;
-    }
-
-    // The window handles the message itself, with no default processing.
-    void Take(HWND hwnd, UINT message) { m_taken.insert({hwnd, message}); }
-
-    std::vector<Seen> seen;
     std::vector<Asked> asked; // by the procedures, one for each message they got
-
-private:
-    static LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message != WM_PAINT && message != WM_ERASEBKGND) {
-            s_log->Record(hwnd, message, wParam, lParam, Stage::Procedure);
-            s_log->asked.push_back({message, KeysHeld(), MessagePos()});
-        }
-        if (s_log->m_taken.count({hwnd, message}))
-            return 0;
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-
-    void Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Stage stage)
-    {
-        auto it = m_names.find(hwnd);
-        seen.push_back({it == m_names.end() ? "unknown" : it->second, message, wParam, lParam, stage});
-    }
-
-    static inline MessageLog* s_log = nullptr;
-    std::map<HWND, std::string> m_names;
-    std::set<std::pair<HWND, UINT>> m_taken;
 };
 
 // Pointer events carry a screen position of their own, far from where the widgets are
@@ -199,7 +121,7 @@ class CursorBeforeMove : public testing::TestWithParam<CursorCase> {};
 TEST_P(CursorBeforeMove, SetCursorWithTheHitTestAndTheMoveThenTheMove)
 {
     const CursorCase& c = GetParam();
-    MessageLog log;
+    AskingLog log;
     HWND top = log.CreateTop("top");
     HWND child = log.CreateChild("child", top);
     if (c.parentSetsCursor)
@@ -296,7 +218,7 @@ class DisabledWindow : public testing::TestWithParam<DisabledCase> {};
 TEST_P(DisabledWindow, DropsInputUntilEnabledAgain)
 {
     const DisabledCase& c = GetParam();
-    MessageLog log;
+    AskingLog log;
     HWND top = log.CreateTop("top");
     HWND child = log.CreateChild("child", top);
     HWND target = c.onChild ? child : top;
@@ -342,7 +264,7 @@ class WindowManagerClose : public testing::TestWithParam<CloseCase> {};
 TEST_P(WindowManagerClose, BecomesSysCommandCloseAndItsDefaultProcessing)
 {
     const CloseCase& c = GetParam();
-    MessageLog log;
+    AskingLog log;
     HWND top = log.CreateTop("top");
     if (c.taken)
         log.Take(top, c.taken);
@@ -418,7 +340,7 @@ class WindowMenuKey : public testing::TestWithParam<MenuKeyCase> {};
 TEST_P(WindowMenuKey, OpensTheWindowMenuThroughTheSystemKeys)
 {
     const MenuKeyCase& c = GetParam();
-    MessageLog log;
+    AskingLog log;
     HWND top = log.CreateTop("top");
     HWND child = log.CreateChild("child", top);
     ShowWindow(top, SW_SHOW);
@@ -532,7 +454,7 @@ class MessageInputState : public testing::TestWithParam<StateCase> {};
 TEST_P(MessageInputState, KeysFromTheEventThroughGetKeyStateAndThePointerFromTheEvent)
 {
     const StateCase& c = GetParam();
-    MessageLog log;
+    AskingLog log;
     HWND top = log.CreateTop("top");
     log.Take(top, WM_CONTEXTMENU); // no menu: the message is what is looked at
     QCursor::setPos(kPointerNow);
@@ -558,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessageInputState, testing::ValuesIn(kStateCa
 // is taken, not with what the keyboard and the pointer are by then.
 TEST(MessageInputState, AHeldKeyIsMadeWithTheStateItCameWith)
 {
-    MessageLog log;
+    AskingLog log;
     HWND top = log.CreateTop("top");
     QCursor::setPos(kPointerNow);
     SendMouse(top, QEvent::MouseMove, kLastPointerEvent - kScreenOffset, Qt::NoButton, Qt::NoButton);
@@ -589,7 +511,7 @@ TEST(MessageInputState, AHeldKeyIsMadeWithTheStateItCameWith)
 // and the close is taken afterwards, before any message box: none is shown until then.
 TEST(MessageHold, ACloseEndsTheWaitAndGoesBeforeAnyMessageBox)
 {
-    MessageLog log;
+    AskingLog log;
     HWND top = log.CreateTop("top");
     std::optional<Qt::CursorShape> pointerWhileWaiting;
     QTimer::singleShot(400, [&] {

@@ -7,6 +7,11 @@ add_library(test_support STATIC
 target_include_directories(test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(test_support PUBLIC framework qt_test_main)
 
+# The recording windows of the message-sequence tests (message_log.h).
+add_library(message_log STATIC ${CMAKE_CURRENT_LIST_DIR}/message_log.cpp)
+target_include_directories(message_log PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(message_log PUBLIC qt_test_main)
+
 # Under the sanitizers, the leaks of the engine's libraries are not ours to report.
 set(VIERRO_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
 
