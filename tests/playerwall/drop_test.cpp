@@ -322,48 +322,56 @@ TEST(DropFromQt, IsTakenAsACopyAndLoadsFromTheQueue)
 
 // --- The real engine -----------------------------------------------------------------
 
-// The grid's rules, whatever the sizes: pane 0 stays, the right column and the bottom
-// row sit 10 px beyond the larger of the two before them, the window 20 x 40 px beyond.
-void ExpectGridFollows(TestableMainWindow& dlg, const RECT& pane0Before)
-{
-    RECT r[4];
-    for (int i = 0; i < 4; ++i)
-        r[i] = PaneRect(dlg, i);
-    EXPECT_EQ(r[0].left, pane0Before.left);
-    EXPECT_EQ(r[0].top, pane0Before.top);
-    const int x2 = std::max(r[0].right, r[2].right) + 10;
-    const int y2 = std::max(r[0].bottom, r[1].bottom) + 10;
-    EXPECT_EQ(r[1].left, x2);
-    EXPECT_EQ(r[1].top, r[0].top);
-    EXPECT_EQ(r[2].left, r[0].left);
-    EXPECT_EQ(r[2].top, y2);
-    EXPECT_EQ(r[3].left, x2);
-    EXPECT_EQ(r[3].top, y2);
-    RECT outer;
-    GetWindowRect(dlg.m_hWnd, &outer);
-    EXPECT_EQ(outer.right - outer.left, std::max(r[1].right, r[3].right) + 20);
-    EXPECT_EQ(outer.bottom - outer.top, std::max(r[2].bottom, r[3].bottom) + 40);
-}
-
+// The panes' places and the window's outer size after each load, worked out by hand from
+// the sizes shown: pane 0 stays at (179, 24), pane 1 keeps its top and pane 2 its left;
+// the right column and the bottom row sit 10 px beyond the larger of the two before
+// them, the window 20 x 40 px beyond the panes (or the panel, which ends at 284).
 TEST(DropRealEngine, FourClipsOfDifferentSizesLoadWhereDroppedAndTheGridAndWindowFollow)
 {
     MessageBoxAnswerer answerer;
     RunMainWindow([&](TestableMainWindow& dlg) {
-        const RECT pane0 = PaneRect(dlg, 0);
+        // Four empty panes of 224 x 170.
+        ASSERT_EQ(AsRect(PaneRect(dlg, 0)), (Rect{179, 24, 403, 194}));
         struct Load {
             int pane;
             const char* clip;
             QSize shown;
-            bool shrinks; // the window becomes narrower
+            Rect panes[4];
+            QSize outer;
         };
         const Load loads[] = {
-            {0, "red_320x240.mp4", {320, 240}, false},
-            {1, "blue_640x360.mp4", {640, 360}, false},
-            {2, "anamorphic_352x288.mp4", {512, 288}, false},
-            {3, "rotated_90.mp4", {240, 320}, false},
-            // Smaller clips on the panes that held the bigger ones: the grid comes back in.
-            {1, "red_320x240.mp4", {320, 240}, true},
-            {2, "green_short.mp4", {320, 240}, true},
+            {0,
+             "red_320x240.mp4",
+             {320, 240},
+             {{179, 24, 499, 264}, {509, 24, 733, 194}, {179, 274, 403, 444}, {509, 274, 733, 444}},
+             {753, 484}},
+            {1,
+             "blue_640x360.mp4",
+             {640, 360},
+             {{179, 24, 499, 264}, {509, 24, 1149, 384}, {179, 394, 403, 564}, {509, 394, 733, 564}},
+             {1169, 604}},
+            {2,
+             "anamorphic_352x288.mp4",
+             {512, 288},
+             {{179, 24, 499, 264}, {701, 24, 1341, 384}, {179, 394, 691, 682}, {701, 394, 925, 564}},
+             {1361, 722}},
+            {3,
+             "rotated_90.mp4",
+             {240, 320},
+             {{179, 24, 499, 264}, {701, 24, 1341, 384}, {179, 394, 691, 682}, {701, 394, 941, 714}},
+             {1361, 754}},
+            // Smaller clips on the panes that held the bigger ones: the grid comes back in,
+            // and the window becomes narrower.
+            {1,
+             "red_320x240.mp4",
+             {320, 240},
+             {{179, 24, 499, 264}, {701, 24, 1021, 264}, {179, 274, 691, 562}, {701, 274, 941, 594}},
+             {1041, 634}},
+            {2,
+             "green_short.mp4",
+             {320, 240},
+             {{179, 24, 499, 264}, {509, 24, 829, 264}, {179, 274, 499, 514}, {509, 274, 749, 594}},
+             {849, 634}},
         };
         for (const Load& load : loads) {
             SCOPED_TRACE(std::string(load.clip) + " on pane " + std::to_string(load.pane));
@@ -372,24 +380,18 @@ TEST(DropRealEngine, FourClipsOfDifferentSizesLoadWhereDroppedAndTheGridAndWindo
             DropOn(dlg, load.pane, Clip(load.clip));
             EXPECT_EQ(FileName(dlg.Pane(load.pane)), Clip(load.clip));
             EXPECT_EQ(PaneSize(dlg, load.pane), load.shown);
-            ExpectGridFollows(dlg, pane0);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(AsRect(PaneRect(dlg, i)), load.panes[i]) << "pane " << i;
+            EXPECT_EQ(OuterSize(dlg), load.outer);
             RECT after;
             GetWindowRect(dlg.m_hWnd, &after);
             EXPECT_EQ(after.left, before.left) << "the window moved";
             EXPECT_EQ(after.top, before.top) << "the window moved";
-            if (load.shrinks) {
-                EXPECT_LT(after.right - after.left, before.right - before.left);
-            }
         }
         // Every pane holds what was dropped on it last.
         const char* last[] = {"red_320x240.mp4", "red_320x240.mp4", "green_short.mp4", "rotated_90.mp4"};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(FileName(dlg.Pane(i)), Clip(last[i])) << "pane " << i;
-        // Both left panes are 320 wide now, and pane 1 (320) is the wider one on the right.
-        EXPECT_EQ(PaneRect(dlg, 1).left, pane0.left + 320 + 10);
-        RECT outer;
-        GetWindowRect(dlg.m_hWnd, &outer);
-        EXPECT_EQ(outer.right - outer.left, pane0.left + 320 + 10 + 320 + 20);
     });
     EXPECT_EQ(answerer.texts(), std::vector<std::string>{});
 }

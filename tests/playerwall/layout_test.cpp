@@ -9,27 +9,9 @@
 
 namespace {
 
-struct Rect {
-    int left, top, right, bottom;
-    bool operator==(const Rect&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rect& r)
-{
-    return os << "(" << r.left << ", " << r.top << ") - (" << r.right << ", " << r.bottom << ")";
-}
-
 Rect PaneRect(TestableMainWindow& dlg, int i)
 {
-    RECT r = ClientRectOf(dlg, GetDlgItem(dlg.m_hWnd, IDC_PANE0 + i));
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-QSize OuterSize(TestableMainWindow& dlg)
-{
-    RECT r;
-    GetWindowRect(dlg.m_hWnd, &r);
-    return {r.right - r.left, r.bottom - r.top};
+    return AsRect(ClientRectOf(dlg, GetDlgItem(dlg.m_hWnd, IDC_PANE0 + i)));
 }
 
 // Puts the panes where a case has them before the call, at their own sizes.

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 // Opens the protected members to the tests.
@@ -105,6 +106,27 @@ inline RECT ClientRectOf(CWnd& parent, HWND child)
     GetWindowRect(child, &r);
     parent.ScreenToClient(&r);
     return r;
+}
+
+// A rectangle as a test writes it out by hand, compared and printed whole.
+struct Rect {
+    int left, top, right, bottom;
+    bool operator==(const Rect&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Rect& r)
+{
+    return os << "(" << r.left << ", " << r.top << ") - (" << r.right << ", " << r.bottom << ")";
+}
+
+inline Rect AsRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// The window's size with its frame.
+inline QSize OuterSize(CWnd& dlg)
+{
+    RECT r;
+    GetWindowRect(dlg.m_hWnd, &r);
+    return {r.right - r.left, r.bottom - r.top};
 }
 
 // A drop's point, as the shell gives it in the drop handle.
