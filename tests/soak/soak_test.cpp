@@ -144,6 +144,22 @@ public:
     void SkipFromEnvironment();
 
 private:
+    // The corpus, group by group, in the order made (the random bytes and the flipped
+    // bits come from the seed's sequence in that order).
+    struct Group {
+        const char* name;
+        void (Corpus::*make)();
+    };
+    static const Group kGroups[];
+
+    void AddGoodClips();
+    void AddHugePictures();
+    void AddRandomBytes();
+    void AddTruncated();
+    void AddFlipped();
+    void AddNothingToPlay();
+    void AddAwkwardNames();
+    void AddVictims();
     void Add(const std::string& path, const std::string& kind, Expect expect)
     {
         m_entries.push_back({path, kind, expect});
@@ -226,105 +242,27 @@ std::string DeepJapanese()
     return path + "壊れているかもしれない動画ファイル.mp4";
 }
 
-void Corpus::Build()
+// The good clips, of several sizes, shapes and kinds.
+const char* const kGoodClips[] = {"red_320x240.mp4", "blue_640x360.mp4", "green_short.mp4", "anamorphic_352x288.mp4",
+                                  "rotated_90.mp4",  "size_change.ts",   "tone.m4a"};
+
+// The clips that damaged copies are made from.
+const char* const kDamageSources[] = {"red_320x240.mp4", "blue_640x360.mp4", "size_change.ts", "anamorphic_352x288.mp4",
+                                      "tone.m4a"};
+
+// Y4M headers that claim frames far larger than the data after them.
+const char* const kY4mSizes[] = {"W60000 H60000", "W8000 H8000", "W1 H60000", "W0 H0"};
+
+// Random bytes of several sizes, under media names and none.
+const struct {
+    size_t size;
+    const char* extension;
+} kRandomFiles[] = {{1, ".mp4"}, {7, ".ts"}, {188, ".mkv"}, {4096, ".avi"}, {65536, ""}, {1 << 20, ".m4a"}};
+
+// Names of every awkward kind; each holds a good clip once and a damaged one once.
+const std::vector<std::string>& AwkwardNames()
 {
-    const std::string red = Clip("red_320x240.mp4");
-    const std::string blue = Clip("blue_640x360.mp4");
-    const std::string ts = Clip("size_change.ts");
-    const std::vector<std::string> sources = {red, blue, ts, Clip("anamorphic_352x288.mp4"), Clip("tone.m4a")};
-
-    // Good clips of several sizes, shapes and kinds.
-    for (const char* name : {"red_320x240.mp4", "blue_640x360.mp4", "green_short.mp4", "anamorphic_352x288.mp4",
-                             "rotated_90.mp4", "size_change.ts", "tone.m4a"})
-        Add(Clip(name), std::string("good ") + name, Expect::Loads);
-    m_settle = {red, blue, Clip("green_short.mp4"), Clip("anamorphic_352x288.mp4")};
-
-    // A clip long enough to be playing whatever the run does meanwhile.
-    m_longSource = Clip("long_white_160x120.mp4");
-    m_long = Path("probe/long.mp4");
-    fs::copy_file(m_longSource, m_long);
-    Add(m_long, "good long clip", Expect::Loads);
-
-    // A frame of 8192 x 8192, really encoded; and headers that claim far more.
-    const std::string huge = Path("huge_8192.mp4");
-    Ffmpeg("-f lavfi -i color=c=purple:s=8192x8192:r=25:d=0.04 -frames:v 1 -c:v libx264 -preset ultrafast "
-           "-threads 4 '" +
-           huge + "'");
-    Add(huge, "one 8192x8192 frame", Expect::Either);
-    for (int i = 0; i < 3; ++i) {
-        const std::string claims = Path("claims_huge_" + std::to_string(i) + ".mp4");
-        fs::copy_file(red, claims);
-        if (i != 1) // the track header's 16.16 width and height
-            PatchBoxes(claims, "tkhd", 84, 0x7fff0000u, 4), PatchBoxes(claims, "tkhd", 88, 0x7fff0000u, 4);
-        if (i != 0) // the sample entry's width and height
-            PatchBoxes(claims, "avc1", 32, 0xffffu, 2), PatchBoxes(claims, "avc1", 34, 0xffffu, 2);
-        Add(claims, "mp4 claiming a huge frame " + std::to_string(i), Expect::Either);
-    }
-    for (const char* size : {"W60000 H60000", "W8000 H8000", "W1 H60000", "W0 H0"}) {
-        const std::string y4m = Path(std::string("y4m ") + size + ".y4m");
-        std::ofstream file(y4m, std::ios::binary);
-        file << "YUV4MPEG2 " << size << " F25:1 Ip A1:1 C420jpeg\nFRAME\n";
-        file.close();
-        std::ofstream append(y4m, std::ios::binary | std::ios::app);
-        append << std::string(100000, '\x80');
-        Add(y4m, std::string("y4m header claiming ") + size, Expect::Either);
-    }
-
-    // Random bytes of several sizes, under media names and none.
-    const size_t randomSizes[] = {1, 7, 188, 4096, 65536, 1 << 20};
-    const char* extensions[] = {".mp4", ".ts", ".mkv", ".avi", "", ".m4a"};
-    for (size_t i = 0; i < std::size(randomSizes); ++i) {
-        const std::string path = Path("random_" + std::to_string(randomSizes[i]) + extensions[i]);
-        WriteRandom(path, randomSizes[i]);
-        Add(path, "random bytes " + std::to_string(randomSizes[i]), Expect::Either);
-    }
-
-    // Truncated clips at several lengths, from a few bytes to all but the last.
-    for (const std::string& source : sources) {
-        const std::uintmax_t size = fs::file_size(source);
-        for (std::uintmax_t length : {std::uintmax_t{8}, std::uintmax_t{100}, std::uintmax_t{2000}, size / 3, size / 2,
-                                      size - size / 10, size - 1}) {
-            const std::string path =
-                Path("truncated/" + std::to_string(length) + "_" + fs::path(source).filename().string());
-            Truncate(source, path, length);
-            Add(path, "truncated to " + std::to_string(length), Expect::Either);
-        }
-    }
-
-    // Bits flipped near the start (the headers) and in the middle (the pictures).
-    for (const std::string& source : sources) {
-        const std::uintmax_t size = fs::file_size(source);
-        for (int i = 0; i < 4; ++i) {
-            const std::string path = Path("flipped/" + std::to_string(i) + "_" + fs::path(source).filename().string());
-            fs::copy_file(source, path);
-            if (i % 2 == 0)
-                FlipBytes(path, 0, 400, 3 + i * 4);
-            else
-                FlipBytes(path, size / 3, 2 * size / 3, 20 * i);
-            Add(path, i % 2 == 0 ? "bits flipped near the start" : "bits flipped in the middle", Expect::Either);
-        }
-    }
-
-    // Nothing to play.
-    const std::string empty = Path("zero bytes.mp4");
-    std::ofstream(empty).close();
-    Add(empty, "zero-byte file", Expect::Fails);
-    const std::string folder = Path("a folder.mp4/inside");
-    Add(fs::path(folder).parent_path().string(), "folder", Expect::Fails);
-    const std::string fifo = Path("a pipe.mp4");
-    EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    Add(fifo, "fifo", Expect::Fails);
-    Add(Path("missing/never there.mp4"), "missing file", Expect::Fails);
-    const std::string unreadable = Path("unreadable.mp4");
-    fs::copy_file(red, unreadable);
-    chmod(unreadable.c_str(), 0);
-    // Root reads it anyway.
-    Add(unreadable, "unreadable file", geteuid() == 0 ? Expect::Loads : Expect::Fails);
-    Add(Clip("text_named.mp4"), "text named .mp4", Expect::Either);
-    Add(Clip("playlist.m3u"), "playlist", Expect::Either);
-
-    // Names of every awkward kind, holding good clips, and a few holding damage.
-    const std::vector<std::string> names = {
+    static const std::vector<std::string> names = {
         "with spaces in it.mp4",
         "it's a \"quoted\" clip.mp4",
         "-i --help.mp4",
@@ -342,23 +280,149 @@ void Corpus::Build()
         "tab\there.mp4",
         DeepJapanese(),
     };
+    return names;
+}
+
+const Corpus::Group Corpus::kGroups[] = {
+    {"good clips", &Corpus::AddGoodClips},       {"huge pictures", &Corpus::AddHugePictures},
+    {"random bytes", &Corpus::AddRandomBytes},   {"truncated clips", &Corpus::AddTruncated},
+    {"flipped bits", &Corpus::AddFlipped},       {"nothing to play", &Corpus::AddNothingToPlay},
+    {"awkward names", &Corpus::AddAwkwardNames}, {"victims", &Corpus::AddVictims},
+};
+
+void Corpus::Build()
+{
+    for (const Group& group : kGroups) {
+        SCOPED_TRACE(group.name);
+        (this->*group.make)();
+    }
+    RestoreVictims();
+    SkipFromEnvironment();
+}
+
+void Corpus::AddGoodClips()
+{
+    for (const char* name : kGoodClips)
+        Add(Clip(name), std::string("good ") + name, Expect::Loads);
+    m_settle = {Clip("red_320x240.mp4"), Clip("blue_640x360.mp4"), Clip("green_short.mp4"),
+                Clip("anamorphic_352x288.mp4")};
+
+    // A clip long enough to be playing whatever the run does meanwhile.
+    m_longSource = Clip("long_white_160x120.mp4");
+    m_long = Path("probe/long.mp4");
+    fs::copy_file(m_longSource, m_long);
+    Add(m_long, "good long clip", Expect::Loads);
+}
+
+// A frame of 8192 x 8192, really encoded; and headers that claim far more.
+void Corpus::AddHugePictures()
+{
+    const std::string huge = Path("huge_8192.mp4");
+    Ffmpeg("-f lavfi -i color=c=purple:s=8192x8192:r=25:d=0.04 -frames:v 1 -c:v libx264 -preset ultrafast "
+           "-threads 4 '" +
+           huge + "'");
+    Add(huge, "one 8192x8192 frame", Expect::Either);
+    for (int i = 0; i < 3; ++i) {
+        const std::string claims = Path("claims_huge_" + std::to_string(i) + ".mp4");
+        fs::copy_file(Clip("red_320x240.mp4"), claims);
+        if (i != 1) // the track header's 16.16 width and height
+            PatchBoxes(claims, "tkhd", 84, 0x7fff0000u, 4), PatchBoxes(claims, "tkhd", 88, 0x7fff0000u, 4);
+        if (i != 0) // the sample entry's width and height
+            PatchBoxes(claims, "avc1", 32, 0xffffu, 2), PatchBoxes(claims, "avc1", 34, 0xffffu, 2);
+        Add(claims, "mp4 claiming a huge frame " + std::to_string(i), Expect::Either);
+    }
+    for (const char* size : kY4mSizes) {
+        const std::string y4m = Path(std::string("y4m ") + size + ".y4m");
+        std::ofstream file(y4m, std::ios::binary);
+        file << "YUV4MPEG2 " << size << " F25:1 Ip A1:1 C420jpeg\nFRAME\n" << std::string(100000, '\x80');
+        Add(y4m, std::string("y4m header claiming ") + size, Expect::Either);
+    }
+}
+
+void Corpus::AddRandomBytes()
+{
+    for (const auto& random : kRandomFiles) {
+        const std::string path = Path("random_" + std::to_string(random.size) + random.extension);
+        WriteRandom(path, random.size);
+        Add(path, "random bytes " + std::to_string(random.size), Expect::Either);
+    }
+}
+
+// Truncated clips at several lengths, from a few bytes to all but the last.
+void Corpus::AddTruncated()
+{
+    for (const char* name : kDamageSources) {
+        const std::string source = Clip(name);
+        const std::uintmax_t size = fs::file_size(source);
+        for (std::uintmax_t length : {std::uintmax_t{8}, std::uintmax_t{100}, std::uintmax_t{2000}, size / 3, size / 2,
+                                      size - size / 10, size - 1}) {
+            const std::string path = Path("truncated/" + std::to_string(length) + "_" + name);
+            Truncate(source, path, length);
+            Add(path, "truncated to " + std::to_string(length), Expect::Either);
+        }
+    }
+}
+
+// Bits flipped near the start (the headers) and in the middle (the pictures).
+void Corpus::AddFlipped()
+{
+    for (const char* name : kDamageSources) {
+        const std::string source = Clip(name);
+        const std::uintmax_t size = fs::file_size(source);
+        for (int i = 0; i < 4; ++i) {
+            const std::string path = Path("flipped/" + std::to_string(i) + "_" + name);
+            fs::copy_file(source, path);
+            if (i % 2 == 0)
+                FlipBytes(path, 0, 400, 3 + i * 4);
+            else
+                FlipBytes(path, size / 3, 2 * size / 3, 20 * i);
+            Add(path, i % 2 == 0 ? "bits flipped near the start" : "bits flipped in the middle", Expect::Either);
+        }
+    }
+}
+
+void Corpus::AddNothingToPlay()
+{
+    const std::string empty = Path("zero bytes.mp4");
+    std::ofstream(empty).close();
+    Add(empty, "zero-byte file", Expect::Fails);
+    const std::string folder = Path("a folder.mp4/inside");
+    Add(fs::path(folder).parent_path().string(), "folder", Expect::Fails);
+    const std::string fifo = Path("a pipe.mp4");
+    EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Add(fifo, "fifo", Expect::Fails);
+    Add(Path("missing/never there.mp4"), "missing file", Expect::Fails);
+    const std::string unreadable = Path("unreadable.mp4");
+    fs::copy_file(Clip("red_320x240.mp4"), unreadable);
+    chmod(unreadable.c_str(), 0);
+    // Root reads it anyway.
+    Add(unreadable, "unreadable file", geteuid() == 0 ? Expect::Loads : Expect::Fails);
+    Add(Clip("text_named.mp4"), "text named .mp4", Expect::Either);
+    Add(Clip("playlist.m3u"), "playlist", Expect::Either);
+}
+
+// Good clips (red and blue in turn) under the awkward names, and truncated ones.
+void Corpus::AddAwkwardNames()
+{
+    const auto& names = AwkwardNames();
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string path = Path("names/" + names[i]);
-        fs::copy_file(sources[i % 2], path);
+        fs::copy_file(Clip(kDamageSources[i % 2]), path);
         Add(path, "awkward name " + std::to_string(i), Expect::Loads);
         const std::string damaged = Path("damaged names/" + names[i]);
-        Truncate(sources[2], damaged, 3000 + i * 1000);
+        Truncate(Clip(kDamageSources[2]), damaged, 3000 + i * 1000);
         Add(damaged, "truncated under awkward name " + std::to_string(i), Expect::Either);
     }
     EXPECT_GT(Path("names/" + DeepJapanese()).size(), 259u);
+}
 
-    // Copies of the long clip that the run deletes while they play.
+// Copies of the long clip that the run deletes while they play.
+void Corpus::AddVictims()
+{
     for (int i = 0; i < 4; ++i) {
         const std::string path = Path("victims/victim " + std::to_string(i) + ".mp4");
         m_entries.push_back({path, "deleted while playing", Expect::Either, true});
     }
-    RestoreVictims();
-    SkipFromEnvironment();
 }
 
 // Leaves out the entries whose kind holds VIERRO_SOAK_SKIP, to tell which one a fault needs.
@@ -411,32 +475,38 @@ bool DropOnPane(TestableMainWindow& dlg, int pane, const std::string& file)
 }
 
 // The panel's buttons and boxes, clicked as a user does.
-const int kControls[] = {IDC_PLAY,  IDC_STOP,       IDC_MUTE,     IDC_SOUND_ON,
-                         IDC_PAUSE, IDC_CONTINUOUS, IDC_AUTOPLAY, IDC_TOPMOST};
+const struct {
+    int id;
+    const char* name;
+} kControls[] = {
+    {IDC_PLAY, "Play"},          {IDC_STOP, "Stop"},
+    {IDC_MUTE, "Mute"},          {IDC_SOUND_ON, "Sound on"},
+    {IDC_PAUSE, "Pause"},        {IDC_CONTINUOUS, "Continuous"},
+    {IDC_AUTOPLAY, "Auto play"}, {IDC_TOPMOST, "Always on top"},
+};
 
-const char* ControlName(int id)
-{
-    switch (id) {
-    case IDC_PLAY:
-        return "Play";
-    case IDC_STOP:
-        return "Stop";
-    case IDC_MUTE:
-        return "Mute";
-    case IDC_SOUND_ON:
-        return "Sound on";
-    case IDC_PAUSE:
-        return "Pause";
-    case IDC_CONTINUOUS:
-        return "Continuous";
-    case IDC_AUTOPLAY:
-        return "Auto play";
-    case IDC_TOPMOST:
-        return "Always on top";
-    default:
-        return "?";
-    }
-}
+// Where a drop lands beside the panes, from the pane picked and the three before it.
+struct Grid {
+    RECT pane, r0, r1, r2;
+};
+
+const struct {
+    const char* where;
+    bool ofThePane; // the place is told with the pane's number
+    QPoint (*at)(const Grid&);
+} kBeside[] = {
+    {"the panel", false, [](const Grid& g) { return QPoint(g.r0.left / 2, (g.r0.top + g.r0.bottom) / 2); }},
+    {"the gap between the columns", false,
+     [](const Grid& g) { return QPoint((g.r0.right + g.r1.left) / 2, (g.r0.top + g.r0.bottom) / 2); }},
+    {"the gap between the rows", false,
+     [](const Grid& g) {
+         return QPoint((g.r2.left + g.r2.right) / 2, (std::max(g.r0.bottom, g.r1.bottom) + g.r2.top) / 2);
+     }},
+    {"the left edge of pane", true,
+     [](const Grid& g) { return QPoint(g.pane.left, (g.pane.top + g.pane.bottom) / 2); }},
+    {"the bottom edge of pane", true,
+     [](const Grid& g) { return QPoint((g.pane.left + g.pane.right) / 2, g.pane.bottom); }},
+};
 
 class Soak {
 public:
@@ -454,8 +524,24 @@ private:
     int Below(int n) { return static_cast<int>(m_random() % static_cast<std::uint64_t>(n)); }
     bool Chance(int percent) { return Below(100) < percent; }
 
+    // Where a drop lands: on a pane, or beside the panes (pane -1).
+    struct Spot {
+        QPoint at;
+        std::string where;
+        int pane;
+    };
+
     void Act(int index);
     void Drop();
+    std::vector<const Entry*> PickFiles();
+    Spot PickSpot();
+    bool Reachable(const Spot& spot);
+    void CheckDropOutcome(const Spot& spot, const Entry& first, bool existed, const std::vector<std::string>& before,
+                          size_t boxes);
+    void ClickControl();
+    void TopmostTwice();
+    void PauseAWhile();
+    void PlayToTheEnds();
     void DeletePlaying();
     void CheckStillPlays();
     long Settle();
@@ -475,6 +561,18 @@ private:
     std::int64_t m_maxGap = 0;
     std::string m_maxGapAt = "none";
     std::vector<std::string> m_stalls;
+
+    // The run's actions and their shares of a thousand rolls.
+    struct Action {
+        int upTo;
+        void (Soak::*act)();
+    };
+    static const Action kActions[];
+};
+
+const Soak::Action Soak::kActions[] = {
+    {600, &Soak::Drop},          {880, &Soak::ClickControl}, {920, &Soak::TopmostTwice},
+    {950, &Soak::DeletePlaying}, {995, &Soak::PauseAWhile},  {1000, &Soak::PlayToTheEnds},
 };
 
 void Soak::Note(std::string what)
@@ -501,51 +599,72 @@ void Soak::CheckBoxes(size_t from)
     }
 }
 
-void Soak::Drop()
+// One file mostly, sometimes a few; the first is the one a pane takes.
+std::vector<const Entry*> Soak::PickFiles()
 {
     const auto& entries = m_corpus.entries();
-    std::vector<std::string> files;
     const int count = Chance(85) ? 1 : 2 + Below(3);
     std::vector<const Entry*> picked;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         picked.push_back(&entries[static_cast<size_t>(Below(static_cast<int>(entries.size())))]);
-        files.push_back(picked.back()->path);
-    }
-    const Entry& first = *picked.front();
+    return picked;
+}
 
-    // Where: mostly inside a pane, sometimes on the panel, a gap or an edge.
-    int pane = Below(4);
+// Mostly inside a pane, sometimes on the panel, a gap or an edge.
+Soak::Spot Soak::PickSpot()
+{
+    const int pane = Below(4);
     const RECT r = PaneRect(m_dlg, pane);
-    const RECT r0 = PaneRect(m_dlg, 0), r1 = PaneRect(m_dlg, 1), r2 = PaneRect(m_dlg, 2);
-    QPoint at;
-    std::string where;
     const int spot = Below(100);
-    if (spot < 55) {
-        at = ReachablePoint(m_dlg, pane).value_or(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-        where = "the visible middle of pane " + std::to_string(pane);
-    } else if (spot < 80) {
-        at = {r.left + 1 + Below(std::max(1, static_cast<int>(r.right - r.left - 1))),
-              r.top + 1 + Below(std::max(1, static_cast<int>(r.bottom - r.top - 1)))};
-        where = "inside pane " + std::to_string(pane);
-    } else {
-        const int kind = Below(5);
-        const int cy0 = (r0.top + r0.bottom) / 2;
-        if (kind == 0)
-            at = {r0.left / 2, cy0}, where = "the panel";
-        else if (kind == 1)
-            at = {(r0.right + r1.left) / 2, cy0}, where = "the gap between the columns";
-        else if (kind == 2)
-            at = {(r2.left + r2.right) / 2, (std::max(r0.bottom, r1.bottom) + r2.top) / 2},
-            where = "the gap between the rows";
-        else if (kind == 3)
-            at = {r.left, (r.top + r.bottom) / 2}, where = "the left edge of pane " + std::to_string(pane);
-        else
-            at = {(r.left + r.right) / 2, r.bottom}, where = "the bottom edge of pane " + std::to_string(pane);
-        pane = -1;
+    if (spot < 55)
+        return {ReachablePoint(m_dlg, pane).value_or(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)),
+                "the visible middle of pane " + std::to_string(pane), pane};
+    if (spot < 80) {
+        const int x = r.left + 1 + Below(std::max(1, static_cast<int>(r.right - r.left - 1)));
+        const int y = r.top + 1 + Below(std::max(1, static_cast<int>(r.bottom - r.top - 1)));
+        return {{x, y}, "inside pane " + std::to_string(pane), pane};
     }
+    const auto& beside = kBeside[Below(static_cast<int>(std::size(kBeside)))];
+    const Grid grid{r, PaneRect(m_dlg, 0), PaneRect(m_dlg, 1), PaneRect(m_dlg, 2)};
+    return {beside.at(grid), beside.ofThePane ? std::string(beside.where) + " " + std::to_string(pane) : beside.where,
+            -1};
+}
+
+// Puts the pointer on the spot; false if which pane is under it is not for the drop to say.
+bool Soak::Reachable(const Spot& spot)
+{
+    POINT p{spot.at.x(), spot.at.y()};
+    m_dlg.ClientToScreen(&p);
+    QCursor::setPos(p.x, p.y);
+    if (QCursor::pos() != QPoint(p.x, p.y)) {
+        // Off the screen (a pane as tall as a picture that claims 60000 rows): the
+        // pointer stops at the edge.
+        Note(m_action + " (beyond the screen, pointer at the edge)");
+        return false;
+    }
+    if (spot.pane < 0)
+        return true;
+    const RECT r = PaneRect(m_dlg, spot.pane);
+    if (r.right - r.left < 3 || r.bottom - r.top < 3) {
+        // A pane one or two pixels across (a picture 1 x 60000) has no point strictly
+        // inside it, and only such points take a drop.
+        Note(m_action + " (a pane too thin to be hit)");
+        return false;
+    }
+    return true;
+}
+
+void Soak::Drop()
+{
+    const std::vector<const Entry*> picked = PickFiles();
+    std::vector<std::string> files;
+    for (const Entry* entry : picked)
+        files.push_back(entry->path);
+    const Entry& first = *picked.front();
+    const Spot spot = PickSpot();
     const bool posted = Chance(25);
     Note((posted ? "posted drop of " : "drop of ") + std::to_string(files.size()) + " file(s), first " + first.kind +
-         " \"" + first.path + "\", on " + where);
+         " \"" + first.path + "\", on " + spot.where);
 
     std::vector<std::string> before;
     for (int i = 0; i < 4; ++i)
@@ -553,21 +672,8 @@ void Soak::Drop()
     const bool existed = fs::exists(first.path);
     const size_t boxes = m_answerer.texts().size();
 
-    POINT p{at.x(), at.y()};
-    m_dlg.ClientToScreen(&p);
-    QCursor::setPos(p.x, p.y);
-    if (QCursor::pos() != QPoint(p.x, p.y)) {
-        // Off the screen (a pane as tall as a picture that claims 60000 rows): the
-        // pointer stops at the edge, so which pane is under it is not for this drop to say.
-        Note(m_action + " (beyond the screen, pointer at the edge)");
-        pane = -2;
-    } else if (pane >= 0 && (r.right - r.left < 3 || r.bottom - r.top < 3)) {
-        // A pane one or two pixels across (a picture 1 x 60000) has no point strictly
-        // inside it, and only such points take a drop.
-        Note(m_action + " (a pane too thin to be hit)");
-        pane = -2;
-    }
-    HDROP drop = win32layer::CreateDropHandle(files, DropPointOf(at));
+    const bool reachable = Reachable(spot);
+    HDROP drop = win32layer::CreateDropHandle(files, DropPointOf(spot.at));
     if (posted) {
         m_dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         EXPECT_TRUE(WaitFor([&] { return !win32layer::IsLiveDrop(drop); }))
@@ -579,13 +685,18 @@ void Soak::Drop()
     // A box shown from the queue after the drop is answered here.
     Pump(10);
     CheckBoxes(boxes);
+    if (reachable)
+        CheckDropOutcome(spot, first, existed, before, boxes);
+}
 
+// The pane under the drop took the first file or said why not; no other pane changed.
+void Soak::CheckDropOutcome(const Spot& spot, const Entry& first, bool existed, const std::vector<std::string>& before,
+                            size_t boxes)
+{
     bool named = false;
     for (size_t i = boxes; i < m_answerer.texts().size(); ++i)
         named = named || m_answerer.texts()[i].find("\"" + AsShown(first.path) + "\"") != std::string::npos;
-    if (pane == -2)
-        return;
-    if (pane < 0) {
+    if (spot.pane < 0) {
         EXPECT_FALSE(named) << "a drop beside the panes opened the file: " << Printable(m_action);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(FileName(PaneOf(m_dlg, i)), before[static_cast<size_t>(i)])
@@ -593,6 +704,7 @@ void Soak::Drop()
         }
         return;
     }
+    const int pane = spot.pane;
     const std::string now = FileName(PaneOf(m_dlg, pane));
     if (named) {
         EXPECT_EQ(now, "") << "the pane kept a file it could not open: " << Printable(m_action);
@@ -601,9 +713,10 @@ void Soak::Drop()
         RECT outer;
         GetWindowRect(m_dlg.m_hWnd, &outer);
         EXPECT_EQ(now, first.path) << "no message, yet the file is not loaded: " << Printable(m_action)
-                                   << "; pointer at " << at.x() << "," << at.y() << " in the client area, pane "
-                                   << pr.left << "," << pr.top << " to " << pr.right << "," << pr.bottom << ", window "
-                                   << outer.left << "," << outer.top << " to " << outer.right << "," << outer.bottom;
+                                   << "; pointer at " << spot.at.x() << "," << spot.at.y()
+                                   << " in the client area, pane " << pr.left << "," << pr.top << " to " << pr.right
+                                   << "," << pr.bottom << ", window " << outer.left << "," << outer.top << " to "
+                                   << outer.right << "," << outer.bottom;
     }
     const Expect expect = first.victim ? (existed ? Expect::Loads : Expect::Fails) : first.expect;
     if (expect == Expect::Loads) {
@@ -655,38 +768,48 @@ void Soak::CheckStillPlays()
         << "pane " << pane << " does not play; stuck at " << start;
 }
 
+void Soak::ClickControl()
+{
+    const auto& control = kControls[Below(static_cast<int>(std::size(kControls)))];
+    Note(std::string("click ") + control.name);
+    const size_t boxes = m_answerer.texts().size();
+    Click(m_dlg, control.id);
+    Pump(2);
+    CheckBoxes(boxes);
+}
+
+void Soak::TopmostTwice()
+{
+    Note("always on top twice");
+    Click(m_dlg, IDC_TOPMOST);
+    Pump(5);
+    Click(m_dlg, IDC_TOPMOST);
+}
+
+void Soak::PauseAWhile()
+{
+    const int ms = 20 + Below(300);
+    Note("pause " + std::to_string(ms) + " ms");
+    const size_t boxes = m_answerer.texts().size();
+    Pump(ms);
+    CheckBoxes(boxes);
+}
+
+void Soak::PlayToTheEnds()
+{
+    Note("play everything and wait for the ends");
+    Click(m_dlg, IDC_PLAY);
+    const size_t boxes = m_answerer.texts().size();
+    Pump(2200);
+    CheckBoxes(boxes);
+}
+
 void Soak::Act(int index)
 {
     const int roll = Below(1000);
-    if (roll < 600) {
-        Drop();
-    } else if (roll < 880) {
-        const int id = kControls[Below(static_cast<int>(std::size(kControls)))];
-        Note(std::string("click ") + ControlName(id));
-        const size_t boxes = m_answerer.texts().size();
-        Click(m_dlg, id);
-        Pump(2);
-        CheckBoxes(boxes);
-    } else if (roll < 920) {
-        Note("always on top twice");
-        Click(m_dlg, IDC_TOPMOST);
-        Pump(5);
-        Click(m_dlg, IDC_TOPMOST);
-    } else if (roll < 950) {
-        DeletePlaying();
-    } else if (roll < 995) {
-        const int ms = 20 + Below(300);
-        Note("pause " + std::to_string(ms) + " ms");
-        const size_t boxes = m_answerer.texts().size();
-        Pump(ms);
-        CheckBoxes(boxes);
-    } else {
-        Note("play everything and wait for the ends");
-        Click(m_dlg, IDC_PLAY);
-        const size_t boxes = m_answerer.texts().size();
-        Pump(2200);
-        CheckBoxes(boxes);
-    }
+    const Action* action =
+        std::find_if(std::begin(kActions), std::end(kActions), [&](const Action& a) { return roll < a.upTo; });
+    (this->*action->act)();
     m_action = "after action " + std::to_string(index) + " (" + m_action + ")";
 }
 
