@@ -49,6 +49,7 @@ public:
     ~LabelDialog();
 
     HWND dialog() const { return m_dialog; }
+    CWnd& window() { return m_parent; }
     HWND item(size_t i) const;
     // Binds the control to a new label, as DDX_Control does.
     LabelProbe& Bind(size_t i);
