@@ -22,7 +22,7 @@
 namespace {
 // The program is not linked against libmpv: loading it and the ~230 libraries under it
 // took half of the program's start-up. It is opened once the window is up (see
-// enginelibrary.h) or when first needed, and every call goes through this table of its
+// enginepreload.h) or when first needed, and every call goes through this table of its
 // functions, found by name.
 // clang-format 14 lays a list of macro calls out as a staircase, and again each time.
 // clang-format off

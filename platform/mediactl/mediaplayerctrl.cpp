@@ -4,7 +4,7 @@
 
 #include "core/window.h"
 #include "mediactl/backgroundwork.h"
-#include "mediactl/enginelibrary.h"
+#include "mediactl/enginepreload.h"
 #include "mediactl/enginereaper.h"
 #include "mediactl/imageframesurface.h"
 #include "mediactl/mediafilecheck.h"
@@ -54,7 +54,7 @@ CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent)
     : m_view(new MediaPlayerView(parent))
 {
     // The engine comes with the first file: the window is up before libmpv is loaded.
-    LoadEngineLibraryAfterFirstPaint(m_view);
+    PreloadEngineAfterFirstPaint(m_view);
     m_view->SetPictureSizeListener([this](QSize size) {
         if (m_renderer)
             m_renderer->SetTargetSize(size);
@@ -71,7 +71,7 @@ CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent)
                                                         if (m_renderer)
                                                             m_renderer->Exposed();
                                                     });
-        LoadEngineLibraryAfterFirstPaint(picture);
+        PreloadEngineAfterFirstPaint(picture);
     }
     ApplyLayout();
 }

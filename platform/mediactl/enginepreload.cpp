@@ -1,5 +1,6 @@
-// Opening the engine's library in the background (std::thread; Qt for the first paint).
-#include "mediactl/enginelibrary.h"
+// Starting the engine's opening of its library in the background (std::thread; Qt for
+// the first paint).
+#include "mediactl/enginepreload.h"
 
 #include "mediactl/mediaengine.h"
 
@@ -71,7 +72,7 @@ protected:
 
 } // namespace
 
-void LoadEngineLibraryAfterFirstPaint(QWidget* widget)
+void PreloadEngineAfterFirstPaint(QWidget* widget)
 {
     if (!Started())
         widget->installEventFilter(new FirstPaintWatch(widget));
