@@ -19,7 +19,7 @@ public:
     // Memory to draw the next frame into, bgr0, of this size.
     virtual Buffer Take(QSize size) = 0;
     // Shows what was drawn into the buffer last taken. WhenPainted: the UI thread paints
-    // it later and tells the renderer through VideoRenderer::FrameShown.
+    // it later and tells the renderer through SoftwareVideoRenderer::FrameShown.
     virtual Shown Show(QSize size) = 0;
     // The buffer last taken holds nothing worth showing.
     virtual void Discard() = 0;

@@ -1,6 +1,6 @@
 // Stands in for the Windows Media Player 6.4 ActiveX control, hosted through
 // COleControl and registered under its class id. Plays one local file with libmpv
-// (through MediaEngine, made when the first file comes), draws it with a VideoRenderer
+// (through MediaEngine, made when the first file comes), draws it with a SoftwareVideoRenderer
 // into a MediaPlayerView, and handles the engine's events on the UI thread (Qt queued
 // calls).
 #pragma once

@@ -2,11 +2,13 @@
 // (through MediaEngine) run on a thread of its own, so decoding and converting never
 // hold up the UI thread. A frame is drawn only once the last one has been shown: one the
 // screen would have no time for is never converted. The engine hands frames over ahead
-// of time; each is converted at once and shown when it is due. Uses std::thread.
+// of time; each is converted at once and shown when it is due. Called on the UI thread;
+// uses std::thread and Qt's QSize only.
 #pragma once
 
 #include "mediactl/framesurface.h"
-#include "mediactl/videorenderer.h"
+
+#include <QSize>
 
 #include <chrono>
 #include <condition_variable>
@@ -17,23 +19,35 @@
 
 class MediaEngine;
 
-class SoftwareVideoRenderer final : public VideoRenderer {
+class SoftwareVideoRenderer {
 public:
     // Frames are passed over until a surface is given.
     explicit SoftwareVideoRenderer(MediaEngine& engine);
-    // Joins the render thread, which unhooks the engine's update callback on its way out.
-    ~SoftwareVideoRenderer() override;
+    // Stops drawing: joins the render thread, which unhooks the engine's update callback
+    // on its way out. Once it returns no frame is shown any more.
+    ~SoftwareVideoRenderer();
 
     // Frames go to this surface from now on, starting with the current one.
     void SetSurface(std::unique_ptr<FrameSurface> surface);
-    void SetTargetSize(QSize size) override;
-    void FrameShown() override;
-    void Hold() override;
-    void Release() override;
-    void Clear() override;
-    void Exposed() override;
-    void StartAt(std::chrono::steady_clock::time_point firstFrame) override;
-    void FollowEngine() override;
+    // The size frames are drawn at from now on: the picture area's size.
+    void SetTargetSize(QSize size);
+    // The last frame handed to the UI thread has been painted, or let go unpainted: the
+    // next one may be drawn. Until then frames that come are passed over, not converted.
+    void FrameShown();
+    // Frames are passed over from now on (a file is loading, or none is loaded), until
+    // Release, which draws the frame the engine is at.
+    void Hold();
+    void Release();
+    // The picture goes black until the next frame drawn.
+    void Clear();
+    // The window lost its picture: it is drawn again.
+    void Exposed();
+    // The next new frame the engine times is shown at firstFrame, and each after it as
+    // long after that as the engine times it: the picture keeps to the control's own
+    // timeline, not to the moment the engine happened to start.
+    void StartAt(std::chrono::steady_clock::time_point firstFrame);
+    // Frames are shown when the engine times them.
+    void FollowEngine();
 
 private:
     void Run();
