@@ -37,10 +37,11 @@ start_wm() {
   fail "the window manager did not start"
 }
 
-# Prints the id of the first visible window whose name matches, waiting up to 10 s.
+# Prints the id of the first visible window whose name matches, waiting up to TRIES
+# tenths of a second (10 s by default): wait_window NAME [TRIES].
 wait_window() {
-  local found=""
-  for _ in $(seq 100); do
+  local found="" tries=${2:-100}
+  for _ in $(seq "$tries"); do
     found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
     [[ -n "$found" ]] && break
     sleep 0.1
@@ -56,8 +57,9 @@ start_vierro() {
   unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
   env "$@" "$VIERRO" >"$WORK/vierro.log" 2>&1 &
   VIERRO_PID=$!
-  WINDOW=$(wait_window '^Vierro$')
-  [[ -n "$WINDOW" ]] || fail "no window captioned Vierro appeared"
+  # A start under the sanitizers on a busy machine can take a while: up to a minute.
+  WINDOW=$(wait_window '^Vierro$' 600)
+  [[ -n "$WINDOW" ]] || fail "no window captioned Vierro appeared; the program said: $(tail -n 20 "$WORK/vierro.log")"
   # Under a window manager, requests such as closing reach only a window it manages.
   if [[ -n "$WM_PID" ]]; then
     for _ in $(seq 100); do
