@@ -1,12 +1,66 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vierro needs, those that are missing only.
-#   tools/setup-deps.sh            what building and running needs (tools/packages/run.txt)
-#   tools/setup-deps.sh --package  also what building the Debian package needs (package.txt)
-#   tools/setup-deps.sh --tests    also what the test suite needs (tests.txt), the package's included
+#   tools/setup-deps.sh            what building and running needs
+#   tools/setup-deps.sh --package  also what building the Debian package needs
+#   tools/setup-deps.sh --tests    also what the test suite needs, the package's included
 # With --list after those, it prints the packages of that use instead, one a line.
+# The lists are below, one package a line with why; tests/setup checks them against
+# what the build really finds.
 # It prints one line when it installs something, and apt's own output only when that fails.
 set -euo pipefail
-lists="$(dirname "$0")/packages"
+
+# Building and running Vierro (tools/run.sh).
+run_packages=(
+  cmake
+  g++
+  make
+  pkgconf
+  qt6-base-dev
+  libqt6opengl6-dev
+  libmpv-dev
+  libglib2.0-dev        # gio-2.0, gio-unix-2.0
+  libasound2-dev
+  libpipewire-0.3-dev
+  libxcb1-dev
+  libxcb-shm0-dev
+  libxcb-damage0-dev    # the benchmark's driver, configured with every build tree
+  libx11-dev            # the benchmark's start-up probe (x11), configured with every build tree
+  libxdamage-dev        # the benchmark's start-up probe (xdamage)
+  fonts-ipafont-gothic  # the font the dialog metrics are made for
+  qt6-wayland           # a Wayland desktop without XWayland
+)
+
+# Building the Debian package besides those (tools/package.sh).
+package_packages=(
+  dpkg-dev  # dpkg-shlibdeps: the package's dependencies
+  file      # CPack's look at which installed files are programs
+)
+
+# The test suite besides those (tools/test.sh).
+tests_packages=(
+  clang-format-14     # the layout check
+  git                 # the layout check's list of files
+  googletest
+  libgtest-dev
+  ffmpeg              # the test clips
+  mkvtoolnix          # the test clips: linked Matroska segments
+  xvfb
+  xauth               # xvfb-run
+  xdotool
+  x11-utils           # xprop, xwininfo
+  openbox             # a window manager for frames and closing
+  wmctrl
+  dbus-x11            # dbus-launch, which a session without a bus must not start
+  imagemagick         # screenshots and their pixels
+  locales             # the run under a Japanese locale
+  weston
+  xwayland
+  desktop-file-utils  # desktop-file-validate
+  appstream           # appstreamcli
+  jq                  # the set-up check: the suite's own commands
+  shfmt               # the set-up check: the commands of the scripts
+  lintian             # Debian's checker of the package
+)
 
 case "${1:-}" in
   "" | --list) uses=(run) ;;
@@ -17,10 +71,8 @@ esac
 
 packages=()
 for use in "${uses[@]}"; do
-  # One package a line; what follows a # says why.
-  while read -r package _; do
-    packages+=("$package")
-  done < <(sed 's/#.*//' "$lists/$use.txt" | grep -v '^[[:space:]]*$')
+  list="${use}_packages[@]"
+  packages+=("${!list}")
 done
 if [[ " $* " == *" --list "* ]]; then
   printf '%s\n' "${packages[@]}"

@@ -32,12 +32,12 @@ outside_trees() {
 
 # What a build tree's configuration found, from its cache, as lines "WHAT<tab>FILE": the
 # config file of each package found in config mode (find_package notes the folder of
-# each), the .pc file of each pkg-config module (of those asked for as REQUIRED only,
-# unless "all" is given) and the toolchain: compiler, binutils, make, pkg-config, CMake.
+# each), the .pc file of each pkg-config module found, required or optional (the
+# build uses what it finds), and the toolchain: compiler, binutils, make, pkg-config, CMake.
 # Libraries that a find module found on behalf of a config file are its package's to
 # bring in.
 found_by_cmake() {
-  local cache=$1/CMakeCache.txt which=$2 line name value module config pc pkg_config doc=""
+  local cache=$1/CMakeCache.txt line name value module config pc pkg_config doc=""
   pkg_config=$(sed -n 's/^PKG_CONFIG_EXECUTABLE:FILEPATH=//p' "$cache")
   while IFS= read -r line; do
     name=${line%%:*} value=${line#*=}
@@ -60,7 +60,6 @@ found_by_cmake() {
         fi
         ;;
       __pkg_config_arguments_*:INTERNAL=*)
-        [[ $which == all || ";$value;" == *";REQUIRED;"* ]] || continue
         for module in ${value//;/ }; do
           case $module in REQUIRED | QUIET | IMPORTED_TARGET | GLOBAL | NO_CMAKE_PATH | NO_CMAKE_ENVIRONMENT_PATH) continue ;; esac
           # A module not found here was optional, and the build went without it.
@@ -108,12 +107,12 @@ need() {
   done
 }
 
-# need_cmake_finds USE TREE required|all: what the tree's configuration found.
+# need_cmake_finds USE TREE: what the tree's configuration found.
 need_cmake_finds() {
   local what file
   while IFS=$'\t' read -r what file; do
     need "$1" "$what" <<<"$file"
-  done < <(found_by_cmake "$2" "$3")
+  done < <(found_by_cmake "$2")
 }
 
 # need_programs USE WHAT NAME...: each name that is a program (an absolute path, or a
@@ -176,18 +175,19 @@ for use in run package tests; do
   "$SOURCE/tools/setup-deps.sh" $option --list >"$WORK/$use.list"
   while read -r package; do
     awk -F'\t' -v package="$package" '$2 == package { found = 1 } END { exit !found }' "$WORK/installed" ||
-      fail "$use: tools/packages names $package, which is not installed here (tools/setup-deps.sh $option)"
+      fail "$use: tools/setup-deps.sh names $package, which is not installed here (tools/setup-deps.sh $option)"
   done <"$WORK/$use.list"
   brought_in $(cat "$WORK/$use.list") >"$WORK/$use.brought"
 done
 
-# Building and running, and the package: the tree tools/run.sh and tools/package.sh make.
+# Building and running, and the package: the tree tools/run.sh and tools/package.sh make,
+# its optional modules included (the benchmark's, which every tree builds when found).
 cmake -S "$SOURCE" -B "$WORK/release" -DCMAKE_BUILD_TYPE=Release -DVIERRO_TESTS=OFF >"$WORK/configure.log" 2>&1 ||
   { fail "the release tree does not configure: $(tail -n 20 "$WORK/configure.log")"; exit 1; }
-need_cmake_finds run "$WORK/release" required
-need_cmake_finds package "$WORK/release" required
-# The tests: the tree they are built in, the optional modules included (the benchmark's).
-need_cmake_finds tests "$BUILD" all
+need_cmake_finds run "$WORK/release"
+need_cmake_finds package "$WORK/release"
+# The tests: the tree they are built in.
+need_cmake_finds tests "$BUILD"
 
 need_programs run "tools/run.sh runs" $(run_by_scripts "$SOURCE/tools/run.sh" "$SOURCE/tools/setup-deps.sh")
 need_programs package "tools/package.sh runs" $(run_by_scripts "$SOURCE/tools/package.sh" "$SOURCE/tools/setup-deps.sh")
@@ -248,9 +248,9 @@ awk -F'\t' -v work="$WORK" '
     seen[key] = seen[key] " " $3 (m ? " (package" found ")" : " (in no Debian package)")
   }
   END {
-    lists["run"] = "tools/packages/run.txt"
-    lists["package"] = "tools/setup-deps.sh --package (tools/packages/run.txt, package.txt)"
-    lists["tests"] = "tools/setup-deps.sh --tests (tools/packages/run.txt, package.txt, tests.txt)"
+    lists["run"] = "tools/setup-deps.sh (run_packages)"
+    lists["package"] = "tools/setup-deps.sh --package (run_packages, package_packages)"
+    lists["tests"] = "tools/setup-deps.sh --tests (run_packages, package_packages, tests_packages)"
     for (i = 1; i <= count; i++) {
       if (met[order[i]]) continue
       split(order[i], part, "\t")
