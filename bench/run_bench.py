@@ -185,16 +185,17 @@ def make_cost_files(folder):
     return files
 
 
-def show_cost(build, path, xserver):
-    """The stretch's figures (processes.Stretch) of the driver showing one file, and the
-    ends of stream that came meanwhile (vierro_bench show)."""
+def run_driver(build, arguments, xserver, stderr):
+    """Runs vierro_bench with the arguments under the X server, answering its marks
+    (mark=play starts the stretch, mark=ended stops it): its exit status (-9: killed as
+    hung), the stretch's figures (processes.Stretch) by name, and its other lines."""
     home = tempfile.mkdtemp()
-    proc = subprocess.Popen([os.path.join(build, 'vierro_bench'), 'show', str(COST_SECONDS), path],
-                            env=dict(xserver.env, HOME=home), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL, text=True)
+    proc = subprocess.Popen([os.path.join(build, 'vierro_bench')] + arguments, env=dict(xserver.env, HOME=home),
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=stderr, text=True)
+    # A hung one is killed, since it may not take SIGTERM; its pipe then ends.
     watchdog = threading.Timer(HANG_SECONDS, proc.kill)
     watchdog.start()
-    stretch, figures = Stretch([proc.pid], xserver), {}
+    stretch, figures, lines = Stretch([proc.pid], xserver), {}, []
     try:
         for line in proc.stdout:
             if line.startswith('mark=play'):
@@ -202,8 +203,7 @@ def show_cost(build, path, xserver):
             elif line.startswith('mark=ended'):
                 figures.update(stretch.stop())
             else:
-                if line.startswith('ends='):
-                    figures['ends'] = float(line.split('=')[1])
+                lines.append(line)
                 continue
             proc.stdin.write('\n')
             proc.stdin.flush()
@@ -215,8 +215,18 @@ def show_cost(build, path, xserver):
             proc.kill()
             proc.wait()
         shutil.rmtree(home, ignore_errors=True)
-    if proc.returncode != 0 or 'cpu_s' not in figures or 'ends' not in figures:
-        sys.exit(f'vierro_bench show {path} failed ({proc.returncode})')
+    return proc.returncode, figures, lines
+
+
+def show_cost(build, path, xserver):
+    """The stretch's figures (processes.Stretch) of the driver showing one file, and the
+    ends of stream that came meanwhile (vierro_bench show)."""
+    status, figures, lines = run_driver(build, ['show', str(COST_SECONDS), path], xserver, subprocess.DEVNULL)
+    for line in lines:
+        if line.startswith('ends='):
+            figures['ends'] = float(line.split('=')[1])
+    if status != 0 or 'cpu_s' not in figures or 'ends' not in figures:
+        sys.exit(f'vierro_bench show {path} failed ({status})')
     figures['cores'] = figures['cpu_s'] / figures['wall_s']
     return figures
 
@@ -254,39 +264,14 @@ def vierro(build, clips, row, bad, xserver):
     """The driver's figures (see vierro_bench.cpp) with its stretch's (processes.Stretch),
     by name; None if the program hung."""
     width, height, fps = ROWS[row]
-    home = tempfile.mkdtemp()
     log = tempfile.TemporaryFile()
-    proc = subprocess.Popen([os.path.join(build, 'vierro_bench'), str(SECONDS * fps), f'{width}x{height}', bad]
-                            + clips, env=dict(xserver.env, HOME=home), stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=log, text=True)
-    # A hung one is killed, since it may not take SIGTERM; its pipe then ends.
-    watchdog = threading.Timer(HANG_SECONDS, proc.kill)
-    watchdog.start()
-    stretch, figures, result = Stretch([proc.pid], xserver), {}, ''
-    try:
-        for line in proc.stdout:
-            if line.startswith('mark=play'):
-                stretch.start()
-            elif line.startswith('mark=ended'):
-                figures.update(stretch.stop())
-            else:
-                result = line if line.startswith('drop_ms=') else result
-                continue
-            proc.stdin.write('\n')
-            proc.stdin.flush()
-        proc.wait()
-    finally:
-        watchdog.cancel()
-        stretch.abandon()
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
-        shutil.rmtree(home, ignore_errors=True)
-    if proc.returncode == -9:
+    status, figures, lines = run_driver(build, [str(SECONDS * fps), f'{width}x{height}', bad] + clips, xserver, log)
+    if status == -9:
         return None
+    result = next((line for line in reversed(lines) if line.startswith('drop_ms=')), '')
     log.seek(0)
-    if proc.returncode != 0 or not result or 'cpu_s' not in figures:
-        sys.exit(f'vierro_bench failed ({proc.returncode}): {log.read().decode(errors="replace")[-1000:]}')
+    if status != 0 or not result or 'cpu_s' not in figures:
+        sys.exit(f'vierro_bench failed ({status}): {log.read().decode(errors="replace")[-1000:]}')
     figures.update({k: float(v) for k, v in (kv.split('=') for kv in result.split())})
     # The watch of the panes is the benchmark's, not the program's.
     figures['cpu_s'] -= figures['watch_cpu_s']

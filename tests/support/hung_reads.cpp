@@ -1,13 +1,13 @@
 #include "hung_reads.h"
 
+#include "interposed_open.h"
+
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -21,7 +21,6 @@ std::mutex g_mutex;
 std::string g_folder; // with its trailing slash; empty when nothing hangs
 std::string g_release;
 
-using OpenFunction = int (*)(const char*, int, ...);
 using ReadFunction = ssize_t (*)(int, void*, size_t);
 using CloseFunction = int (*)(int);
 
@@ -47,21 +46,16 @@ bool Released()
     return release.empty() || stat(release.c_str(), &info) == 0;
 }
 
-int Opened(int fd, const char* path)
+int OpenNotingHung(interposed_open::OpenFunction real, const char* path, int flags, mode_t mode)
 {
+    const int fd = real(path, flags, mode);
     if (fd >= 0 && fd < kMostFds)
         g_hung[fd] = IsHungPath(path);
     return fd;
 }
-
-int OpenWith(OpenFunction real, const char* path, int flags, va_list arguments)
-{
-    mode_t mode = 0;
-    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
-        mode = va_arg(arguments, mode_t);
-    return Opened(real(path, flags, mode), path);
-}
 } // namespace
+
+INTERPOSE_OPEN(OpenNotingHung)
 
 extern "C" {
 
@@ -73,26 +67,6 @@ void HungReadsConfigure(const char* folder, const char* release)
 }
 
 int HungReadsWaiting() { return g_waiting; }
-
-int open(const char* path, int flags, ...)
-{
-    static const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open"));
-    va_list arguments;
-    va_start(arguments, flags);
-    const int fd = OpenWith(real, path, flags, arguments);
-    va_end(arguments);
-    return fd;
-}
-
-int open64(const char* path, int flags, ...)
-{
-    static const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open64"));
-    va_list arguments;
-    va_start(arguments, flags);
-    const int fd = OpenWith(real, path, flags, arguments);
-    va_end(arguments);
-    return fd;
-}
 
 ssize_t read(int fd, void* buffer, size_t size)
 {

@@ -1,10 +1,8 @@
 #include "slow_storage.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
+#include "interposed_open.h"
 
 #include <atomic>
-#include <cstdarg>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -32,37 +30,14 @@ void SetSlowFolder(std::string folder)
     g_slowFolder = std::move(folder);
 }
 
-using OpenFunction = int (*)(const char*, int, ...);
-
-int OpenSlowly(OpenFunction real, const char* path, int flags, va_list arguments)
+int OpenSlowly(interposed_open::OpenFunction real, const char* path, int flags, mode_t mode)
 {
     WaitIfSlow(path);
-    mode_t mode = 0;
-    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
-        mode = va_arg(arguments, mode_t);
     return real(path, flags, mode);
 }
 } // namespace
 
-extern "C" int open(const char* path, int flags, ...)
-{
-    static const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open"));
-    va_list arguments;
-    va_start(arguments, flags);
-    const int fd = OpenSlowly(real, path, flags, arguments);
-    va_end(arguments);
-    return fd;
-}
-
-extern "C" int open64(const char* path, int flags, ...)
-{
-    static const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open64"));
-    va_list arguments;
-    va_start(arguments, flags);
-    const int fd = OpenSlowly(real, path, flags, arguments);
-    va_end(arguments);
-    return fd;
-}
+INTERPOSE_OPEN(OpenSlowly)
 
 SlowStorage::SlowStorage(std::chrono::milliseconds delay)
 {

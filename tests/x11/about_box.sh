@@ -17,9 +17,7 @@ colour_pixels() {
 }
 
 start_vierro "${DESKTOP_ENV[@]}"
-open_window_menu window-menu
-xdotool key Up Return # the About entry is the menu's last
-ABOUT=$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')
+open_about_box window-menu
 [[ -n "$ABOUT" ]] || fail "the About box did not open"
 sleep 0.5
 window_geometry "$ABOUT"

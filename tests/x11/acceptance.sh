@@ -243,9 +243,7 @@ step 6
 click_client 55 172 # 停止
 sleep 0.5
 still=$(screenshot 06-stopped)
-open_window_menu 06-window-menu
-xdotool key Up Return # the About entry is the menu's last
-ABOUT=$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')
+open_about_box 06-window-menu
 [[ -n "$ABOUT" && "$ABOUT" != "$WINDOW" ]] || fail "About: no box of its own opened"
 sleep 0.5
 box_geometry "$ABOUT"

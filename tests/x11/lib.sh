@@ -95,6 +95,14 @@ open_window_menu() {
   screenshot "$1" >/dev/null
 }
 
+# Opens the About box with the window menu's last entry (the menu's screenshot named
+# $1); sets ABOUT to the box's window, empty if none opened.
+open_about_box() {
+  open_window_menu "$1"
+  xdotool key Up Return
+  ABOUT=$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')
+}
+
 # Waits for the program to end; sets EXIT_STATUS.
 wait_exit() {
   EXIT_STATUS=0

@@ -24,9 +24,7 @@ processes() {
 processes >"$WORK/before"
 
 start_vierro -u DBUS_SESSION_BUS_ADDRESS "${DESKTOP_ENV[@]}"
-open_window_menu window-menu
-xdotool key Up Return # the About entry is the menu's last
-ABOUT=$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')
+open_about_box window-menu
 [[ -n "$ABOUT" ]] || fail "the About box did not open"
 sleep 0.5
 window_geometry "$ABOUT"
