@@ -291,7 +291,7 @@ def close_to_exit(build, clips, row, runs):
                QT_QPA_PLATFORM='xcb')
     env.pop('DISPLAY', None)
     env.pop('XDG_RUNTIME_DIR', None)
-    out = subprocess.run(['xvfb-run', '-a', '-s', f'-screen 0 {SCREEN_WIDTH}x{SCREEN_HEIGHT}x24 -nolisten tcp', 'bash',
+    out = subprocess.run([os.path.join(ROOT, 'tools', 'under-xvfb.sh'), f'{SCREEN_WIDTH}x{SCREEN_HEIGHT}', 'bash',
                           os.path.join(BENCH, 'close_time.sh'), str(runs), str(width), str(height)] + clips,
                          env=env, capture_output=True, text=True)
     times = [line.split('=')[1] for line in out.stdout.splitlines() if line.startswith('close_ms=')]

@@ -25,7 +25,7 @@ if [[ -z ${STARTUP_TIME_UNDER_XVFB:-} ]]; then
   tools/setup-deps.sh --tests
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVIERRO_TESTS=OFF >/dev/null
   cmake --build "$BUILD" -j"$(nproc)" --target vierro startup_probe startup_entry startup_bare_window >/dev/null
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env STARTUP_TIME_UNDER_XVFB=1 bash "$PWD/bench/startup_time.sh" "$runs"
+  exec tools/under-xvfb.sh 1280x1024 env STARTUP_TIME_UNDER_XVFB=1 bash "$PWD/bench/startup_time.sh" "$runs"
 fi
 if [[ -n ${BASELINE:-} ]]; then
   BASELINE=$(realpath "$BASELINE")

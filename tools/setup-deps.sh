@@ -44,8 +44,7 @@ tests_packages=(
   libgtest-dev
   ffmpeg              # the test clips
   mkvtoolnix          # the test clips: linked Matroska segments
-  xvfb
-  xauth               # xvfb-run
+  xvfb                # tools/under-xvfb.sh
   xdotool
   x11-utils           # xprop, xwininfo
   openbox             # a window manager for frames and closing

@@ -87,7 +87,7 @@ run_by_scripts() {
     elif .Type == "CallExpr" then
       ([.Args[]? | plain]) as $words |
       ($words[0] // empty | "command \(.)"),
-      (if ($words[0] // "") | IN("env", "exec", "xargs", "xvfb-run", "timeout", "taskset", "nice", "setsid")
+      (if ($words[0] // "") | IN("env", "exec", "xargs", "tools/under-xvfb.sh", "timeout", "taskset", "nice", "setsid")
        then $words[1:][] | "command \(.)" else empty end),
       (.Assigns[]? | .Value? // empty | plain | "command \(.)")
     else empty end'
@@ -193,7 +193,8 @@ need_programs run "tools/run.sh runs" $(run_by_scripts "$SOURCE/tools/run.sh" "$
 need_programs package "tools/package.sh runs" $(run_by_scripts "$SOURCE/tools/package.sh" "$SOURCE/tools/setup-deps.sh")
 mapfile -t test_scripts < <(find "$SOURCE/tests" -name '*.sh')
 need_programs tests "the tests run" \
-  $(run_by_scripts "$SOURCE/tools/test.sh" "$SOURCE/tools/setup-deps.sh" "$SOURCE/tools/check-format.sh" "${test_scripts[@]}")
+  $(run_by_scripts "$SOURCE/tools/test.sh" "$SOURCE/tools/setup-deps.sh" "$SOURCE/tools/check-format.sh" "$SOURCE/tools/under-xvfb.sh" \
+    "${test_scripts[@]}")
 need_programs tests "a test's command is" $(ctest --test-dir "$BUILD" --show-only=json-v1 | jq -r '.tests[].command[]' | sort -u)
 
 # CPack, as tools/package.sh and the package test run it: the programs it runs, and what

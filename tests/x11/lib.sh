@@ -1,6 +1,6 @@
 # Shared steps of the X-server tests: start the real program as the README does (the
 # built binary, no arguments), find its window, take screenshots, read pixels.
-# Each test runs under its own Xvfb (xvfb-run -a); VIERRO and ARTIFACTS come from CTest.
+# Each test runs under its own Xvfb (tools/under-xvfb.sh); VIERRO and ARTIFACTS come from CTest.
 set -euo pipefail
 
 : "${VIERRO:?path of the vierro binary}"
