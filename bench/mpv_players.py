@@ -25,6 +25,9 @@ GAP_X, GAP_Y = 20, 40
 # Loading takes well under a second; playing a clip of 20 s that takes this long hangs.
 LOAD_TIMEOUT_S = 20
 PLAY_TIMEOUT_S = 240
+# mpv's x11 output shares memory with the X server only on the displays up to this one;
+# it takes any later one for a remote display.
+LAST_LOCAL_DISPLAY = 9
 # As the driver lets Vierro's window settle after the drops.
 SETTLE_S = 0.3
 
@@ -99,6 +102,9 @@ def play(players, xserver):
     """Plays each player, given as (mpv's arguments, its window: x, y, width, height at
     which it must show its picture), from unpaused to its end; the stretch's figures
     (see processes.Stretch) and the frames the players dropped by their own count."""
+    if int(xserver.env['DISPLAY'].lstrip(':')) > LAST_LOCAL_DISPLAY:
+        sys.exit(f'mpv would take display {xserver.env["DISPLAY"]} for a remote one and send every picture over '
+                 'the socket: the benchmark needs a free display from :0 to :9')
     folder = tempfile.mkdtemp()
     procs = []
     try:
@@ -138,10 +144,15 @@ def play(players, xserver):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def positions(width, height):
+    """Where the four windows of pictures of that size go on the screen, side by side:
+    their top left corners."""
+    return [((i % 2) * (width + GAP_X), (i // 2) * (height + GAP_Y)) for i in range(4)]
+
+
 def standalone(clips, width, height, xserver):
     """Four players side by side, a clip each; their dropped frames are pictures."""
-    players = [([clip], ((i % 2) * (width + GAP_X), (i // 2) * (height + GAP_Y), width, height))
-               for i, clip in enumerate(clips)]
+    players = [([clip], (x, y, width, height)) for clip, (x, y) in zip(clips, positions(width, height))]
     figures = play(players, xserver)
     figures['dropped_pictures'] = figures.pop('dropped_frames')
     return figures

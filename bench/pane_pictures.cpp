@@ -47,6 +47,8 @@ PanePictures::PanePictures(std::uint32_t window, std::array<QRect, 4> panes)
     m_stopFd = eventfd(0, EFD_CLOEXEC);
     m_shown = ReadFrames();
     m_thread = std::thread([this] { Run(); });
+    // By its name the benchmark's table of threads tells it apart from the program's.
+    pthread_setname_np(m_thread.native_handle(), "pane watch");
     if (pthread_getcpuclockid(m_thread.native_handle(), &m_cpuClock) != 0)
         Fail("cannot read the watching thread's CPU time");
 }

@@ -1,8 +1,9 @@
 """What the benchmark reads of the processes it measures, the same way on every side: CPU
 seconds (user + system, all threads) from /proc/PID/stat, proportional set size (PSS)
 from /proc/PID/smaps_rollup, which counts a page that N processes share as 1/N to each
-of them; and the X servers each side gets to itself, so that the server's CPU is that
-side's."""
+of them, each thread's CPU seconds and context switches (/proc/PID/task/TID/stat and
+status), by the kind of work its name tells; and the X servers each side gets to
+itself, so that the server's CPU is that side's."""
 import os
 import subprocess
 import threading
@@ -23,6 +24,62 @@ def cpu_seconds(pid):
         # The command's name, in parentheses, may hold spaces.
         fields = stat.read().rsplit(')', 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+# The kinds of work a thread does, by its name (comm): libmpv's and mpv's threads name
+# themselves, a thread FFmpeg starts to decode takes the name of the engine's core that
+# started it; Vierro names its render threads. A process's first thread that no name
+# places is its UI thread (with Qt's reader of X events); threads of the benchmark's own
+# are left out.
+THREAD_KINDS = {'mpv': 'engine core', 'mpv/mpv core': 'engine core', 'pane render': 'render', 'mpv/vo': 'output',
+                'mpv/ao': 'audio', 'mpv/demux': 'demuxer', 'QXcbEventQueue': 'UI', 'pane watch': None}
+KINDS = ['engine core', 'render', 'output', 'audio', 'demuxer', 'UI', 'scripts', 'other', 'X server']
+
+
+def thread_kind(pid, tid, name):
+    if name in THREAD_KINDS:
+        return THREAD_KINDS[name]
+    # mpv's Lua scripts (its on-screen controller among them), a thread each.
+    if name.startswith('mpv/lua'):
+        return 'scripts'
+    return 'UI' if tid == pid else 'other'
+
+
+def threads(pid):
+    """By thread id: its name, and its CPU seconds and context switches (voluntary and
+    not) so far; a thread that ends meanwhile is left out."""
+    found = {}
+    try:
+        tids = os.listdir(f'/proc/{pid}/task')
+    except (FileNotFoundError, ProcessLookupError):
+        return found
+    for tid in tids:
+        try:
+            with open(f'/proc/{pid}/task/{tid}/stat') as stat, open(f'/proc/{pid}/task/{tid}/status') as status:
+                line, lines = stat.read(), status.read().splitlines()
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+        name = line[line.index('(') + 1:line.rindex(')')]
+        fields = line.rsplit(')', 1)[1].split()
+        switches = sum(int(entry.split(':')[1]) for entry in lines
+                       if entry.startswith(('voluntary_ctxt_switches:', 'nonvoluntary_ctxt_switches:')))
+        found[int(tid)] = (name, (int(fields[11]) + int(fields[12])) / TICKS, switches)
+    return found
+
+
+def by_kind(pids, xserver_pid, before, after):
+    """CPU seconds and context switches by kind of thread (KINDS) between two takes of
+    threads() of each process: a thread that started meanwhile counts from nothing."""
+    table = {kind: [0.0, 0] for kind in KINDS}
+    for pid in pids + [xserver_pid]:
+        for tid, (name, cpu, switches) in after.get(pid, {}).items():
+            kind = 'X server' if pid == xserver_pid else thread_kind(pid, tid, name)
+            if kind is None:
+                continue
+            _, cpu_before, switches_before = before.get(pid, {}).get(tid, (name, 0.0, 0))
+            table[kind][0] += cpu - cpu_before
+            table[kind][1] += switches - switches_before
+    return table
 
 
 def pss_kb(pid):
@@ -81,7 +138,11 @@ class Stretch:
         self.xserver = xserver
         self._pss = None
 
+    def _threads(self):
+        return {pid: threads(pid) for pid in self.pids + [self.xserver.pid]}
+
     def start(self):
+        self._threads_before = self._threads()
         self._cpu = sum(cpu_seconds(pid) for pid in self.pids)
         self._x_cpu = cpu_seconds(self.xserver.pid)
         self._pss = PeakPss(self.pids)
@@ -90,14 +151,16 @@ class Stretch:
 
     def stop(self):
         """The figures by name: cpu_s (processes + X server), x_cpu_s, pss_mb (the peak),
-        pss_files_mb (of it, in mapped files), wall_s."""
+        pss_files_mb (of it, in mapped files), wall_s, and threads: CPU seconds and
+        context switches by kind of thread (see by_kind)."""
         wall = time.monotonic() - self._wall
         cpu = sum(cpu_seconds(pid) for pid in self.pids) - self._cpu
         x_cpu = cpu_seconds(self.xserver.pid) - self._x_cpu
+        table = by_kind(self.pids, self.xserver.pid, self._threads_before, self._threads())
         pss, self._pss = self._pss, None
         pss.stop()
         return dict(cpu_s=cpu + x_cpu, x_cpu_s=x_cpu, pss_mb=pss.peak_kb / 1024, pss_files_mb=pss.files_kb / 1024,
-                    wall_s=wall)
+                    wall_s=wall, threads=table)
 
     def abandon(self):
         """Ends a stretch that will not be measured (its processes hung), if one is going."""

@@ -3,13 +3,15 @@ range (min-max) beside it, and a target, where there is one, beside the figure i
 judges: met or missed, by the median."""
 import statistics
 
+from processes import KINDS
+
 # Where a target holds for only some rows, by row name; None: every row.
 UP_TO_1080P60 = ('640x360@30', '1280x720@30', '1920x1080@30', '1920x1080@60')
 TARGETS = {
     # Vierro's CPU (process + X server) against four standalone players.
-    'cpu_vs_players': {'640x360@30': 0.6, '1280x720@30': 0.5, '1920x1080@30': 0.5, '1920x1080@60': 0.7,
-                       '3840x2160@30': 0.7},
-    'cpu_vs_floor': {'1280x720@30': 1.5},
+    'cpu_vs_players': 0.5,
+    # ... and against the floor of the whole pipeline (pipeline_floor.cpp).
+    'cpu_vs_pipeline': {'1280x720@30': 1.25},
     'pss_vs_players': 0.5,
     'skew_ms': 1.0,
     'restart_skew_ms': 1.0,
@@ -19,7 +21,7 @@ TARGETS = {
     'stall_max_ms': (20.0, UP_TO_1080P60),
     'drop_ms': 50.0,
     'load_gap_ms': 50.0,
-    'close_ms': 100.0,
+    'close_ms': 50.0,
     'startup_ms': 150.0,
     # What a file shown costs beyond its picture: a still, once drawn, and a title cost
     # nothing while shown (cores of the machine, process + X server).
@@ -76,18 +78,36 @@ def dropped_cell(figures):
     return f'{text}, ≤ 4 × mpv ' + ('met' if ok else '**missed**')
 
 
+# The sides of the table of threads: the prefix of their figures, and their name.
+THREAD_SIDES = [('players', '4 × mpv'), ('mosaic', 'mosaic mpv'), ('vierro', 'Vierro'), ('baseline', 'baseline')]
+
+
+def thread_cell(figures, side, kind):
+    cpu, switches = figures.get(f'{side}_cpu:{kind}') or [], figures.get(f'{side}_switches:{kind}') or []
+    if not cpu:
+        return '-'
+    return f'{statistics.median(cpu):.2f} / {statistics.median(switches):.1f}'
+
+
 def tables(rows, label):
     """All tables for the rows, given as (row name, figures by name: a list of values, a
     value a run)."""
     out = [table('CPU seconds from 再生 (the players: unpausing) to the end of the four clips, '
                  'process(es) + their X server',
-                 ['clips', 'decode floor', '4 × mpv', 'of it X server', 'mosaic mpv', 'of it X server', 'Vierro',
-                  'of it X server', 'Vierro / 4 × mpv', 'Vierro / mosaic', 'Vierro / decode floor'],
-                 [[label(row), cell(f, 'floor', 2), cell(f, 'players_cpu', 2), cell(f, 'players_x_cpu', 2),
-                   cell(f, 'mosaic_cpu', 2), cell(f, 'mosaic_x_cpu', 2), cell(f, 'cpu', 2), cell(f, 'x_cpu', 2),
-                   cell(f, 'cpu_vs_players', 2, target('cpu_vs_players', row)),
-                   cell(f, 'cpu_vs_mosaic', 2), cell(f, 'cpu_vs_floor', 2, target('cpu_vs_floor', row))]
+                 ['clips', 'decode floor', 'on 1 thread', 'pipeline floor', '4 × mpv', 'of it X server', 'mosaic mpv',
+                  'of it X server', 'Vierro', 'of it X server', 'Vierro / 4 × mpv', 'Vierro / mosaic',
+                  'Vierro / decode floor', 'Vierro / pipeline floor'],
+                 [[label(row), cell(f, 'floor', 2), cell(f, 'floor_1thread', 2), cell(f, 'pipeline_floor', 2),
+                   cell(f, 'players_cpu', 2), cell(f, 'players_x_cpu', 2), cell(f, 'mosaic_cpu', 2),
+                   cell(f, 'mosaic_x_cpu', 2), cell(f, 'cpu', 2), cell(f, 'x_cpu', 2),
+                   cell(f, 'cpu_vs_players', 2, target('cpu_vs_players', row)), cell(f, 'cpu_vs_mosaic', 2),
+                   cell(f, 'cpu_vs_floor', 2), cell(f, 'cpu_vs_pipeline', 2, target('cpu_vs_pipeline', row))]
                   for row, f in rows])]
+    out.append(table('Where the CPU goes, by thread: CPU seconds over the same stretch / context switches a '
+                     'pane-frame (one frame of one clip)',
+                     ['clips', 'side'] + KINDS,
+                     [[label(row), name] + [thread_cell(f, side, kind) for kind in KINDS]
+                      for row, f in rows for side, name in THREAD_SIDES if f.get(f'{side}_cpu:{KINDS[0]}')]))
     out.append(table('Peak memory over the same stretch, MB of PSS (the players\' summed), and the part '
                      'of it in mapped files (libraries) then',
                      ['clips', '4 × mpv', 'of it files', 'mosaic mpv', 'of it files', 'Vierro', 'of it files',
@@ -122,6 +142,25 @@ def tables(rows, label):
                        cell(f, 'playing_spread', 0, target('playing_spread')), cell(f, 'playing_apart', 4)]
                       for row, f in rows]))
     return '\n'.join(out)
+
+
+# What the table against a baseline shows of both builds: the figure, its name, digits.
+AGAINST_BASELINE = [('cpu', 'CPU s', 2), ('cpu_vs_players', 'CPU / 4 × mpv', 2), ('x_cpu', 'of it X server', 2),
+                    ('pss', 'peak PSS MB', 0), ('dropped', 'dropped', 0), ('skew_ms', 'start skew ms', 2),
+                    ('restart_skew_ms', 'skew of the 再生 between pauses ms', 2),
+                    ('pauses_apart', 'pauses apart', 0), ('stall_p99_ms', 'UI timer late p99 ms', 2),
+                    ('stall_max_ms', 'UI timer late max ms', 1), ('close_ms', 'close to exit ms', 1)]
+
+
+def baseline_table(rows, label, baseline):
+    """This build beside the baseline's, measured in the same runs taking turns; the CPU
+    of the two, run by run."""
+    return table(f'This build (first) beside the baseline {baseline} (second), in the same runs',
+                 ['clips', 'CPU / baseline\'s'] + [name for _, name, _ in AGAINST_BASELINE],
+                 [[label(row), cell(f, 'cpu_vs_baseline', 3)] +
+                  [f'{cell(f, name, digits)}; {cell(f, "baseline_" + name, digits)}'
+                   for name, _, digits in AGAINST_BASELINE]
+                  for row, f in rows])
 
 
 def cost_table(rows, seconds):

@@ -9,7 +9,9 @@ the four clips, with the pictures already loaded and shown at 1:1 size: Vierro f
 drops) to the fourth end of stream; the players from unpausing them (started paused on
 their first frame) to the last one's end. Each side runs under an Xvfb of its own, and
 over that stretch the benchmark takes, the same way on every side (processes.py):
-  - CPU seconds, user + system, of the process(es) and of their X server;
+  - CPU seconds, user + system, of the process(es) and of their X server, and by thread:
+    CPU seconds and context switches a pane-frame by the kind of work the thread's name
+    tells (engine core with its decoders, render, output, audio, demuxer, UI, X server);
   - peak memory: the sum of the processes' PSS (proportional set size), sampled every
     100 ms; a page that processes share counts once in all; with the part of it in
     mapped files (libraries), which other processes on the machine mapping the same
@@ -22,8 +24,12 @@ over that stretch the benchmark takes, the same way on every side (processes.py)
     edge (frame_code.h), which the driver reads back from the X server each time the
     window is drawn (pane_pictures.h), whichever way the program draws; that watch's own
     CPU is taken off Vierro's.
-With the decode floor (`ffmpeg -benchmark -i CLIP -f null -`, the four at once), and for
-Vierro alone: the start skew of 再生 (the spread of the moments the panes first showed a
+With three floors, the four clips at once: decoding (`ffmpeg -benchmark -i CLIP -f null
+-`), decoding on one thread a clip (`-threads 1`), and the whole pipeline on the display:
+decoding on one thread, the conversion to RGB that Vierro's engine makes and the copy
+through shared memory into a window, with nothing else (pipeline_floor.cpp). The driver
+waits for events and never polls, so nothing of its own wakes the program while it is
+measured; and for Vierro alone: the start skew of 再生 (the spread of the moments the panes first showed a
 new frame; a repaint of the same frame is not one), drop to laid out, how late a 1 ms
 timer on the UI thread fires while the four play, 停止 to a still picture, the largest
 gap between the other panes' frames while one pane loads a good and then a bad file,
@@ -43,8 +49,13 @@ another order each run), with the range beside it; ratios are taken run by run, 
 Targets (report.py) are printed beside the figures they judge, as met or missed.
 
 It installs mpv and the X libraries its helpers are built with when they are missing.
-Usage: bench/run_bench.py [--runs N] [--sizes ROW,...] [--source DIR] [--jobs N]
---source measures another checkout of the program, built with this benchmark's bench/."""
+Usage: bench/run_bench.py [--runs N] [--sizes ROW,...] [--source DIR] [--baseline DIR]
+                          [--play-only] [--no-costs] [--jobs N]
+--source measures another checkout of the program, built with this benchmark's bench/;
+--baseline measures one more beside it (in another folder of its own name), in every
+run, the two taking turns: a before and after under the same load. --play-only leaves
+out what comes after the four played to their end and the UI timer (停止, the loads,
+the pauses, the close), --no-costs the cost rows."""
 import argparse
 import os
 import shutil
@@ -57,7 +68,7 @@ import threading
 
 import mpv_players
 import report
-from processes import SCREEN_HEIGHT, SCREEN_WIDTH, Stretch, XServer
+from processes import SCREEN_HEIGHT, SCREEN_WIDTH, Stretch, XServer, cpu_seconds
 
 BENCH = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(BENCH)
@@ -74,9 +85,9 @@ HANG_SECONDS = 240
 # The frame code's blocks, as frame_code.h reads them.
 CODE_BLOCK = 16
 CODE_BITS = 12
-TARGETS = ['vierro', 'vierro_bench', 'bench_drag_source', 'startup_probe']
+TARGETS = ['vierro', 'vierro_bench', 'bench_drag_source', 'startup_probe', 'pipeline_floor']
 # What the comparison and the helpers need besides what the tests do.
-PACKAGES = ['mpv', 'libxcb1-dev', 'libxcb-damage0-dev', 'libxdamage-dev']
+PACKAGES = ['mpv', 'libxcb1-dev', 'libxcb-damage0-dev', 'libxdamage-dev', 'libavformat-dev', 'libswscale-dev']
 
 
 def run(cmd, **kw):
@@ -222,6 +233,8 @@ def show_cost(build, path, xserver):
     """The stretch's figures (processes.Stretch) of the driver showing one file, and the
     ends of stream that came meanwhile (vierro_bench show)."""
     status, figures, lines = run_driver(build, ['show', str(COST_SECONDS), path], xserver, subprocess.DEVNULL)
+    # Showing one file, where a thread's time goes is not asked.
+    figures.pop('threads', None)
     for line in lines:
         if line.startswith('ends='):
             figures['ends'] = float(line.split('=')[1])
@@ -246,9 +259,11 @@ def measure_costs(build, runs, clip_dir):
     return list(taken.items())
 
 
-def decode_floor(clips):
-    """CPU seconds of ffmpeg decoding the four clips, at once, to nothing."""
-    procs = [subprocess.Popen(['ffmpeg', '-hide_banner', '-loglevel', 'error', '-benchmark',
+def decode_floor(clips, threads=None):
+    """CPU seconds of ffmpeg decoding the four clips, at once, to nothing; on as many
+    threads a clip as given, else on as many as ffmpeg takes."""
+    limit = ['-threads', str(threads), '-filter_threads', str(threads)] if threads else []
+    procs = [subprocess.Popen(['ffmpeg', '-hide_banner', '-loglevel', 'error', '-benchmark', *limit,
                                '-i', c, '-f', 'null', '-'], stdout=subprocess.DEVNULL) for c in clips]
     cpu = 0.0
     for proc in procs:
@@ -260,12 +275,32 @@ def decode_floor(clips):
     return cpu
 
 
-def vierro(build, clips, row, bad, xserver):
+def pipeline_floor(build, clips, row, xserver):
+    """CPU seconds, the four processes' and their X server's, of pipeline_floor showing
+    the four clips at once, each in a window of its own where the players show theirs."""
+    width, height, fps = ROWS[row]
+    x_before = cpu_seconds(xserver.pid)
+    procs = [subprocess.Popen([os.path.join(build, 'pipeline_floor'), clip, str(x), str(y)], env=xserver.env,
+                              stdout=subprocess.PIPE, text=True)
+             for clip, (x, y) in zip(clips, mpv_players.positions(width, height))]
+    cpu = 0.0
+    for proc in procs:
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode or proc.stdout.read().strip() != f'frames={SECONDS * fps}':
+            sys.exit(f'pipeline_floor did not show all of {proc.args[1]}')
+        cpu += usage.ru_utime + usage.ru_stime
+    return cpu + cpu_seconds(xserver.pid) - x_before
+
+
+def vierro(build, clips, row, bad, xserver, play_only=False):
     """The driver's figures (see vierro_bench.cpp) with its stretch's (processes.Stretch),
-    by name; None if the program hung."""
+    by name; None if the program hung. Play only: to the end and the UI timer, nothing
+    after."""
     width, height, fps = ROWS[row]
     log = tempfile.TemporaryFile()
-    status, figures, lines = run_driver(build, [str(SECONDS * fps), f'{width}x{height}', bad] + clips, xserver, log)
+    status, figures, lines = run_driver(build, ['--play-only'] * play_only + [str(SECONDS * fps), f'{width}x{height}', bad]
+                                        + clips, xserver, log)
     if status == -9:
         return None
     result = next((line for line in reversed(lines) if line.startswith('drop_ms=')), '')
@@ -319,47 +354,89 @@ def startup(build, runs):
     return mapped, painted
 
 
-def measure(build, row, runs, clip_dir):
-    """The figures of the runs for one row, by name: a list of one value a run."""
+def measure(build, row, runs, clip_dir, baseline=None, play_only=False):
+    """The figures of the runs for one row, by name: a list of one value a run; with a
+    baseline build, its figures too, by the same names after "baseline_". Play only: the
+    driver plays to the end and takes the UI timer, and no close is measured."""
     width, height, _ = ROWS[row]
     clips = make_clips(clip_dir, row)
     bad = make_bad_file(clip_dir, clips[0])
     sides = [('players', lambda x: mpv_players.standalone(clips, width, height, x)),
              ('mosaic', lambda x: mpv_players.mosaic(clips, width, height, x)),
-             ('vierro', lambda x: vierro(build, clips, row, bad, x))]
+             ('vierro', lambda x: vierro(build, clips, row, bad, x, play_only))]
+    if baseline:
+        sides.append(('baseline', lambda x: vierro(baseline, clips, row, bad, x, play_only)))
     taken, hung = {}, 0
     for run_number in range(1, runs + 1):
-        figures = {'load': os.getloadavg()[0], 'floor': decode_floor(clips)}
+        figures = {'load': os.getloadavg()[0], 'floor': decode_floor(clips), 'floor_1thread': decode_floor(clips, 1)}
+        with XServer() as xserver:
+            figures['pipeline_floor'] = pipeline_floor(build, clips, row, xserver)
         # Each run in another order, so that a machine getting busier or quieter does not
         # favour one side.
         got = {}
-        for name, side in sides[run_number % 3:] + sides[:run_number % 3]:
+        for name, side in sides[run_number % len(sides):] + sides[:run_number % len(sides)]:
             with XServer() as xserver:
                 got[name] = side(xserver)
+        for side, figures_of_side in got.items():
+            if figures_of_side:
+                figures.update(thread_figures(figures_of_side.pop('threads'), side, row))
         players, mosaic, played = got['players'], got['mosaic'], got['vierro']
         hung += played is None
         for side, figures_of_side in (('players', players), ('mosaic', mosaic)):
             figures.update(renamed(figures_of_side, f'{side}_'))
         if played:
-            figures.update(renamed(played, ''), **{k: v for k, v in played.items() if k not in FIGURE_NAMES})
+            figures.update(driver_figures(played))
             figures.update(cpu_vs_players=figures['cpu'] / figures['players_cpu'],
                            cpu_vs_mosaic=figures['cpu'] / figures['mosaic_cpu'],
                            cpu_vs_floor=figures['cpu'] / figures['floor'],
+                           cpu_vs_pipeline=figures['cpu'] / figures['pipeline_floor'],
                            pss_vs_players=figures['pss'] / figures['players_pss'],
                            pss_vs_mosaic=figures['pss'] / figures['mosaic_pss'])
+        if got.get('baseline'):
+            figures.update({f'baseline_{k}': v for k, v in driver_figures(got['baseline']).items()})
+            figures['baseline_cpu_vs_players'] = figures['baseline_cpu'] / figures['players_cpu']
+            if played:
+                figures['cpu_vs_baseline'] = figures['cpu'] / figures['baseline_cpu']
         # Each run as it ends, so that a long run shows progress and how far runs differ.
-        print(f'{row} run {run_number}: ' + ' '.join(f'{name}={value:g}' for name, value in figures.items())
+        print(f'{row} run {run_number}: ' + ' '.join(f'{name}={value:g}' for name, value in figures.items()
+                                                     if ':' not in name)
               + ('' if played else ' (Vierro hung)'), file=sys.stderr, flush=True)
         for name, value in figures.items():
             taken.setdefault(name, []).append(value)
-    taken['close_ms'], close_hung = close_to_exit(build, clips, row, runs)
-    print(f'{row} close to exit: {taken["close_ms"]} ms, {close_hung} hung', file=sys.stderr, flush=True)
+    # A close of each build in turn, run by run.
+    close_hung = 0
+    trees = [('', build)] + ([('baseline_', baseline)] if baseline else [])
+    for run_number in range(0 if play_only else runs):
+        for prefix, tree in trees if run_number % 2 == 0 else trees[::-1]:
+            times, hung_now = close_to_exit(tree, clips, row, 1)
+            taken.setdefault(prefix + 'close_ms', []).extend(times)
+            close_hung += hung_now if not prefix else 0
+    if not play_only:
+        print(f'{row} close to exit: {taken["close_ms"]} ms, {close_hung} hung', file=sys.stderr, flush=True)
     return dict(taken, hung=hung, close_hung=close_hung)
 
 
 # What a side's stretch calls its figures, and what the report calls them.
 FIGURE_NAMES = {'cpu_s': 'cpu', 'x_cpu_s': 'x_cpu', 'pss_mb': 'pss', 'pss_files_mb': 'pss_files', 'wall_s': 'wall',
                 'dropped_pictures': 'dropped'}
+
+
+def thread_figures(table, side, row):
+    """A side's CPU seconds and context switches by kind of thread (processes.by_kind) as
+    figures: SIDE_cpu:KIND in seconds, SIDE_switches:KIND a pane-frame (one frame of one
+    of the four clips)."""
+    _, _, fps = ROWS[row]
+    pane_frames = 4 * SECONDS * fps
+    figures = {}
+    for kind, (cpu, switches) in table.items():
+        figures[f'{side}_cpu:{kind}'] = cpu
+        figures[f'{side}_switches:{kind}'] = switches / pane_frames
+    return figures
+
+
+def driver_figures(played):
+    """The figures of a run of the driver (vierro()) by the report's names."""
+    return dict(renamed(played, ''), **{k: v for k, v in played.items() if k not in FIGURE_NAMES})
 
 
 def renamed(side_figures, prefix):
@@ -380,6 +457,12 @@ def main():
                         help='the checkout of the program to measure (default: this one)')
     parser.add_argument('--jobs', type=int, default=8, help='parallel jobs of the build (default: %(default)s)')
     parser.add_argument('--only-costs', action='store_true', help='measure the cost rows alone')
+    parser.add_argument('--no-costs', action='store_true', help='leave the cost rows out')
+    parser.add_argument('--play-only', action='store_true',
+                        help='Vierro plays to the end and takes the UI timer only: no 停止, load, pauses or close')
+    parser.add_argument('--baseline',
+                        help='another checkout of the program, measured beside it in every run and every close '
+                             '(the two take turns): a before and after')
     args = parser.parse_args()
     # Stopped, it ends its players, programs and X servers on its way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped'))
@@ -390,12 +473,13 @@ def main():
     build = setup(source, args.jobs)
     clip_dir = os.path.join(WORK, 'clips')
     os.makedirs(clip_dir, exist_ok=True)
-    costs = measure_costs(build, args.runs, clip_dir)
+    baseline = setup(os.path.abspath(args.baseline), args.jobs) if args.baseline else None
+    costs = [] if args.no_costs else measure_costs(build, args.runs, clip_dir)
     if args.only_costs:
         print(f'\n{source}: medians of {args.runs} runs (min–max in brackets).\n')
         print(report.cost_table(costs, COST_SECONDS))
         return 0
-    measured = [(row, measure(build, row, args.runs, clip_dir)) for row in rows]
+    measured = [(row, measure(build, row, args.runs, clip_dir, baseline, args.play_only)) for row in rows]
     mapped, painted = startup(build, max(5, args.runs))
     loads = [load for _, f in measured for load in f['load']]
 
@@ -403,7 +487,10 @@ def main():
           f'machine load (1 min average) at the runs\' start {min(loads):.1f}–{max(loads):.1f} on '
           f'{os.cpu_count()} cores.\n')
     print(report.tables(measured, label))
-    print(report.cost_table(costs, COST_SECONDS))
+    if baseline:
+        print(report.baseline_table(measured, label, os.path.abspath(args.baseline)))
+    if costs:
+        print(report.cost_table(costs, COST_SECONDS))
     print(f'Start-up to the first painted window: {report.spread(painted, 0)} ms, '
           f'{report.verdict(statistics.median(painted), report.target("startup_ms"))} '
           f'(window on the screen: {report.spread(mapped, 0)} ms; {len(painted)} starts)')

@@ -16,11 +16,11 @@
 //                 process's)
 //   stall_p99_ms=... stall_max_ms=... (how late a 1 ms timer on the UI thread fired
 //                 while the four played again: 99th percentile and largest)
+//   ended=...     (how many of the four reached their end)
 //   stop_ms=...   (停止 while the four play, to the last new frame painted on any pane)
 //   load_gap_ms=... (the largest gap between new frames of panes 1 to 3 while pane 0
 //                 loads a good file and then BAD, whose failure is answered as a user would,
 //                 until each load is surely over)
-//   ended=...     (how many of the four reached their end)
 //   pauses_apart=... (of PAUSES 一時停止 at random moments while the four play, how many
 //                 left the panes on different frames, once they came to rest)
 //   restart_skew_ms=... (the median over those 再生 of the start skew)
@@ -33,7 +33,9 @@
 // With "show", what one file costs while it is shown: FILE dropped on pane 0 with
 // 連続再生 and 自動再生 ticked, and once it has been shown for a while, mark=play and
 // mark=ended around SECONDS of it; then "ends=N", how many ends of stream came meanwhile.
-// Usage: vierro_bench FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3
+// With --play-only, the line ends after ended=...: what comes after playing to the end
+// and the UI timer is left out.
+// Usage: vierro_bench [--play-only] FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3
 //        vierro_bench show SECONDS FILE
 #include "bench/frames_rendered.h"
 #include "bench/pane_pictures.h"
@@ -45,6 +47,7 @@
 #include "qthost/host.h"
 #include "res/resource.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -68,6 +71,7 @@ namespace {
 int g_showSeconds = 0; // with "show": how long the file is measured while shown
 std::string g_shown;
 int g_frames = 0;
+bool g_playOnly = false; // the four played to their end and the UI timer, nothing after
 QSize g_pictureSize;
 std::string g_bad;
 std::vector<std::string> g_clips;
@@ -86,6 +90,7 @@ constexpr int kLoadOverMs = 1000;
 // the panes to have come to rest.
 constexpr int kPauses = 40;
 constexpr double kRestMs = 400;
+constexpr double kRestLongestMs = 10000;
 // How long a file shown is left before it is measured: its first picture decoded and
 // drawn (seconds for a very large one), and a repetition or two under way.
 constexpr int kShowSettleMs = 3000;
@@ -107,19 +112,22 @@ void Mark(const char* name)
         Fail("cannot read the answer to a mark");
 }
 
-// Runs the event loop until done() holds or the time is up; it sleeps between events,
-// so the driver itself costs next to no CPU.
+// Runs the event loop until done() holds or the time is up. done() is asked each time the
+// loop has handled what came and is about to sleep, so the driver adds no wake-up of its
+// own to the program's: what it costs is what the program's own events cost.
 void PumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
+    if (done())
+        return;
     QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done() || timer.elapsed() >= timeoutMs)
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (done())
             loop.quit();
     });
-    poll.start(2);
+    timeout.start(timeoutMs);
     loop.exec();
 }
 
@@ -223,15 +231,19 @@ public:
         ExpectFramesShown(pictures);
         const Played played = PlayToEnd(pictures);
         const std::vector<double> late = StallsWhilePlaying();
-        const double stop = StopToStill(pictures);
-        const double loadGap = GapWhileLoading(pictures);
-        const Paused paused = PauseAtRandom(pictures);
         std::printf("drop_ms=%.2f skew_ms=%.2f painted=%d rendered=%ld dropped=%d watch_cpu_s=%.3f "
-                    "stall_p99_ms=%.2f stall_max_ms=%.2f stop_ms=%.1f load_gap_ms=%.1f ended=%d "
-                    "pauses_apart=%d restart_skew_ms=%.2f playing_spread=%d playing_apart=%.4f\n",
+                    "stall_p99_ms=%.2f stall_max_ms=%.2f ended=%d",
                     (drops[1] + drops[2]) / 2, played.skew, played.painted, played.rendered, played.dropped,
-                    played.watching, Percentile(late, 0.99), late.empty() ? -1 : late.back(), stop, loadGap,
-                    played.ended, paused.apart, paused.restartSkew, paused.playingSpread, paused.playingApart);
+                    played.watching, Percentile(late, 0.99), late.empty() ? -1 : late.back(), played.ended);
+        if (!g_playOnly) {
+            const double stop = StopToStill(pictures);
+            const double loadGap = GapWhileLoading(pictures);
+            const Paused paused = PauseAtRandom(pictures);
+            std::printf(" stop_ms=%.1f load_gap_ms=%.1f pauses_apart=%d restart_skew_ms=%.2f playing_spread=%d "
+                        "playing_apart=%.4f",
+                        stop, loadGap, paused.apart, paused.restartSkew, paused.playingSpread, paused.playingApart);
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
 
@@ -315,12 +327,18 @@ private:
         return result;
     }
 
-    // The frames the panes show once the screen has stood still for kRestMs.
+    // The frames the panes show once the screen has stood still for kRestMs (10 s at
+    // most): the loop sleeps until the screen would have stood still that long, and looks
+    // again.
     static std::array<int, 4> RestingFrames(PanePictures& pictures)
     {
         const double from = pictures.Now();
-        PumpUntil([&] { return pictures.Now() - std::max(from, pictures.LastChange()) >= kRestMs; }, 10000);
-        return pictures.Shown();
+        for (;;) {
+            const double still = pictures.Now() - std::max(from, pictures.LastChange());
+            if (still >= kRestMs || pictures.Now() - from >= kRestLongestMs)
+                return pictures.Shown();
+            Pump(static_cast<int>(std::ceil(kRestMs - still)));
+        }
     }
 
     // How many frames apart the panes were at the time: each shows the last of its new
@@ -529,10 +547,17 @@ int main(int argc, char** argv)
         g_shown = argv[3];
         return AfxWinMain(1, argv);
     }
+    g_playOnly = argc > 1 && std::string(argv[1]) == "--play-only";
+    if (g_playOnly) {
+        --argc;
+        ++argv;
+    }
     int width = 0;
     int height = 0;
     if (argc != 8 || std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
-        std::fprintf(stderr, "usage: %s FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3\n       %s show SECONDS FILE\n",
+        std::fprintf(stderr,
+                     "usage: %s [--play-only] FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3\n"
+                     "       %s show SECONDS FILE\n",
                      argv[0], argv[0]);
         return 2;
     }

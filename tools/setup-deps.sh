@@ -56,6 +56,8 @@ tests_packages=(
   xwayland
   desktop-file-utils  # desktop-file-validate
   appstream           # appstreamcli
+  libavformat-dev     # the benchmark's floor of the pipeline (with libavcodec-dev)
+  libswscale-dev      # the benchmark's floor of the pipeline
   jq                  # the set-up check: the suite's own commands
   shfmt               # the set-up check: the commands of the scripts
   lintian             # Debian's checker of the package

@@ -1,8 +1,10 @@
-// The render thread of the Media Player control (std::thread; the engine calls go
-// through MediaEngine, the showing through a FrameSurface).
+// The render thread of the Media Player control (std::thread, named through pthread; the
+// engine calls go through MediaEngine, the showing through a FrameSurface).
 #include "mediactl/softwarevideorenderer.h"
 
 #include "mediactl/mediaengine.h"
+
+#include <pthread.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -90,6 +92,9 @@ void SoftwareVideoRenderer::Release()
 
 void SoftwareVideoRenderer::Run()
 {
+    // Named, so that a profile or a look at the process's threads tells it from the
+    // engine's own.
+    pthread_setname_np(pthread_self(), "pane render");
     // Every render context call happens on this thread, so they never overlap.
     m_engine.SetRenderUpdateCallback([this] { Request(&SoftwareVideoRenderer::m_updatePending); });
     for (;;) {
