@@ -122,9 +122,9 @@ class Converter {
 public:
     void Convert(const AVFrame* frame, Window& window)
     {
-        m_context = sws_getCachedContext(m_context, frame->width, frame->height,
-                                         static_cast<AVPixelFormat>(frame->format), frame->width, frame->height,
-                                         AV_PIX_FMT_BGR0, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        m_context =
+            sws_getCachedContext(m_context, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                 frame->width, frame->height, AV_PIX_FMT_BGR0, SWS_BICUBIC, nullptr, nullptr, nullptr);
         if (!m_context)
             Fail("the scaler does not convert this picture");
         // The file's colour matrix, from its limited range to the screen's full one.
