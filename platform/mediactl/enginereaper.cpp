@@ -7,26 +7,17 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <list>
 #include <mutex>
 #include <thread>
 
 namespace {
-// How long the process waits at its end for engines still being destroyed. Their
-// teardown (mostly mpv's video chain, 30-70 ms at 1080p, once 200 ms) goes on while the
-// windows go; what is left of it when the program would end is not worth waiting for:
-// nothing is saved, and the system takes back what the engines held. So a closed
-// program ends within a frame or two, and one stuck in a library's teardown ends too.
-constexpr std::chrono::milliseconds kExitWait{20};
-
 class EngineReaper {
 public:
     ~EngineReaper()
     {
-        // At exit the engines have gone already (WaitAtExit), or the process ended in it.
+        // At exit the engines have gone already, or the process ended in EndAtExit.
         std::lock_guard lock(m_mutex);
         for (Reaping& reaping : m_reapings)
             reaping.thread.join();
@@ -36,17 +27,16 @@ public:
     {
         std::lock_guard lock(m_mutex);
         JoinFinished();
-        if (!m_exitWaitRegistered) {
+        if (!m_exitHandlerRegistered) {
             // Registered after every static object is made, so it runs before any goes.
-            on_exit(&EngineReaper::WaitAtExit, this);
-            m_exitWaitRegistered = true;
+            on_exit(&EngineReaper::EndAtExit, this);
+            m_exitHandlerRegistered = true;
         }
         Reaping& reaping = m_reapings.emplace_back();
         reaping.thread = std::thread([this, engine = std::move(engine), &reaping]() mutable {
             engine.reset();
             std::lock_guard lock(m_mutex);
             reaping.done = true;
-            m_finished.notify_all();
         });
     }
 
@@ -56,21 +46,22 @@ private:
         bool done = false;
     };
 
-    static void WaitAtExit(int status, void* self)
+    // Engines still being destroyed when the program ends are not waited for. Their
+    // teardown (mostly mpv's video chain, 30-70 ms at 1080p, once 200 ms) goes on while
+    // the windows go; what is left of it is not worth waiting for: nothing is saved, and
+    // the system takes back what the engines held. So a closed program ends at once, and
+    // one stuck in a library's teardown ends too.
+    static void EndAtExit(int status, void* self)
     {
         auto* reaper = static_cast<EngineReaper*>(self);
         std::unique_lock lock(reaper->m_mutex);
-        const bool allDone = reaper->m_finished.wait_for(lock, kExitWait, [reaper] {
-            for (const Reaping& reaping : reaper->m_reapings)
-                if (!reaping.done)
-                    return false;
-            return true;
-        });
-        if (!allDone) {
-            // Ends now, without the static objects' teardown, which could run into the
-            // engines' threads.
-            std::fflush(nullptr);
-            _exit(status);
+        for (const Reaping& reaping : reaper->m_reapings) {
+            if (!reaping.done) {
+                // Ends now, without the static objects' teardown, which could run into
+                // the engines' threads.
+                std::fflush(nullptr);
+                _exit(status);
+            }
         }
     }
 
@@ -85,9 +76,8 @@ private:
     }
 
     std::mutex m_mutex;
-    std::condition_variable m_finished;
     std::list<Reaping> m_reapings; // a list: each thread refers to its own element
-    bool m_exitWaitRegistered = false;
+    bool m_exitHandlerRegistered = false;
 };
 
 EngineReaper g_reaper;
