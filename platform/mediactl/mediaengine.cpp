@@ -30,6 +30,7 @@ namespace {
     F(create) F(initialize) F(terminate_destroy) F(set_option_string) F(error_string)        \
     F(free) F(free_node_contents) F(request_log_messages) F(observe_property) F(hook_add)    \
     F(hook_continue) F(set_wakeup_callback) F(wait_event) F(command) F(command_ret)          \
+    F(unobserve_property)                                                                    \
     F(get_property) F(get_property_string) F(set_property) F(set_property_async)              \
     F(set_property_string)                                                                   \
     F(get_time_us) F(render_context_create) F(render_context_free)                           \
@@ -369,7 +370,6 @@ std::unique_ptr<MediaEngine> MediaEngine::Create(std::string* error)
     }
     g_mpv.request_log_messages(engine->m_handle, "error");
     g_mpv.observe_property(engine->m_handle, kObserveEof, "eof-reached", MPV_FORMAT_FLAG);
-    g_mpv.observe_property(engine->m_handle, kObserveTimePos, "time-pos", MPV_FORMAT_DOUBLE);
     g_mpv.observe_property(engine->m_handle, kObserveDuration, "duration", MPV_FORMAT_DOUBLE);
     g_mpv.observe_property(engine->m_handle, kObserveAudioOutput, "current-ao", MPV_FORMAT_STRING);
     // Lets the control vet every file mpv is about to open, playlist entries included.
@@ -468,6 +468,17 @@ void MediaEngine::SetFillRenderSize(bool fill)
     m_fillRenderSize = fill;
     int keepAspect = !fill;
     g_mpv.set_property_async(m_handle, 0, "keepaspect", MPV_FORMAT_FLAG, &keepAspect);
+}
+
+void MediaEngine::ObserveTimePos(bool observe)
+{
+    if (m_observingTimePos == observe)
+        return;
+    m_observingTimePos = observe;
+    if (observe)
+        g_mpv.observe_property(m_handle, kObserveTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    else
+        g_mpv.unobserve_property(m_handle, kObserveTimePos);
 }
 
 bool MediaEngine::Mute() const

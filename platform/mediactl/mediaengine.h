@@ -80,6 +80,9 @@ public:
     void SetMute(bool mute);
     // Draws the picture stretched to the whole render size, or fitted in it with bars.
     void SetFillRenderSize(bool fill);
+    // Whether TimePos events come, one a frame while playing: only while something shows
+    // the position, since each wakes the UI thread. Off at first.
+    void ObserveTimePos(bool observe);
     bool Mute() const;
     // To the frame shown at that time, exactly (the first that starts there or later).
     void SeekAbsolute(double seconds);
@@ -128,6 +131,7 @@ private:
     mpv_handle* m_handle = nullptr;
     mpv_render_context* m_render = nullptr;
     std::optional<bool> m_fillRenderSize;
+    bool m_observingTimePos = false;
     std::function<void()> m_wakeup;
     std::function<void()> m_renderUpdate;
 };

@@ -706,6 +706,8 @@ void CMediaPlayerCtrl::ApplyLayout()
         }
         m_view->resize(size);
     }
+    if (m_engine)
+        m_engine->ObserveTimePos(m_properties.showControls);
     if (m_renderer)
         m_renderer->SetTargetSize(m_view->PicturePixels());
 }

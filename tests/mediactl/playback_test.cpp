@@ -66,6 +66,34 @@ TEST(MediaPlayerPlayback, PlayAdvancesThePositionAndThePicture)
     EXPECT_TRUE(WaitUntil([&] { return pane.player.Screenshot() != first; }));
 }
 
+// The controls strip below the 240 rows of the picture: the play state, the position
+// bar and the clock, as painted.
+QImage ControlsStrip(MediaPlayerHarness& player)
+{
+    const QImage shot = player.Screenshot();
+    return shot.copy(0, 240, shot.width(), shot.height() - 240);
+}
+
+// The engine tells the position only while the controls show it: hidden meanwhile, they
+// show where the pane stands as soon as they are back, and follow it as it plays.
+TEST(MediaPlayerPlayback, TheControlsShowThePositionAgainOnceBackAndFollowThePlaying)
+{
+    PlayingPane pane("long_red_320x240.mp4");
+    for (DISPID strip : {kDispidShowControls, kDispidShowPositionControls})
+        ASSERT_EQ(pane.player.Put(strip, COleVariant::FromBOOL(true)).hr, S_OK);
+    const QImage atStart = ControlsStrip(pane.player);
+    ASSERT_EQ(pane.player.Put(kDispidShowControls, COleVariant::FromBOOL(false)).hr, S_OK);
+    ASSERT_EQ(pane.player.Put(kDispidCurrentPosition, COleVariant::FromR8(10.0)).hr, S_OK);
+    ProcessEventsFor(300ms);
+    ASSERT_EQ(pane.player.Put(kDispidShowControls, COleVariant::FromBOOL(true)).hr, S_OK);
+    EXPECT_TRUE(WaitUntil([&] { return ControlsStrip(pane.player) != atStart; })) << "the position shown stayed at 0";
+
+    ASSERT_EQ(pane.player.Call(kDispidPlay).hr, S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return pane.player.Position() > 10.5; }));
+    const QImage playing = ControlsStrip(pane.player);
+    EXPECT_TRUE(WaitUntil([&] { return ControlsStrip(pane.player) != playing; })) << "the position shown stood still";
+}
+
 // numbered_frames.mkv: frame N is a flat grey of luma 16 + 7N, 25 frames a second.
 int FrameNumberShown(const QImage& screenshot)
 {
