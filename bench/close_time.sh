@@ -6,14 +6,17 @@
 # after HANG_SECONDS.
 # Runs under an X server with the X-server tests' environment (VIERRO, ARTIFACTS,
 # DRAG_SOURCE, CLIPS) and their helpers:
-#   close_time.sh RUNS WIDTH HEIGHT CLIP0 CLIP1 CLIP2 CLIP3   (the clips' picture size)
+#   close_time.sh RUNS W0xH0,W1xH1,W2xH2,W3xH3 CLIP0 CLIP1 CLIP2 CLIP3   (the clips'
+#   picture sizes, in the clips' order)
 source "$(dirname "$0")/../tests/x11/lib.sh"
 source "$(dirname "$0")/../tests/x11/drop_lib.sh"
 
 HANG_SECONDS=30
-runs=$1 width=$2 height=$3
-shift 3
+runs=$1
+IFS=, read -ra sizes <<<"$2"
+shift 2
 clips=("$@")
+[[ ${#sizes[@]} -eq 4 && ${#clips[@]} -eq 4 ]] || fail "four sizes and four clips, not: ${sizes[*]} / ${clips[*]}"
 
 # Fails unless every pane shows a picture (an empty pane is black): one grab of the
 # rectangle the panes' centres span, since a screen that holds four large panes is too
@@ -39,8 +42,8 @@ for _ in $(seq "$runs"); do
   for pane in 0 1 2 3; do
     pane_centre $pane
     drag_onto "$CX" "$CY" "${clips[$pane]}"
-    PANE_W[$pane]=$width
-    PANE_H[$pane]=$height
+    PANE_W[$pane]=${sizes[$pane]%x*}
+    PANE_H[$pane]=${sizes[$pane]#*x}
   done
   click_client 87 143 # 再生
   sleep 1

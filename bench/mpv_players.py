@@ -1,6 +1,7 @@
 """The anchors Vierro is measured against, on the same clips and over the same stretch:
 four standalone `mpv --vo=x11` players side by side, and the one-process mosaic of the
-four (`--lavfi-complex` with hstack and vstack, the four sounds mixed). Each starts paused
+four (`--lavfi-complex` with hstack and vstack, the four sounds mixed; a picture smaller
+than its cell of the grid padded with black to it). Each starts paused
 on its first frame with its window at 1:1 size, as Vierro's panes are after their drops;
 the stretch runs from unpausing them to the moment the last one reached its end
 (--keep-open holds each there), and each player's own counts of dropped frames are read
@@ -18,8 +19,6 @@ from processes import Stretch
 
 MPV = ['mpv', '--no-config', '--terminal=no', '--vo=x11', '--ao=null', '--hwdec=no', '--pause',
        '--keep-open=yes']
-MOSAIC = ('[vid1][vid2]hstack[top];[vid3][vid4]hstack[bottom];[top][bottom]vstack[vo];'
-          '[aid1][aid2][aid3][aid4]amix=inputs=4[ao]')
 # Gaps between the standalone players' windows.
 GAP_X, GAP_Y = 20, 40
 # Loading takes well under a second; playing a clip of 20 s that takes this long hangs.
@@ -144,23 +143,52 @@ def play(players, xserver):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def positions(width, height):
-    """Where the four windows of pictures of that size go on the screen, side by side:
-    their top left corners."""
-    return [((i % 2) * (width + GAP_X), (i // 2) * (height + GAP_Y)) for i in range(4)]
+def grid(sizes):
+    """The 2x2 grid of pictures of these sizes (width, height; the first two on top), laid
+    out as Vierro lays out its panes: the widths of its two columns, each its wider
+    picture's, and the heights of its two rows, each its taller picture's."""
+    return ([max(sizes[0][0], sizes[2][0]), max(sizes[1][0], sizes[3][0])],
+            [max(sizes[0][1], sizes[1][1]), max(sizes[2][1], sizes[3][1])])
 
 
-def standalone(clips, width, height, xserver):
-    """Four players side by side, a clip each; their dropped frames are pictures."""
-    players = [([clip], (x, y, width, height)) for clip, (x, y) in zip(clips, positions(width, height))]
+def positions(sizes):
+    """Where the four windows of pictures of these sizes go on the screen, two by two in
+    their grid with gaps between: their top left corners."""
+    widths, heights = grid(sizes)
+    return [((i % 2) * (widths[0] + GAP_X), (i // 2) * (heights[0] + GAP_Y)) for i in range(4)]
+
+
+def standalone(clips, sizes, xserver):
+    """Four players side by side, a clip each, of the pictures' sizes; their dropped frames
+    are pictures."""
+    players = [([clip], (x, y, *size)) for clip, size, (x, y) in zip(clips, sizes, positions(sizes))]
     figures = play(players, xserver)
     figures['dropped_pictures'] = figures.pop('dropped_frames')
     return figures
 
 
-def mosaic(clips, width, height, xserver):
-    """One player of the four clips in a 2x2 mosaic; a frame it drops is four pictures."""
-    arguments = [f'--lavfi-complex={MOSAIC}', clips[0]] + [f'--external-file={c}' for c in clips[1:]]
-    figures = play([(arguments, (0, 0, 2 * width, 2 * height))], xserver)
+def mosaic_graph(sizes):
+    """mpv's graph of the mosaic of pictures of these sizes: hstack takes pictures of one
+    height, vstack of one width, so a picture smaller than its cell of the grid is padded
+    with black to it (and the mosaic then has more to draw than the four pictures)."""
+    widths, heights = grid(sizes)
+    pads, cells = '', []
+    for i, size in enumerate(sizes):
+        cell = (widths[i % 2], heights[i // 2])
+        if size == cell:
+            cells.append(f'[vid{i + 1}]')
+        else:
+            pads += f'[vid{i + 1}]pad={cell[0]}:{cell[1]}[cell{i + 1}];'
+            cells.append(f'[cell{i + 1}]')
+    return (f'{pads}{cells[0]}{cells[1]}hstack[top];{cells[2]}{cells[3]}hstack[bottom];[top][bottom]vstack[vo];'
+            '[aid1][aid2][aid3][aid4]amix=inputs=4[ao]'), (sum(widths), sum(heights))
+
+
+def mosaic(clips, sizes, xserver):
+    """One player of the four clips, of the pictures' sizes, in a 2x2 mosaic; a frame it
+    drops is four pictures."""
+    graph, (width, height) = mosaic_graph(sizes)
+    arguments = [f'--lavfi-complex={graph}', clips[0]] + [f'--external-file={c}' for c in clips[1:]]
+    figures = play([(arguments, (0, 0, width, height))], xserver)
     figures['dropped_pictures'] = 4 * figures.pop('dropped_frames')
     return figures

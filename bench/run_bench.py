@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Vierro against four standalone mpv players and the one-process mosaic of the four, in
 the same run, on the same four different 20 s H.264+AAC clips, a row for each size:
-640x360, 1280x720 and 1920x1080 at 30 fps, 1920x1080 at 60 fps, 3840x2160 at 30 fps.
+640x360, 1280x720 and 1920x1080 at 30 fps, 1920x1080 at 60 fps, 3840x2160 at 30 fps; and
+a row of mixed sizes, one clip each of 640x360, 1280x720, 1920x1080 and 3840x2160 at 30
+fps (mixed-sizes@30), in which the mosaic pads each picture with black to its cell of the
+grid and so has more to draw than the other sides.
 
 Every side is measured over the same stretch, from the start of playing to the end of
 the four clips, with the pictures already loaded and shown at 1:1 size: Vierro from 再生
@@ -49,7 +52,7 @@ another order each run), with the range beside it; ratios are taken run by run, 
 Targets (report.py) are printed beside the figures they judge, as met or missed.
 
 It installs mpv and the X libraries its helpers are built with when they are missing.
-Usage: bench/run_bench.py [--runs N] [--sizes ROW,...] [--source DIR] [--baseline DIR]
+Usage: bench/run_bench.py [--runs N] [--rows ROW,...] [--source DIR] [--baseline DIR]
                           [--play-only] [--no-costs] [--jobs N]
 --source measures another checkout of the program, built with this benchmark's bench/;
 --baseline measures one more beside it (in another folder of its own name), in every
@@ -57,6 +60,7 @@ run, the two taking turns: a before and after under the same load. --play-only l
 out what comes after the four played to their end and the UI timer (停止, the loads,
 the pauses, the close), --no-costs the cost rows."""
 import argparse
+import dataclasses
 import os
 import shutil
 import signal
@@ -75,8 +79,26 @@ ROOT = os.path.dirname(BENCH)
 WORK = os.path.join(ROOT, 'build-bench')
 COLOURS = ['red', 'blue', 'green', 'orange']
 SECONDS = 20
-ROWS = {'640x360@30': (640, 360, 30), '1280x720@30': (1280, 720, 30), '1920x1080@30': (1920, 1080, 30),
-        '1920x1080@60': (1920, 1080, 60), '3840x2160@30': (3840, 2160, 30)}
+
+
+@dataclasses.dataclass(frozen=True)
+class Clip:
+    """One of a row's clips: its picture's size and frame rate."""
+    width: int
+    height: int
+    fps: int
+
+    @property
+    def size(self):
+        return self.width, self.height
+
+
+# Each row's four clips, one a pane (0 and 1 on top), by the row's name. The driver counts
+# one number of frames for the four, so a row's clips share a frame rate.
+ROWS = {'640x360@30': [Clip(640, 360, 30)] * 4, '1280x720@30': [Clip(1280, 720, 30)] * 4,
+        '1920x1080@30': [Clip(1920, 1080, 30)] * 4, '1920x1080@60': [Clip(1920, 1080, 60)] * 4,
+        '3840x2160@30': [Clip(3840, 2160, 30)] * 4,
+        'mixed-sizes@30': [Clip(640, 360, 30), Clip(1280, 720, 30), Clip(1920, 1080, 30), Clip(3840, 2160, 30)]}
 # What a file shown costs (vierro_bench show): how long each is measured, and the files.
 COST_SECONDS = 10
 COST_ROWS = ['still 16000x16000', 'clip with a 1 MB title', 'the clip without it']
@@ -142,15 +164,14 @@ def frame_code(fps):
 def make_clips(folder, row):
     """The row's four clips: a test picture with a tint of its own, its frame number in a
     code along the bottom left edge, and a tone."""
-    width, height, fps = ROWS[row]
     clips = []
-    for i, colour in enumerate(COLOURS):
-        path = os.path.join(folder, f'{colour}_{width}x{height}_{fps}_numbered.mp4')
+    for i, (colour, clip) in enumerate(zip(COLOURS, ROWS[row])):
+        path = os.path.join(folder, f'{colour}_{clip.width}x{clip.height}_{clip.fps}_numbered.mp4')
         if not os.path.exists(path):
             run(['ffmpeg', '-hide_banner', '-loglevel', 'error', '-y',
-                 '-f', 'lavfi', '-i', f'testsrc2=s={width}x{height}:r={fps}:d={SECONDS}',
+                 '-f', 'lavfi', '-i', f'testsrc2=s={clip.width}x{clip.height}:r={clip.fps}:d={SECONDS}',
                  '-f', 'lavfi', '-i', f'sine=frequency={330 + 110 * i}:sample_rate=48000:d={SECONDS}',
-                 '-f', 'lavfi', '-i', frame_code(fps),
+                 '-f', 'lavfi', '-i', frame_code(clip.fps),
                  '-filter_complex', f'[0:v]drawbox=c={colour}@0.5:t=fill[tinted];'
                                     '[tinted][2:v]overlay=x=0:y=H-h,format=yuv420p[video]',
                  '-map', '[video]', '-map', '1:a',
@@ -278,16 +299,15 @@ def decode_floor(clips, threads=None):
 def pipeline_floor(build, clips, row, xserver):
     """CPU seconds, the four processes' and their X server's, of pipeline_floor showing
     the four clips at once, each in a window of its own where the players show theirs."""
-    width, height, fps = ROWS[row]
     x_before = cpu_seconds(xserver.pid)
-    procs = [subprocess.Popen([os.path.join(build, 'pipeline_floor'), clip, str(x), str(y)], env=xserver.env,
+    procs = [subprocess.Popen([os.path.join(build, 'pipeline_floor'), path, str(x), str(y)], env=xserver.env,
                               stdout=subprocess.PIPE, text=True)
-             for clip, (x, y) in zip(clips, mpv_players.positions(width, height))]
+             for path, (x, y) in zip(clips, mpv_players.positions(sizes(row)))]
     cpu = 0.0
-    for proc in procs:
+    for proc, clip in zip(procs, ROWS[row]):
         _, status, usage = os.wait4(proc.pid, 0)
         proc.returncode = os.waitstatus_to_exitcode(status)
-        if proc.returncode or proc.stdout.read().strip() != f'frames={SECONDS * fps}':
+        if proc.returncode or proc.stdout.read().strip() != f'frames={SECONDS * clip.fps}':
             sys.exit(f'pipeline_floor did not show all of {proc.args[1]}')
         cpu += usage.ru_utime + usage.ru_stime
     return cpu + cpu_seconds(xserver.pid) - x_before
@@ -297,10 +317,9 @@ def vierro(build, clips, row, bad, xserver, play_only=False):
     """The driver's figures (see vierro_bench.cpp) with its stretch's (processes.Stretch),
     by name; None if the program hung. Play only: to the end and the UI timer, nothing
     after."""
-    width, height, fps = ROWS[row]
     log = tempfile.TemporaryFile()
-    status, figures, lines = run_driver(build, ['--play-only'] * play_only + [str(SECONDS * fps), f'{width}x{height}', bad]
-                                        + clips, xserver, log)
+    arguments = ['--play-only'] * play_only + [str(SECONDS * ROWS[row][0].fps), sizes_argument(row), bad] + clips
+    status, figures, lines = run_driver(build, arguments, xserver, log)
     if status == -9:
         return None
     result = next((line for line in reversed(lines) if line.startswith('drop_ms=')), '')
@@ -320,14 +339,13 @@ def vierro(build, clips, row, bad, xserver, play_only=False):
 def close_to_exit(build, clips, row, runs):
     """Milliseconds from the window manager's close to the end of the real binary, one a run
     that ended, and how many runs hung."""
-    width, height, _ = ROWS[row]
     env = dict(os.environ, VIERRO=os.path.join(build, 'vierro'), ARTIFACTS=os.path.join(WORK, 'artifacts'),
                DRAG_SOURCE=os.path.join(build, 'bench_drag_source'), CLIPS=os.path.dirname(clips[0]),
                QT_QPA_PLATFORM='xcb')
     env.pop('DISPLAY', None)
     env.pop('XDG_RUNTIME_DIR', None)
     out = subprocess.run([os.path.join(ROOT, 'tools', 'under-xvfb.sh'), f'{SCREEN_WIDTH}x{SCREEN_HEIGHT}', 'bash',
-                          os.path.join(BENCH, 'close_time.sh'), str(runs), str(width), str(height)] + clips,
+                          os.path.join(BENCH, 'close_time.sh'), str(runs), sizes_argument(row)] + clips,
                          env=env, capture_output=True, text=True)
     times = [line.split('=')[1] for line in out.stdout.splitlines() if line.startswith('close_ms=')]
     if out.returncode != 0 or len(times) != runs:
@@ -358,11 +376,10 @@ def measure(build, row, runs, clip_dir, baseline=None, play_only=False):
     """The figures of the runs for one row, by name: a list of one value a run; with a
     baseline build, its figures too, by the same names after "baseline_". Play only: the
     driver plays to the end and takes the UI timer, and no close is measured."""
-    width, height, _ = ROWS[row]
     clips = make_clips(clip_dir, row)
     bad = make_bad_file(clip_dir, clips[0])
-    sides = [('players', lambda x: mpv_players.standalone(clips, width, height, x)),
-             ('mosaic', lambda x: mpv_players.mosaic(clips, width, height, x)),
+    sides = [('players', lambda x: mpv_players.standalone(clips, sizes(row), x)),
+             ('mosaic', lambda x: mpv_players.mosaic(clips, sizes(row), x)),
              ('vierro', lambda x: vierro(build, clips, row, bad, x, play_only))]
     if baseline:
         sides.append(('baseline', lambda x: vierro(baseline, clips, row, bad, x, play_only)))
@@ -425,8 +442,7 @@ def thread_figures(table, side, row):
     """A side's CPU seconds and context switches by kind of thread (processes.by_kind) as
     figures: SIDE_cpu:KIND in seconds, SIDE_switches:KIND a pane-frame (one frame of one
     of the four clips)."""
-    _, _, fps = ROWS[row]
-    pane_frames = 4 * SECONDS * fps
+    pane_frames = sum(SECONDS * clip.fps for clip in ROWS[row])
     figures = {}
     for kind, (cpu, switches) in table.items():
         figures[f'{side}_cpu:{kind}'] = cpu
@@ -443,16 +459,32 @@ def renamed(side_figures, prefix):
     return {prefix + FIGURE_NAMES[k]: v for k, v in side_figures.items() if k in FIGURE_NAMES}
 
 
+def sizes(row):
+    """The row's pictures' sizes, (width, height) a pane."""
+    return [clip.size for clip in ROWS[row]]
+
+
+def sizes_argument(row):
+    """The row's pictures' sizes as the driver and close_time.sh take them: W0xH0,...,W3xH3."""
+    return ','.join(f'{width}x{height}' for width, height in sizes(row))
+
+
 def label(row):
-    width, height, fps = ROWS[row]
-    return f'4 × {width}x{height} {fps} fps'
+    """What the tables call the row: its pictures' sizes (one for four alike) and frame
+    rate."""
+    first = ROWS[row][0]
+    if len(set(sizes(row))) == 1:
+        pictures = f'4 × {first.width}x{first.height}'
+    else:
+        pictures = ' + '.join(f'{width}x{height}' for width, height in sizes(row))
+    return f'{pictures} {first.fps} fps'
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('--runs', type=int, default=3)
-    parser.add_argument('--sizes', default=','.join(ROWS),
-                        help='the rows to measure, WIDTHxHEIGHT@FPS (default: all: %(default)s)')
+    parser.add_argument('--rows', '--sizes', default=','.join(ROWS),
+                        help='the rows to measure, by name (default: all: %(default)s)')
     parser.add_argument('--source', default=ROOT,
                         help='the checkout of the program to measure (default: this one)')
     parser.add_argument('--jobs', type=int, default=8, help='parallel jobs of the build (default: %(default)s)')
@@ -466,9 +498,9 @@ def main():
     args = parser.parse_args()
     # Stopped, it ends its players, programs and X servers on its way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped'))
-    rows = args.sizes.split(',')
+    rows = args.rows.split(',')
     if not set(rows) <= set(ROWS):
-        parser.error(f'--sizes: choose from {",".join(ROWS)}')
+        parser.error(f'--rows: choose from {",".join(ROWS)}')
     source = os.path.abspath(args.source)
     build = setup(source, args.jobs)
     clip_dir = os.path.join(WORK, 'clips')

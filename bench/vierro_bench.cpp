@@ -1,6 +1,7 @@
 // Drives the real main window (dialog, panes, engine) in-process under the display it is
-// given, on four clips of FRAMES frames of WIDTHxHEIGHT each. It fails when a pane does
-// not take the clip's size or the window does not fit on the screen, since drops that
+// given, on four clips of FRAMES frames each, of the pictures' sizes SIZES (WxH of clip 0,
+// then of 1, 2 and 3, separated by commas). It fails when a pane does not take its clip's
+// size or the window does not fit on the screen, since drops that
 // miss and clipped panes measure something else. Around 再生 to the four clips' end it
 // prints mark=play and mark=ended and waits each time for a line on stdin, so that
 // whoever runs it can take the process's and the X server's figures over exactly that
@@ -35,7 +36,7 @@
 // mark=ended around SECONDS of it; then "ends=N", how many ends of stream came meanwhile.
 // With --play-only, the line ends after ended=...: what comes after playing to the end
 // and the UI timer is left out.
-// Usage: vierro_bench [--play-only] FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3
+// Usage: vierro_bench [--play-only] FRAMES SIZES BAD CLIP0 CLIP1 CLIP2 CLIP3
 //        vierro_bench show SECONDS FILE
 #include "bench/frames_rendered.h"
 #include "bench/pane_pictures.h"
@@ -71,8 +72,8 @@ namespace {
 int g_showSeconds = 0; // with "show": how long the file is measured while shown
 std::string g_shown;
 int g_frames = 0;
-bool g_playOnly = false; // the four played to their end and the UI timer, nothing after
-QSize g_pictureSize;
+bool g_playOnly = false;             // the four played to their end and the UI timer, nothing after
+std::array<QSize, 4> g_pictureSizes; // each clip's, by pane
 std::string g_bad;
 std::vector<std::string> g_clips;
 
@@ -364,7 +365,7 @@ private:
     {
         for (int i = 0; i < 4; ++i) {
             const QSize size = win32layer::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + i))->size();
-            if (size != g_pictureSize)
+            if (size != g_pictureSizes[static_cast<size_t>(i)])
                 Fail("pane " + std::to_string(i) + " is " + std::to_string(size.width()) + "x" +
                      std::to_string(size.height()) + ", not the clip's size: its clip did not load");
         }
@@ -538,6 +539,26 @@ public:
 
 BenchApp benchApp;
 
+// The four pictures' sizes, "W0xH0,W1xH1,W2xH2,W3xH3", into g_pictureSizes; whether they
+// were all there.
+bool ReadPictureSizes(const char* sizes)
+{
+    for (size_t i = 0; i < g_pictureSizes.size(); ++i) {
+        int width = 0;
+        int height = 0;
+        int length = 0;
+        if (std::sscanf(sizes, "%dx%d%n", &width, &height, &length) != 2)
+            return false;
+        g_pictureSizes[i] = QSize(width, height);
+        sizes += length;
+        const char expected = i + 1 < g_pictureSizes.size() ? ',' : '\0';
+        if (*sizes != expected)
+            return false;
+        sizes += expected != '\0';
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -552,17 +573,14 @@ int main(int argc, char** argv)
         --argc;
         ++argv;
     }
-    int width = 0;
-    int height = 0;
-    if (argc != 8 || std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
+    if (argc != 8 || !ReadPictureSizes(argv[2])) {
         std::fprintf(stderr,
-                     "usage: %s [--play-only] FRAMES WIDTHxHEIGHT BAD CLIP0 CLIP1 CLIP2 CLIP3\n"
+                     "usage: %s [--play-only] FRAMES W0xH0,W1xH1,W2xH2,W3xH3 BAD CLIP0 CLIP1 CLIP2 CLIP3\n"
                      "       %s show SECONDS FILE\n",
                      argv[0], argv[0]);
         return 2;
     }
     g_frames = std::atoi(argv[1]);
-    g_pictureSize = QSize(width, height);
     g_bad = argv[3];
     g_clips.assign(argv + 4, argv + 8);
     return AfxWinMain(1, argv);
