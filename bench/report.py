@@ -6,7 +6,7 @@ import statistics
 from processes import KINDS
 
 # Where a target holds for only some rows, by row name; None: every row.
-UP_TO_1080P60 = ('640x360@30', '1280x720@30', '1920x1080@30', '1920x1080@60')
+UP_TO_1080P60 = ('640x360@30', '1280x720@30', '1920x1080@30', '1920x1080@60', 'grainy-1920x1080@30')
 TARGETS = {
     # Vierro's CPU (process + X server) against four standalone players.
     'cpu_vs_players': 0.5,

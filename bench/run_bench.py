@@ -4,7 +4,10 @@ the same run, on the same four different 20 s H.264+AAC clips, a row for each si
 640x360, 1280x720 and 1920x1080 at 30 fps, 1920x1080 at 60 fps, 3840x2160 at 30 fps; and
 a row of mixed sizes, one clip each of 640x360, 1280x720, 1920x1080 and 3840x2160 at 30
 fps (mixed-sizes@30), in which the mosaic pads each picture with black to its cell of the
-grid and so has more to draw than the other sides.
+grid and so has more to draw than the other sides; and a row of grainy, high-motion
+1920x1080 clips at 30 fps encoded at a camera's 18 Mb/s, which x264 makes about 17 of
+(grainy-1920x1080@30): the test picture panned across, the game of life's cells changing
+all over it, grain over that.
 
 Every side is measured over the same stretch, from the start of playing to the end of
 the four clips, with the pictures already loaded and shown at 1:1 size: Vierro from 再生
@@ -79,14 +82,20 @@ ROOT = os.path.dirname(BENCH)
 WORK = os.path.join(ROOT, 'build-bench')
 COLOURS = ['red', 'blue', 'green', 'orange']
 SECONDS = 20
+# What a grainy clip is encoded at, Mb/s: a camera's bitrate, held near it as a camera
+# holds it.
+GRAINY_MBPS = 18
+GRAINY_BITRATE = ['-b:v', f'{GRAINY_MBPS}M', '-maxrate', '20M', '-bufsize', '40M']
 
 
 @dataclasses.dataclass(frozen=True)
 class Clip:
-    """One of a row's clips: its picture's size and frame rate."""
+    """One of a row's clips: its picture's size and frame rate, and whether it is grainy,
+    high-motion footage at a camera's bitrate rather than the plain test picture."""
     width: int
     height: int
     fps: int
+    grainy: bool = False
 
     @property
     def size(self):
@@ -94,11 +103,13 @@ class Clip:
 
 
 # Each row's four clips, one a pane (0 and 1 on top), by the row's name. The driver counts
-# one number of frames for the four, so a row's clips share a frame rate.
+# one number of frames for the four, so a row's clips share a frame rate (and the tables
+# one name, so they are all grainy or none).
 ROWS = {'640x360@30': [Clip(640, 360, 30)] * 4, '1280x720@30': [Clip(1280, 720, 30)] * 4,
         '1920x1080@30': [Clip(1920, 1080, 30)] * 4, '1920x1080@60': [Clip(1920, 1080, 60)] * 4,
         '3840x2160@30': [Clip(3840, 2160, 30)] * 4,
-        'mixed-sizes@30': [Clip(640, 360, 30), Clip(1280, 720, 30), Clip(1920, 1080, 30), Clip(3840, 2160, 30)]}
+        'mixed-sizes@30': [Clip(640, 360, 30), Clip(1280, 720, 30), Clip(1920, 1080, 30), Clip(3840, 2160, 30)],
+        'grainy-1920x1080@30': [Clip(1920, 1080, 30, grainy=True)] * 4}
 # What a file shown costs (vierro_bench show): how long each is measured, and the files.
 COST_SECONDS = 10
 COST_ROWS = ['still 16000x16000', 'clip with a 1 MB title', 'the clip without it']
@@ -161,21 +172,38 @@ def frame_code(fps):
             f"format=gray,geq=lum='{bits}'")
 
 
+def picture(clip):
+    """The clip's picture, before its tint and its code, as lavfi makes it: the test
+    picture; or, grainy, the test picture panned across as by a hand-held camera, blended
+    with the game of life's cells, which change all over it every frame, under grain that
+    changes every frame too."""
+    if not clip.grainy:
+        return f'testsrc2=s={clip.width}x{clip.height}:r={clip.fps}:d={SECONDS}'
+    larger = f'testsrc2=s={clip.width * 4 // 3}x{clip.height * 4 // 3}:r={clip.fps}:d={SECONDS}'
+    pan = f"crop={clip.width}:{clip.height}:x='(iw-ow)/2*(1+sin(2*PI*t/4))':y='(ih-oh)/2*(1+cos(2*PI*t/3))'"
+    cells = (f'life=s={clip.width}x{clip.height}:r={clip.fps}:seed=1:ratio=0.3:mold=25:life_color=white:'
+             'death_color=black:mold_color=gray')
+    return (f'{larger},{pan},format=yuv420p[panned];{cells},format=yuv420p[cells];'
+            '[panned][cells]blend=all_mode=average:shortest=1,noise=alls=20:allf=t+u[out0]')
+
+
 def make_clips(folder, row):
-    """The row's four clips: a test picture with a tint of its own, its frame number in a
-    code along the bottom left edge, and a tone."""
+    """The row's four clips: a picture (picture()) with a tint of its own, its frame number
+    in a code along the bottom left edge, and a tone."""
     clips = []
     for i, (colour, clip) in enumerate(zip(COLOURS, ROWS[row])):
-        path = os.path.join(folder, f'{colour}_{clip.width}x{clip.height}_{clip.fps}_numbered.mp4')
+        kind = '_grainy' if clip.grainy else ''
+        path = os.path.join(folder, f'{colour}_{clip.width}x{clip.height}_{clip.fps}{kind}_numbered.mp4')
         if not os.path.exists(path):
             run(['ffmpeg', '-hide_banner', '-loglevel', 'error', '-y',
-                 '-f', 'lavfi', '-i', f'testsrc2=s={clip.width}x{clip.height}:r={clip.fps}:d={SECONDS}',
+                 '-f', 'lavfi', '-i', picture(clip),
                  '-f', 'lavfi', '-i', f'sine=frequency={330 + 110 * i}:sample_rate=48000:d={SECONDS}',
                  '-f', 'lavfi', '-i', frame_code(clip.fps),
                  '-filter_complex', f'[0:v]drawbox=c={colour}@0.5:t=fill[tinted];'
                                     '[tinted][2:v]overlay=x=0:y=H-h,format=yuv420p[video]',
                  '-map', '[video]', '-map', '1:a',
                  '-c:v', 'libx264', '-preset', 'medium', '-g', '60', '-threads', '8',
+                 *(GRAINY_BITRATE if clip.grainy else []),
                  '-c:a', 'aac', '-b:a', '128k', '-shortest', path + '.part.mp4'])
             os.replace(path + '.part.mp4', path)
         clips.append(path)
@@ -470,14 +498,16 @@ def sizes_argument(row):
 
 
 def label(row):
-    """What the tables call the row: its pictures' sizes (one for four alike) and frame
-    rate."""
+    """What the tables call the row: its pictures' sizes (one for four alike), frame rate and,
+    for grainy clips, the bitrate they were encoded at."""
     first = ROWS[row][0]
+    kind = 'grainy ' if first.grainy else ''
     if len(set(sizes(row))) == 1:
-        pictures = f'4 × {first.width}x{first.height}'
+        pictures = f'4 × {kind}{first.width}x{first.height}'
     else:
-        pictures = ' + '.join(f'{width}x{height}' for width, height in sizes(row))
-    return f'{pictures} {first.fps} fps'
+        pictures = kind + ' + '.join(f'{width}x{height}' for width, height in sizes(row))
+    bitrate = f', x264 at {GRAINY_MBPS} Mb/s' if first.grainy else ''
+    return f'{pictures} {first.fps} fps{bitrate}'
 
 
 def main():
