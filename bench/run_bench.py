@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Vierro against four standalone mpv players and the one-process mosaic of the four, in
 the same run, on the same four different 20 s H.264+AAC clips, a row for each size:
-640x360, 1280x720 and 1920x1080 at 30 fps, 1920x1080 at 60 fps, 3840x2160 at 30 fps; and
-a row of mixed sizes, one clip each of 640x360, 1280x720, 1920x1080 and 3840x2160 at 30
-fps (mixed-sizes@30), in which the mosaic pads each picture with black to its cell of the
-grid and so has more to draw than the other sides; and a row of grainy, high-motion
-1920x1080 clips at 30 fps encoded at a camera's 18 Mb/s, which x264 makes about 17 of
-(grainy-1920x1080@30): the test picture panned across, the game of life's cells changing
-all over it, grain over that.
+640x360, 1280x720 and 1920x1080 at 30 fps, 1920x1080 at 60 fps, 3840x2160 at 30 fps.
+
+Two rows more when asked for (--rows): mixed-sizes@30, one clip each of 640x360,
+1280x720, 1920x1080 and 3840x2160 at 30 fps, in which the mosaic pads each picture with
+black to its cell of the grid and so has more to draw than the other sides; and
+grainy-1920x1080@30, grainy, high-motion clips encoded at a camera's 18 Mb/s (x264 makes
+about 17 of it): the test picture panned across, the game of life's cells changing all
+over it, and grain over both.
 
 Every side is measured over the same stretch, from the start of playing to the end of
 the four clips, with the pictures already loaded and shown at 1:1 size: Vierro from 再生
@@ -110,6 +111,8 @@ ROWS = {'640x360@30': [Clip(640, 360, 30)] * 4, '1280x720@30': [Clip(1280, 720, 
         '3840x2160@30': [Clip(3840, 2160, 30)] * 4,
         'mixed-sizes@30': [Clip(640, 360, 30), Clip(1280, 720, 30), Clip(1920, 1080, 30), Clip(3840, 2160, 30)],
         'grainy-1920x1080@30': [Clip(1920, 1080, 30, grainy=True)] * 4}
+# Measured only when asked for (--rows): with them a whole run takes some 40 % longer.
+OPT_IN_ROWS = ['mixed-sizes@30', 'grainy-1920x1080@30']
 # What a file shown costs (vierro_bench show): how long each is measured, and the files.
 COST_SECONDS = 10
 COST_ROWS = ['still 16000x16000', 'clip with a 1 MB title', 'the clip without it']
@@ -513,8 +516,8 @@ def label(row):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('--runs', type=int, default=3)
-    parser.add_argument('--rows', '--sizes', default=','.join(ROWS),
-                        help='the rows to measure, by name (default: all: %(default)s)')
+    parser.add_argument('--rows', '--sizes', default=','.join(row for row in ROWS if row not in OPT_IN_ROWS),
+                        help=f'the rows to measure, by name (default: %(default)s; also {",".join(OPT_IN_ROWS)})')
     parser.add_argument('--source', default=ROOT,
                         help='the checkout of the program to measure (default: this one)')
     parser.add_argument('--jobs', type=int, default=8, help='parallel jobs of the build (default: %(default)s)')
