@@ -1,8 +1,8 @@
 // Drives the real main window (dialog, panes, engine) in-process under the display it is
 // given, on four clips of FRAMES frames each, of the pictures' sizes SIZES (WxH of clip 0,
 // then of 1, 2 and 3, separated by commas). It fails when a pane does not take its clip's
-// size or the window does not fit on the screen, since drops that
-// miss and clipped panes measure something else. Around 再生 to the four clips' end it
+// size or the window does not fit on the screen, since drops that miss and clipped panes
+// measure something else. Around 再生 to the four clips' end it
 // prints mark=play and mark=ended and waits each time for a line on stdin, so that
 // whoever runs it can take the process's and the X server's figures over exactly that
 // time. Then it prints one line of measurements:
