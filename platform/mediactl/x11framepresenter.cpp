@@ -9,7 +9,7 @@
 
 namespace {
 constexpr std::uint8_t kDepth = 24;
-// What the server copies of one frame before it turns to the next frame's strip.
+// What the server copies of the largest frame before it turns to the next frame's strip.
 constexpr std::size_t kStripBytes = 1024 * 1024;
 // Render threads that show frames due at one moment wake within this of each other.
 constexpr std::chrono::microseconds kGathering{1000};
@@ -84,26 +84,37 @@ void X11FramePresenter::Put(const Frame& frame)
     m_changed.notify_all();
 }
 
+std::vector<X11FramePresenter::Strip> X11FramePresenter::StripsInTurn(const std::vector<const Frame*>& frames)
+{
+    // Each frame in as many strips as the largest one takes: the server then ends the
+    // copies together, and a small picture does not change whole while a large one beside
+    // it is still changing (a 2160p frame takes it milliseconds).
+    int rounds = 1;
+    for (const Frame* frame : frames) {
+        const std::size_t bytes = static_cast<std::size_t>(frame->stridePixels) * 4u * frame->height;
+        rounds = std::max(rounds, static_cast<int>((bytes + kStripBytes - 1) / kStripBytes));
+    }
+    std::vector<Strip> strips;
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const int top = round * frames[i]->height / rounds;
+            const int bottom = (round + 1) * frames[i]->height / rounds;
+            if (bottom > top)
+                strips.push_back({i, top, bottom - top});
+        }
+    }
+    return strips;
+}
+
 void X11FramePresenter::PutTogether(const std::vector<const Frame*>& frames)
 {
-    // Strip by strip, a strip of each frame in turn.
-    for (int strip = 0;; ++strip) {
-        bool more = false;
-        for (const Frame* frame : frames) {
-            const int rows = std::max(1, static_cast<int>(kStripBytes / (frame->stridePixels * 4u)));
-            const int top = strip * rows;
-            if (top >= frame->height)
-                continue;
-            more = true;
-            const int height = std::min(rows, frame->height - top);
-            xcb_shm_put_image(m_connection, frame->window, frame->gc, static_cast<std::uint16_t>(frame->stridePixels),
-                              static_cast<std::uint16_t>(frame->height), 0, static_cast<std::uint16_t>(top),
-                              static_cast<std::uint16_t>(frame->width), static_cast<std::uint16_t>(height), 0,
-                              static_cast<std::int16_t>(top), kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, /*send_event=*/0,
-                              frame->segment, 0);
-        }
-        if (!more)
-            break;
+    for (const Strip& strip : StripsInTurn(frames)) {
+        const Frame& frame = *frames[strip.frame];
+        xcb_shm_put_image(m_connection, frame.window, frame.gc, static_cast<std::uint16_t>(frame.stridePixels),
+                          static_cast<std::uint16_t>(frame.height), 0, static_cast<std::uint16_t>(strip.top),
+                          static_cast<std::uint16_t>(frame.width), static_cast<std::uint16_t>(strip.height), 0,
+                          static_cast<std::int16_t>(strip.top), kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, /*send_event=*/0,
+                          frame.segment, 0);
     }
     WaitForServer();
 }

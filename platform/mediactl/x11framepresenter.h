@@ -41,6 +41,15 @@ public:
     // Returns once the server has taken every request sent so far.
     void WaitForServer();
 
+    // One copy request: rows [top, top + height) of the frame'th frame.
+    struct Strip {
+        std::size_t frame;
+        int top;
+        int height;
+    };
+    // The requests that put these frames together, in the order they go out.
+    static std::vector<Strip> StripsInTurn(const std::vector<const Frame*>& frames);
+
 private:
     struct Waiting {
         const Frame* frame;
