@@ -541,7 +541,7 @@ std::optional<VideoDisplaySize> MediaEngine::DisplaySize() const
     return size;
 }
 
-MediaEngine::LoadedFile MediaEngine::CheckLoadedFile() const
+LoadedFile MediaEngine::CheckLoadedFile() const
 {
     std::int64_t count = 0;
     if (g_mpv.get_property(m_handle, "track-list/count", MPV_FORMAT_INT64, &count) < 0 || count == 0)

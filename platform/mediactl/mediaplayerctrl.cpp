@@ -562,15 +562,15 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
 void CMediaPlayerCtrl::HandleFileLoaded()
 {
     switch (m_engine->CheckLoadedFile()) {
-    case MediaEngine::LoadedFile::Closed:
+    case LoadedFile::Closed:
         // Its EndFile, which says why, is on its way.
         return;
-    case MediaEngine::LoadedFile::PictureUndecodable:
+    case LoadedFile::PictureUndecodable:
         m_load->outcome = Load::Outcome::Failed;
         m_load->reason = "its picture cannot be decoded";
         m_load->reasonTakesLog = true;
         return;
-    case MediaEngine::LoadedFile::Playable:
+    case LoadedFile::Playable:
         m_load->outcome = Load::Outcome::Loaded;
         m_displaySize = m_engine->DisplaySize();
         m_frameDuration = m_displaySize ? FrameDuration(m_engine->VideoFrameRate()) : 0.0;
