@@ -1,5 +1,6 @@
-// The Media Player control: dispatch, load handling and engine events (Qt for the
-// queued calls to the UI thread; libmpv only through MediaEngine).
+// The Media Player control: dispatch, and the engine's events handed to the file's load
+// (FileLoad, which decides its outcome) and to the view (Qt for the queued calls to the
+// UI thread; libmpv only through MediaEngine).
 #include "mediactl/mediaplayerctrl.h"
 
 #include "core/window.h"
@@ -37,8 +38,6 @@ int ExtentToPixels(std::int32_t hundredthsOfMm)
 
 // A frame's duration from a frame rate, 0 for a rate that says nothing.
 double FrameDuration(double fps) { return fps > 0 && fps < 1000 ? 1.0 / fps : 0.0; }
-
-constexpr char kRefersToOtherFiles[] = "it is a playlist or refers to other files; only single media files are played";
 
 struct MediaPlayerRegistration {
     MediaPlayerRegistration()
@@ -166,7 +165,7 @@ HRESULT CMediaPlayerCtrl::Invoke(DISPID dispid, unsigned short flags, const DISP
 
 COleVariant CMediaPlayerCtrl::GetFileName(const MediaPlayerMember&) const
 {
-    return COleVariant::FromBSTR(IsLoaded() ? m_load->path : std::string());
+    return COleVariant::FromBSTR(IsLoaded() ? m_load->Path() : std::string());
 }
 
 HRESULT CMediaPlayerCtrl::PutFileName(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO* excepInfo)
@@ -324,9 +323,7 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     const std::optional<std::int64_t> entryId = m_engine->LoadFile(check.absolutePath, &error);
     if (!entryId)
         return failure(error);
-    m_load.emplace();
-    m_load->path = check.absolutePath;
-    m_load->entryId = *entryId;
+    m_load.emplace(check.absolutePath, *entryId);
     m_displaySize.reset();
     m_pendingSeek.reset();
     EndTimeline();
@@ -334,8 +331,8 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     m_endTold = false;
     WaitForLoad(deadline);
 
-    if (m_load->outcome != Load::Outcome::Loaded) {
-        if (m_load->outcome == Load::Outcome::Pending) {
+    if (!IsLoaded()) {
+        if (m_load->GetOutcome() == FileLoad::Outcome::Pending) {
             // Whatever keeps the engine (a read that never returns) may keep it for
             // good: the pane goes on with a new one, as a new pane would.
             LetEngineGo();
@@ -344,10 +341,10 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
         // mpv hands over its log lines apart from its events: those it logged before
         // giving up may still be waiting, and they say most.
         HandleQueuedEvents();
-        return failure(m_load->reasonTakesLog ? WithErrorLog(m_load->reason) : m_load->reason);
+        return failure(m_load->Reason());
     }
     if (m_view)
-        m_view->SetFile(QString::fromUtf8(m_load->path), !m_displaySize);
+        m_view->SetFile(QString::fromUtf8(m_load->Path()), !m_displaySize);
     ShowPlayState(PlayState::Stopped);
     ApplyLayout();
     m_renderer->Release();
@@ -415,7 +412,7 @@ void CMediaPlayerCtrl::WaitForLoad(std::chrono::steady_clock::time_point deadlin
     win32layer::Driver().WaitWithMessagesHeld(
         [this] {
             HandleQueuedEvents();
-            return m_load->outcome != Load::Outcome::Pending;
+            return m_load->GetOutcome() != FileLoad::Outcome::Pending;
         },
         deadline);
     m_waitingForLoad = false;
@@ -442,7 +439,7 @@ double CMediaPlayerCtrl::Position() const
     return m_pendingSeek ? *m_pendingSeek : m_engine->TimePos();
 }
 
-bool CMediaPlayerCtrl::IsLoaded() const { return m_load && m_load->outcome == Load::Outcome::Loaded; }
+bool CMediaPlayerCtrl::IsLoaded() const { return m_load && m_load->GetOutcome() == FileLoad::Outcome::Loaded; }
 
 void CMediaPlayerCtrl::ShowLatestFrame()
 {
@@ -498,14 +495,13 @@ void CMediaPlayerCtrl::HandleQueuedEvents()
 void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
 {
     using Kind = MediaEngineEvent::Kind;
-    const bool loading = m_load && m_load->outcome == Load::Outcome::Pending;
     switch (event.kind) {
     case Kind::StartFile:
-        if (loading && event.entryId == m_load->entryId)
-            m_load->started = true;
+        if (m_load)
+            m_load->StartFile(event.entryId);
         break;
     case Kind::FileLoaded:
-        if (loading && m_load->started)
+        if (m_load && m_load->AwaitsFileLoaded())
             HandleFileLoaded();
         break;
     case Kind::EndFile:
@@ -519,11 +515,11 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
         break;
     case Kind::ErrorLog:
         if (m_load)
-            m_load->lastErrorLog = event.text;
+            m_load->ErrorLog(event.text);
         break;
     case Kind::OtherFileRefused:
-        if (loading)
-            m_load->refusedOtherFile = true;
+        if (m_load)
+            m_load->OtherFileRefused();
         break;
     case Kind::PlaybackRestart:
         m_pendingSeek.reset();
@@ -561,29 +557,17 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
 
 void CMediaPlayerCtrl::HandleFileLoaded()
 {
-    switch (m_engine->CheckLoadedFile()) {
-    case LoadedFile::Closed:
-        // Its EndFile, which says why, is on its way.
+    m_load->FileLoaded(m_engine->CheckLoadedFile());
+    if (!IsLoaded())
         return;
-    case LoadedFile::PictureUndecodable:
-        m_load->outcome = Load::Outcome::Failed;
-        m_load->reason = "its picture cannot be decoded";
-        m_load->reasonTakesLog = true;
-        return;
-    case LoadedFile::Playable:
-        m_load->outcome = Load::Outcome::Loaded;
-        m_displaySize = m_engine->DisplaySize();
-        m_frameDuration = m_displaySize ? FrameDuration(m_engine->VideoFrameRate()) : 0.0;
-        return;
-    }
+    m_displaySize = m_engine->DisplaySize();
+    m_frameDuration = m_displaySize ? FrameDuration(m_engine->VideoFrameRate()) : 0.0;
 }
 
 void CMediaPlayerCtrl::HandleLoadHook(std::uint64_t hookId)
 {
     // Only the file the container named is opened: never what a playlist points to.
-    const bool named =
-        m_load && m_load->outcome == Load::Outcome::Pending && m_engine->FileBeingOpened() == m_load->path;
-    if (named)
+    if (m_load && m_load->Opens(m_engine->FileBeingOpened()))
         m_engine->AllowLoad(hookId);
     else
         m_engine->RefuseLoad(hookId);
@@ -595,9 +579,7 @@ void CMediaPlayerCtrl::HandlePreloadHook(std::uint64_t hookId)
     // the way is in mpv's log, whose lines come apart from its events: those still
     // waiting are taken in first.
     HandleQueuedEvents();
-    if (m_load && m_load->outcome == Load::Outcome::Pending && m_load->refusedOtherFile) {
-        m_load->outcome = Load::Outcome::Failed;
-        m_load->reason = kRefersToOtherFiles;
+    if (m_load && m_load->FailIfReferredToOthers()) {
         m_engine->RefuseLoad(hookId);
         return;
     }
@@ -607,43 +589,18 @@ void CMediaPlayerCtrl::HandlePreloadHook(std::uint64_t hookId)
 
 void CMediaPlayerCtrl::HandleEndFile(const MediaEngineEvent& event)
 {
-    using Reason = MediaEngineEvent::EndReason;
-    if (!m_load || event.entryId != m_load->entryId)
+    if (!m_load)
         return;
-    if (m_load->outcome == Load::Outcome::Loaded) {
-        // The file broke off after it had loaded: no call is failing to tell the user,
-        // so the control says it itself, as the original control does.
-        const std::string path = m_load->path;
-        const std::string reason = event.endReason == Reason::Error ? WithErrorLog(event.text) : std::string();
-        ShowEmpty();
-        if (!reason.empty())
-            ReportBrokenOff(path, reason);
+    m_load->EndFile(event.entryId, event.endReason, event.text);
+    if (m_load->GetOutcome() != FileLoad::Outcome::BrokenOff)
         return;
-    }
-    if (m_load->outcome != Load::Outcome::Pending)
-        return;
-    m_load->outcome = Load::Outcome::Failed;
-    switch (event.endReason) {
-    case Reason::Error:
-        m_load->reason = event.text;
-        m_load->reasonTakesLog = true;
-        break;
-    case Reason::NotMedia:
-        m_load->reason = "it is not in a media format this program plays";
-        break;
-    case Reason::Redirect:
-        m_load->reason = kRefersToOtherFiles;
-        break;
-    default:
-        m_load->reason = "the media engine stopped loading it";
-    }
-}
-
-std::string CMediaPlayerCtrl::WithErrorLog(const std::string& reason) const
-{
-    if (!m_load || m_load->lastErrorLog.empty())
-        return reason;
-    return reason + " (" + m_load->lastErrorLog + ")";
+    // The file broke off after it had loaded: no call is failing to tell the user, so
+    // the control says it itself, as the original control does.
+    const std::string path = m_load->Path();
+    const std::string reason = m_load->Reason();
+    ShowEmpty();
+    if (!reason.empty())
+        ReportBrokenOff(path, reason);
 }
 
 void CMediaPlayerCtrl::ReportBrokenOff(const std::string& path, const std::string& reason)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/olecontrol.h"
+#include "mediactl/fileload.h"
 #include "mediactl/latestframe.h"
 #include "mediactl/mediaengine.h"
 #include "mediactl/mediaplayermembers.h"
@@ -48,19 +49,6 @@ public:
                    EXCEPINFO* excepInfo) override;
 
 private:
-    // The file most recently asked for, and how far its load got.
-    struct Load {
-        enum class Outcome { Pending, Loaded, Failed };
-        std::string path;
-        std::int64_t entryId = 0;
-        bool started = false;
-        Outcome outcome = Outcome::Pending;
-        std::string reason;
-        bool reasonTakesLog = false; // followed by what mpv last logged as an error
-        std::string lastErrorLog;
-        bool refusedOtherFile = false; // it asked the engine for another file
-    };
-
     // The members' accessors, which the member table names.
     friend std::span<const MediaPlayerMember> MediaPlayerMembers();
     HRESULT Play(EXCEPINFO* excepInfo);
@@ -123,8 +111,6 @@ private:
     void HandleLoadHook(std::uint64_t hookId);
     void HandlePreloadHook(std::uint64_t hookId);
     void HandleEndFile(const MediaEngineEvent& event);
-    // The reason, and what mpv last logged as an error for the file, if anything.
-    std::string WithErrorLog(const std::string& reason) const;
     void ReportBrokenOff(const std::string& path, const std::string& reason);
     void ShowEmpty();
     void ShowPlayState(PlayState state);
@@ -140,7 +126,7 @@ private:
     std::optional<std::uint32_t> m_pictureWindow; // the pane's own X window, once made
     std::atomic<bool> m_drainPosted{false};
     bool m_waitingForLoad = false;
-    std::optional<Load> m_load;
+    std::optional<FileLoad> m_load; // of the file most recently asked for
     std::optional<VideoDisplaySize> m_displaySize;
     std::optional<double> m_pendingSeek;
     std::optional<Timeline> m_timeline;
