@@ -341,7 +341,8 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
         // mpv hands over its log lines apart from its events: those it logged before
         // giving up may still be waiting, and they say most.
         HandleQueuedEvents();
-        return failure(m_load->Reason());
+        const std::string reason = m_load->Reason();
+        return failure(reason.empty() ? "the media engine stopped playing it" : reason);
     }
     if (m_view)
         m_view->SetFile(QString::fromUtf8(m_load->Path()), !m_displaySize);
@@ -591,8 +592,11 @@ void CMediaPlayerCtrl::HandleEndFile(const MediaEngineEvent& event)
 {
     if (!m_load)
         return;
+    const bool wasLoaded = IsLoaded();
     m_load->EndFile(event.entryId, event.endReason, event.text);
-    if (m_load->GetOutcome() != FileLoad::Outcome::BrokenOff)
+    // A file that breaks off as soon as it has loaded, while its open call still waits,
+    // fails that call, which tells the user and empties the pane.
+    if (!wasLoaded || m_load->GetOutcome() != FileLoad::Outcome::BrokenOff || m_waitingForLoad)
         return;
     // The file broke off after it had loaded: no call is failing to tell the user, so
     // the control says it itself, as the original control does.
