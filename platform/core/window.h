@@ -20,8 +20,7 @@ class CWnd;
 namespace win32layer {
 
 // What another part of the layer keeps with a window, in a slot of its own, and what
-// goes with the window: the container's site of a hosted control, a tooltip's tools,
-// the framework's wrapper of a window it did not make.
+// goes with the window: the container's site of a hosted control, a tooltip's tools.
 class WindowSlot {
 public:
     virtual ~WindowSlot() = default;
@@ -53,8 +52,7 @@ struct Window {
     HMENU systemMenu = nullptr;     // made when first asked for (system_menu.cpp)
     std::map<UINT_PTR, int> timers; // timer id -> the host's id
     DialogState dialog;
-    CWnd* frameworkWindow = nullptr;     // the framework's object attached to the window
-    std::unique_ptr<WindowSlot> wrapper; // the framework's object for a window it did not make
+    CWnd* frameworkWindow = nullptr; // the framework's object attached to the window
     std::unique_ptr<WindowSlot> controlSite;
     std::unique_ptr<WindowSlot> toolTip;
     // Last, so that it goes first: the window stops taking the widget's events before

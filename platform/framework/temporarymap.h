@@ -1,7 +1,7 @@
 // Wrapper objects for handles the program does not own, for the length of the message:
 // each made on first asking and all dropped together once the queue is idle again. The
-// one way the framework wraps a handle (device contexts, fonts, menus), but for the
-// windows, whose objects are kept with the window itself.
+// one way the framework wraps a handle (windows it did not make, device contexts, fonts,
+// menus); a window's own object is kept with the window.
 #pragma once
 
 #include "core/host_driver.h"

@@ -58,14 +58,7 @@ std::vector<AFX_MSGCALL>& CurrentMessages()
     return messages;
 }
 
-// The object for a window the program did not make, in the window's wrapper slot until
-// the window goes or an object of the program's is attached to it.
-struct TemporaryWindow final : win32layer::WindowSlot {
-    CWnd wnd;
-};
-
-// A window going away leaves its object detached; a temporary wrapper goes with the
-// window's slots.
+// A window going away leaves its object detached.
 const bool detachOnDestroy = [] {
     win32layer::AddDestroyObserver([](HWND hwnd) {
         if (win32layer::Window* window = win32layer::WindowOf(hwnd); window && window->frameworkWindow)
@@ -137,17 +130,14 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd)
 
 CWnd* CWnd::FromHandle(HWND hwnd)
 {
-    win32layer::Window* window = win32layer::WindowOf(hwnd);
-    if (!window)
+    if (!win32layer::IsLive(hwnd))
         return nullptr;
-    if (window->frameworkWindow)
-        return window->frameworkWindow;
-    if (!window->wrapper) {
-        auto temporary = std::make_unique<TemporaryWindow>();
-        temporary->wnd.m_hWnd = hwnd;
-        window->wrapper = std::move(temporary);
-    }
-    return &static_cast<TemporaryWindow*>(window->wrapper.get())->wnd;
+    if (CWnd* permanent = FromHandlePermanent(hwnd))
+        return permanent;
+    // Cleared before it goes, so that it does not take the window's behaviour with it.
+    static CTemporaryMap<HWND, CWnd> wrappers([](CWnd& wrapper, HWND handle) { wrapper.m_hWnd = handle; },
+                                              [](CWnd& wrapper) { wrapper.m_hWnd = nullptr; });
+    return wrappers.FromHandle(hwnd);
 }
 
 BOOL CWnd::Attach(HWND hwnd)
@@ -157,7 +147,6 @@ BOOL CWnd::Attach(HWND hwnd)
         return FALSE;
     m_hWnd = hwnd;
     window->frameworkWindow = this;
-    window->wrapper.reset();
     return TRUE;
 }
 
