@@ -28,6 +28,13 @@ public:
     QWidget* WidgetOf(HWND) override { return nullptr; }
     HWND CreateToolTipWindow(HWND, DWORD) override { return nullptr; }
     void ShowMessageBoxUnwaited(HWND, const std::string&, const std::string&, UINT) override {}
+    std::unique_ptr<win32layer::HostMessageBox> MakeMessageBox(HWND, const std::string&, const std::string&,
+                                                               UINT) override
+    {
+        return nullptr;
+    }
+    void ShowCursorUnderPointer(const win32layer::Icon&) override {}
+    void Beep() override {}
     bool WaitWithMessagesHeld(const std::function<bool()>& done, std::chrono::steady_clock::time_point) override
     {
         return done();

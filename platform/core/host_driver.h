@@ -22,6 +22,8 @@ class QWidget;
 
 namespace win32layer {
 
+struct Icon;
+
 // The host's half of one window: its widget and what is done to it. The window owns it,
 // and with it the widget.
 class HostWindow {
@@ -57,6 +59,14 @@ public:
     virtual void IconsChanged(const HICON (&icons)[2]) = 0;
     // Ends the modal loop the window's dialog runs in, if it runs in one.
     virtual void QuitModalLoop() = 0;
+};
+
+// A message box the host has made, not shown yet.
+class HostMessageBox {
+public:
+    virtual ~HostMessageBox() = default;
+    // Shows the box, modal, and returns when the user has closed it.
+    virtual void Run() = 0;
 };
 
 // A dialog's window as the host made it from the template: its font, the template's
@@ -103,6 +113,14 @@ public:
     // A message box over the owner's window that the caller does not wait for: it stays
     // up, modal to that window, while the program goes on.
     virtual void ShowMessageBoxUnwaited(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
+    // A box over the owner's window (MessageBoxA), with the icon of its type; made before
+    // the owner is disabled for it. nullptr when the host shows none.
+    virtual std::unique_ptr<HostMessageBox> MakeMessageBox(HWND owner, const std::string& text,
+                                                           const std::string& caption, UINT type) = 0;
+    // Shows the cursor on the window under the pointer.
+    virtual void ShowCursorUnderPointer(const Icon& cursor) = 0;
+    // The desktop's bell.
+    virtual void Beep() = 0;
 
     // Runs the event loop, with every message held, until done() holds, the deadline
     // has passed or a close of one of the program's windows has come; says whether

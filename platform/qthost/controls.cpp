@@ -59,10 +59,10 @@ void PaintStatic(HWND hwnd)
                 return;
             }
         }
-        QPainter* p = context->painter.get();
-        const Font* font = Lookup<Font>(window->font);
+        QPainter* p = PainterOf(dc);
+        const QFont* font = QFontOf(window->font);
         QWidget* widget = WidgetOf(hwnd);
-        p->setFont(font ? font->font : widget->font());
+        p->setFont(font ? *font : widget->font());
         p->setPen(ColorOf(context->textColor));
         int align = Qt::TextSingleLine;
         align |= type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;

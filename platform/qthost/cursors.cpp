@@ -1,6 +1,5 @@
-// Stands in for user32's cursor calls: copies of a cursor, and the cursor of the window
-// under the pointer (the one that gets WM_SETCURSOR as the pointer moves), set on its
-// QWidget as a QCursor.
+// The cursor of the window under the pointer (the one that gets WM_SETCURSOR as the
+// pointer moves; core/cursors.cpp keeps which it is), set on its QWidget as a QCursor.
 #include "qthost/host.h"
 
 #include <QApplication>
@@ -10,17 +9,16 @@ using namespace win32layer;
 
 namespace {
 
-HCURSOR& CurrentCursor()
+Qt::CursorShape QtShapeOf(CursorShape shape)
 {
-    static HCURSOR cursor = nullptr;
-    return cursor;
+    return shape == CursorShape::PointingHand ? Qt::PointingHandCursor : Qt::ArrowCursor;
 }
 
 QCursor QtCursorOf(const Icon& cursor)
 {
-    if (cursor.isCursor)
-        return QCursor(cursor.shape);
-    return QCursor(QPixmap::fromImage(cursor.image));
+    if (cursor.shape != CursorShape::Image)
+        return QCursor(QtShapeOf(cursor.shape));
+    return QCursor(QPixmap::fromImage(QImageOf(cursor.image)));
 }
 
 // A handler sets its cursor on every pointer move, and each setCursor reaches the
@@ -29,41 +27,18 @@ QCursor QtCursorOf(const Icon& cursor)
 // meanwhile is never missed. Image cursors cannot be compared cheaply and are set.
 bool AlreadyShows(const QWidget* widget, const Icon& cursor)
 {
-    return cursor.isCursor && widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == cursor.shape;
+    return cursor.shape != CursorShape::Image && widget->testAttribute(Qt::WA_SetCursor) &&
+           widget->cursor().shape() == QtShapeOf(cursor.shape);
 }
 
 } // namespace
 
-// A copy is the program's own, as icons it loads are, until DestroyCursor.
-HICON CopyIcon(HICON icon)
+void win32layer::ShowQtCursorUnderPointer(const Icon& cursor)
 {
-    const Icon* original = Lookup<Icon>(icon);
-    if (!original)
-        return nullptr;
-    Icon copy = *original;
-    copy.shared = false;
-    return AdoptIcon(std::move(copy));
-}
-
-BOOL DestroyCursor(HCURSOR cursor)
-{
-    if (CurrentCursor() == cursor)
-        CurrentCursor() = nullptr;
-    return DestroyIcon(cursor);
-}
-
-HCURSOR SetCursor(HCURSOR cursor)
-{
-    HCURSOR previous = CurrentCursor();
-    const Icon* shape = Lookup<Icon>(cursor);
-    if (!shape)
-        return previous;
-    CurrentCursor() = cursor;
     for (QWidget* w = QApplication::widgetAt(QCursor::pos()); w; w = w->parentWidget())
         if (FromWidget(w)) {
-            if (!AlreadyShows(w, *shape))
-                w->setCursor(QtCursorOf(*shape));
+            if (!AlreadyShows(w, cursor))
+                w->setCursor(QtCursorOf(cursor));
             break;
         }
-    return previous;
 }

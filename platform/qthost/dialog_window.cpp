@@ -79,7 +79,7 @@ HostDialog CreateQtDialogWindow(const DialogTemplate& tmpl, HWND owner)
     DialogState& state = WindowOf(dialog)->dialog;
     state.baseUnitX = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
     state.baseUnitY = metrics.height();
-    HFONT dialogFont = AddHandle(std::make_unique<Font>(Font{font}));
+    HFONT dialogFont = AddHandle(std::make_unique<Font>(Font{std::make_unique<QtFont>(font)}));
     QtWindowOf(dialog)->ownedFont = dialogFont;
     return {dialog, dialogFont};
 }

@@ -1,9 +1,11 @@
-// The Qt host's objects behind the Win32 handles, for platform code only: the Qt half of
-// a window, the GDI objects, and the calls that make windows from widgets. Each object
-// is found from its handle through the core's handle table. App code never includes
-// this file.
+// The Qt host's halves of the core's objects, for platform code only: the Qt half of a
+// window, a font's QFont and a device context's QPainter, and the calls that make
+// windows from widgets. Each object is found from its handle through the core's handle
+// table. App code never includes this file.
 #pragma once
 
+#include "core/gdi_objects.h"
+#include "core/icon.h"
 #include "core/window.h"
 #include "qthost/message_translator.h"
 
@@ -14,7 +16,6 @@
 #include <QRect>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,12 +25,14 @@ class QEventLoop;
 
 namespace win32layer {
 
-struct Font {
-    using Handle = HFONT;
-    static constexpr HandleKind kKind = HandleKind::Font;
+// A font's Qt half.
+struct QtFont final : HostFont {
+    explicit QtFont(QFont font)
+        : font(std::move(font))
+    {
+    }
+    LOGFONTA Description() const override;
     QFont font;
-    // Only fonts the program made with CreateFontIndirectA are its to delete.
-    bool deletable = false;
 };
 
 // The Qt half of a window: its one QWidget, the translator that makes the widget's
@@ -87,37 +90,6 @@ private:
     std::unique_ptr<MessageTranslator> m_translator;
 };
 
-struct Icon {
-    using Handle = HICON;
-    static constexpr HandleKind kKind = HandleKind::Icon;
-    QImage image;
-    bool isCursor = false;
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    // Shared icons (a module's cursors, LR_SHARED loads) live as long as the program.
-    bool shared = false;
-};
-
-// A device context: a QPainter on the window being painted, or on a scratch image when
-// painting is asked for outside a paint event (it then shows nothing, as on the
-// original platform outside the update region).
-struct DeviceContext {
-    using Handle = HDC;
-    static constexpr HandleKind kKind = HandleKind::DeviceContext;
-    HWND hwnd = nullptr;
-    QImage scratch;
-    std::unique_ptr<QPainter> painter; // after the image, so that it ends first
-    COLORREF textColor = 0;
-    int bkMode = 2; // OPAQUE
-    HFONT font = nullptr;
-};
-
-struct Brush {
-    using Handle = HBRUSH;
-    static constexpr HandleKind kKind = HandleKind::Brush;
-    QColor color;
-    bool null = false;
-};
-
 // The Qt half of a window; nullptr for a null, stale or foreign handle.
 inline QtWindow* QtWindowOf(HWND hwnd)
 {
@@ -151,17 +123,23 @@ HWND CreateToolTipWindow(HWND owner, DWORD style);
 std::optional<UINT_PTR> ShowQtPopupMenu(HWND hwnd, const std::vector<PopupMenuEntry>& entries, POINT screenPoint,
                                         const std::optional<PopupMenuLook>& look);
 
-// Makes an icon the program owns until DestroyIcon, or until it ends.
-HICON AdoptIcon(Icon icon);
+// The GDI's Qt half (core/gdi_driver.h); installed with the host.
+void InstallQtGdi();
+// A font's QFont; nullptr for a null, stale or foreign handle.
+const QFont* QFontOf(HFONT font);
+std::unique_ptr<HostFont> MakeQtFont(const LOGFONTA& logFont);
+// The desktop's general font at a size in pixels.
+std::unique_ptr<HostFont> DesktopQtFont(int pixelSize);
+// The painter of a device context; nullptr for a null, stale or foreign handle.
+QPainter* PainterOf(HDC dc);
+QImage QImageOf(const IconImage& image);
+// The cursor on the window under the pointer (HostDriver::ShowCursorUnderPointer).
+void ShowQtCursorUnderPointer(const Icon& cursor);
 QColor ColorOf(COLORREF color);
 // The pixels a rectangle covers: its right and bottom edges are outside it.
 inline QRect QRectOf(const RECT& rect)
 {
     return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
 }
-
-// A beep spy for tests: hears every MessageBeep, with its type.
-using BeepSpy = std::function<void(UINT)>;
-void SetBeepSpy(BeepSpy spy);
 
 } // namespace win32layer

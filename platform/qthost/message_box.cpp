@@ -1,9 +1,8 @@
-// Message boxes on QMessageBox: modal, with the icon for their type; the owner is
-// disabled while the box is up, as on the original platform.
+// Message boxes on QMessageBox, with the icon for their type: the one MessageBoxA waits
+// for (core/message_box.cpp disables the owner meanwhile) and the one no caller waits for.
 #include "qthost/message_box.h"
 
 #include "qthost/host.h"
-#include "qthost/message_hold.h"
 
 namespace win32layer {
 
@@ -19,6 +18,18 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::s
 } // namespace win32layer
 
 namespace {
+
+class QtMessageBox final : public win32layer::HostMessageBox {
+public:
+    explicit QtMessageBox(std::unique_ptr<QMessageBox> box)
+        : m_box(std::move(box))
+    {
+    }
+    void Run() override { m_box->exec(); }
+
+private:
+    std::unique_ptr<QMessageBox> m_box;
+};
 
 QMessageBox::Icon IconFor(UINT type)
 {
@@ -53,22 +64,10 @@ void win32layer::ShowMessageBoxUnwaited(HWND owner, const std::string& text, con
     box->open();
 }
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+std::unique_ptr<win32layer::HostMessageBox> win32layer::MakeQtMessageBox(HWND owner, const std::string& text,
+                                                                         const std::string& caption, UINT type)
 {
-    // The user has closed the window while a call waited: the close goes first, and
-    // what the given-up call would report is not put in its way.
-    if (win32layer::CloseWaiting())
-        return IDOK;
-    HWND top = win32layer::TopLevelOf(owner);
-    QWidget* parent = win32layer::WidgetOf(top);
-    const std::unique_ptr<QMessageBox> box =
-        win32layer::MakeMessageBox(IconFor(type), caption ? caption : "", text ? text : "", parent);
+    auto box = MakeMessageBox(IconFor(type), caption, text, WidgetOf(owner));
     box->setWindowModality(Qt::ApplicationModal);
-    bool reenable = top && IsWindowEnabled(top);
-    if (reenable)
-        EnableWindow(top, FALSE);
-    box->exec();
-    if (reenable && win32layer::IsLive(top))
-        EnableWindow(top, TRUE);
-    return IDOK;
+    return std::make_unique<QtMessageBox>(std::move(box));
 }

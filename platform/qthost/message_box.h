@@ -1,8 +1,8 @@
-// Message boxes on QMessageBox, for the window's MessageBoxA and for a control that tells
-// the user something itself. Qt's widgets.
+// Message boxes on QMessageBox, for MessageBoxA and for a control that tells the user
+// something itself. Qt's widgets.
 #pragma once
 
-#include "win32/wintypes.h"
+#include "core/host_driver.h"
 
 #include <QMessageBox>
 
@@ -19,5 +19,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::s
 // A box over the owner's top-level window, modal to it, that the caller does not wait for
 // (HostDriver::ShowMessageBoxUnwaited); it deletes itself when it is closed.
 void ShowMessageBoxUnwaited(HWND owner, const std::string& text, const std::string& caption, UINT type);
+// A box over the owner's window, modal to the application, for MessageBoxA
+// (HostDriver::MakeMessageBox).
+std::unique_ptr<HostMessageBox> MakeQtMessageBox(HWND owner, const std::string& text, const std::string& caption,
+                                                 UINT type);
 
 } // namespace win32layer

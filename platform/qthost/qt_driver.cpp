@@ -1,7 +1,8 @@
 // The Qt host as the message core and the layer above it see it (core/host_driver.h):
 // the pointer, the focus and the screen as Qt knows them, posted messages on Qt's event
-// loop behind what is held, the host's default processing, and the rest of the door
-// handed to the host's own files. Installed with Qt's application object.
+// loop behind what is held, the host's default processing, the desktop's bell, and the
+// rest of the door handed to the host's own files. Installed with Qt's application
+// object, and the GDI's Qt half with it.
 #include "qthost/host.h"
 #include "qthost/message_box.h"
 #include "qthost/message_hold.h"
@@ -81,6 +82,19 @@ public:
         win32layer::ShowMessageBoxUnwaited(owner, text, caption, type);
     }
 
+    std::unique_ptr<win32layer::HostMessageBox> MakeMessageBox(HWND owner, const std::string& text,
+                                                               const std::string& caption, UINT type) override
+    {
+        return win32layer::MakeQtMessageBox(owner, text, caption, type);
+    }
+
+    void ShowCursorUnderPointer(const win32layer::Icon& cursor) override
+    {
+        win32layer::ShowQtCursorUnderPointer(cursor);
+    }
+
+    void Beep() override { QApplication::beep(); }
+
     bool WaitWithMessagesHeld(const std::function<bool()>& done,
                               std::chrono::steady_clock::time_point deadline) override
     {
@@ -106,6 +120,7 @@ void InstallQtHost()
 {
     static QtDriver driver;
     InstallHostDriver(&driver);
+    InstallQtGdi();
 }
 
 } // namespace win32layer

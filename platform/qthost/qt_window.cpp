@@ -205,8 +205,8 @@ void QtWindow::TitleChanged(const std::string& text)
 
 void QtWindow::FontChanged(HFONT font, bool redraw)
 {
-    if (const Font* chosen = Lookup<Font>(font))
-        widget->setFont(chosen->font);
+    if (const QFont* chosen = QFontOf(font))
+        widget->setFont(*chosen);
     if (redraw)
         widget->update();
 }
@@ -218,7 +218,7 @@ void QtWindow::IconsChanged(const HICON (&icons)[2])
     QIcon qicon;
     for (HICON handle : icons)
         if (const Icon* icon = Lookup<Icon>(handle))
-            qicon.addPixmap(QPixmap::fromImage(icon->image));
+            qicon.addPixmap(QPixmap::fromImage(QImageOf(icon->image)));
     widget->setWindowIcon(qicon);
 }
 

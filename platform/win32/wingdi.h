@@ -1,5 +1,6 @@
 // Stands in for the gdi32 subset: device contexts for painting, brushes and fills, and
-// fonts. Plain C++ declarations; the host draws them (qthost/gdi.cpp, gdiobjects.cpp).
+// fonts. Plain C++ declarations; the core keeps the objects (core/gdi.cpp,
+// gdiobjects.cpp) and the host draws them.
 #pragma once
 
 #include "win32/wintypes.h"

@@ -1,7 +1,8 @@
 // Stands in for the user32 subset that the program and the framework use: windows and
 // their messages, dialogs, the window menu, timers, the pointer, icons and message boxes.
 // Plain C++ declarations; the message core (core/) keeps the windows and their messages,
-// and asks the Qt host (qthost/) for what only the window system can do.
+// the icons, cursors and message boxes, and asks the Qt host (qthost/) for what only the
+// window system can do.
 #pragma once
 
 #include "win32/wintypes.h"

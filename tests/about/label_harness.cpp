@@ -1,6 +1,7 @@
 #include "label_harness.h"
 
 #include "core/dialog_builder.h"
+#include "core/gdi_objects.h"
 
 #include <QApplication>
 #include <QCursor>

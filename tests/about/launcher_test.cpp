@@ -1,6 +1,7 @@
 // Opening the link on a click, through a temporary desktop: the default handler, the
 // web page handler's command when there is no default, and what the user is told when
 // neither opens it.
+#include "core/beep.h"
 #include "label_harness.h"
 #include "message_boxes.h"
 #include "temp_desktop.h"

@@ -1,7 +1,7 @@
 // The link label on a dialog of the tests' own: its size after fitting to its text, its
 // fonts and colours as the pointer comes and goes, its cursor and its tooltip.
+#include "core/builtin_modules.h"
 #include "label_harness.h"
-#include "qthost/builtin_modules.h"
 #include "win32/commctrl.h"
 
 #include <QFontMetrics>
@@ -18,7 +18,7 @@ QRect GeometryOf(HWND hwnd) { return win32layer::WidgetOf(hwnd)->geometry(); }
 
 QSize UnderlinedExtent(HWND hwnd, const std::string& text)
 {
-    QFont font = win32layer::Lookup<win32layer::Font>(win32layer::WindowOf(hwnd)->font)->font;
+    QFont font = *win32layer::QFontOf(win32layer::WindowOf(hwnd)->font);
     font.setUnderline(true);
     QFontMetrics metrics(font);
     return {metrics.horizontalAdvance(QString::fromUtf8(text.c_str())), metrics.height()};

@@ -3,6 +3,7 @@
 // call on it (freeing it again, say) leaves the new object alone. A handle of one kind
 // finds nothing where another kind is asked for.
 #include "core/drop.h"
+#include "core/icon.h"
 #include "qthost/host.h"
 #include "win32/shellapi.h"
 
@@ -40,6 +41,8 @@ HFONT MakeFont()
     return CreateFontIndirectA(&logFont);
 }
 
+HICON MakeIcon() { return win32layer::AdoptIcon({win32layer::IconImage{16, 16, std::vector<std::uint32_t>(16 * 16)}}); }
+
 const HandleCase kHandleCases[] = {
     {"window", [] { return static_cast<void*>(MakeWindow()); },
      [](void* h) { return IsWindow(static_cast<HWND>(h)) == TRUE; },
@@ -53,7 +56,7 @@ const HandleCase kHandleCases[] = {
     {"font", [] { return static_cast<void*>(MakeFont()); },
      [](void* h) { return GetObjectA(h, 0, nullptr) == static_cast<int>(sizeof(LOGFONTA)); },
      [](void* h) { DeleteObject(h); }},
-    {"icon", [] { return static_cast<void*>(win32layer::AdoptIcon({QImage(16, 16, QImage::Format_ARGB32)})); },
+    {"icon", [] { return static_cast<void*>(MakeIcon()); },
      [](void* h) { return win32layer::Lookup<win32layer::Icon>(h) != nullptr; },
      [](void* h) { DestroyIcon(static_cast<HICON>(h)); }},
 };
@@ -117,7 +120,7 @@ TEST(Handles, AHandleOfAnotherKindFindsNothing)
     HWND window = MakeWindow();
     HDROP drop = win32layer::CreateDropHandle({"/clips/a.mp4"}, POINT{});
     HFONT font = MakeFont();
-    HICON icon = win32layer::AdoptIcon({QImage(16, 16, QImage::Format_ARGB32)});
+    HICON icon = MakeIcon();
 
     EXPECT_EQ(GetObjectA(icon, 0, nullptr), 0);
     EXPECT_FALSE(DeleteObject(icon)) << "an icon is not a GDI object to delete";

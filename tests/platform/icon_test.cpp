@@ -1,7 +1,10 @@
 // Icons from an icon group: the image of the asked size is picked and its transparent
 // corners come through.
-#include "qthost/host.h"
+#include "core/icon.h"
 #include "scoped_program_resources.h"
+#include "win32/windows.h"
+
+#include <QRgb>
 
 #include <gtest/gtest.h>
 
@@ -112,10 +115,11 @@ TEST(Icons, LoadImagePicksTheImageOfTheAskedSize)
     for (int size : {16, 32, 48}) {
         HICON icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_ICON), IMAGE_ICON, size, size, 0);
         ASSERT_NE(icon, nullptr) << size;
-        const QImage& image = win32layer::Lookup<win32layer::Icon>(icon)->image;
-        EXPECT_EQ(image.size(), QSize(size, size));
-        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "corner is transparent";
-        EXPECT_EQ(image.pixel(size / 2, size / 2), ColourOfSize(size)) << size;
+        const win32layer::IconImage& image = win32layer::Lookup<win32layer::Icon>(icon)->image;
+        EXPECT_EQ(image.width, size);
+        EXPECT_EQ(image.height, size);
+        EXPECT_EQ(qAlpha(image.pixels.front()), 0) << "corner is transparent";
+        EXPECT_EQ(image.pixels[static_cast<size_t>((size / 2) * size + size / 2)], ColourOfSize(size)) << size;
         DestroyIcon(icon);
     }
     EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_ICON), IMAGE_ICON, 24, 24, 0), nullptr);
@@ -124,7 +128,8 @@ TEST(Icons, LoadImagePicksTheImageOfTheAskedSize)
     HICON shared =
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_ICON), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED);
     ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(win32layer::Lookup<win32layer::Icon>(shared)->image.size(), QSize(32, 32));
+    EXPECT_EQ(win32layer::Lookup<win32layer::Icon>(shared)->image.width, 32);
+    EXPECT_EQ(win32layer::Lookup<win32layer::Icon>(shared)->image.height, 32);
     EXPECT_EQ(
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_ICON), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED),
         shared);

@@ -178,7 +178,8 @@ TEST(MainWindow, BothWindowIconsAreTheSmallImage)
         EXPECT_EQ(win32layer::WindowOf(hwnd)->icons[ICON_BIG], dlg.m_hIcon);
         EXPECT_EQ(win32layer::WindowOf(hwnd)->icons[ICON_SMALL], dlg.m_hIcon);
         ASSERT_NE(dlg.m_hIcon, nullptr);
-        EXPECT_EQ(win32layer::Lookup<win32layer::Icon>(dlg.m_hIcon)->image.size(), QSize(16, 16));
+        EXPECT_EQ(win32layer::Lookup<win32layer::Icon>(dlg.m_hIcon)->image.width, 16);
+        EXPECT_EQ(win32layer::Lookup<win32layer::Icon>(dlg.m_hIcon)->image.height, 16);
         EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)), dlg.m_hIcon);
     });
 }
@@ -201,7 +202,7 @@ TEST(MainWindow, MinimisedPaintCentresTheIconAtTheSystemSize)
         painted.fill(Qt::magenta);
         win32layer::WidgetOf(hwnd)->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
         // (36 - 32 + 1) / 2 = 2: the 16 x 16 image stretched to 32 x 32 at (2, 2).
-        QImage expected = win32layer::Lookup<win32layer::Icon>(dlg.m_hIcon)->image.scaled(32, 32);
+        QImage expected = win32layer::QImageOf(win32layer::Lookup<win32layer::Icon>(dlg.m_hIcon)->image).scaled(32, 32);
         QRgb background = painted.pixel(0, 0);
         EXPECT_NE(background, QColor(Qt::magenta).rgb());
         EXPECT_EQ(painted.pixel(1, 1), background);

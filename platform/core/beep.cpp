@@ -1,8 +1,9 @@
-// Stands in for user32's MessageBeep: the desktop's bell (QApplication::beep), heard
-// by a test's spy when one is set.
-#include "qthost/host.h"
+// Stands in for user32's MessageBeep: the desktop's bell (HostDriver::Beep), heard by a
+// test's spy when one is set.
+#include "core/beep.h"
 
-#include <QApplication>
+#include "core/host_driver.h"
+#include "win32/winuser.h"
 
 namespace {
 win32layer::BeepSpy& Spy()
@@ -20,6 +21,6 @@ BOOL MessageBeep(UINT type)
 {
     if (Spy())
         Spy()(type);
-    QApplication::beep();
+    win32layer::Driver().Beep();
     return TRUE;
 }

@@ -1,11 +1,12 @@
 // Stands in for the system folder and the program files in it that the program loads
 // resources from: the layer's built-in modules, each with the cursors it has. The
-// hand in "winhlp32.exe" is the desktop's pointing-hand cursor (Qt::PointingHandCursor).
-#include "qthost/builtin_modules.h"
+// hand in "winhlp32.exe" is the desktop's own pointing-hand cursor.
+#include "core/builtin_modules.h"
 
+#include "core/icon.h"
 #include "core/module.h"
-#include "qthost/host.h"
 #include "win32/winbase.h"
+#include "win32/winuser.h"
 
 #include <cstring>
 #include <map>
@@ -20,7 +21,7 @@ std::map<std::string, HINSTANCE>& Modules()
 {
     static std::map<std::string, HINSTANCE> modules = [] {
         auto help = std::make_unique<win32layer::Module>();
-        win32layer::Icon hand{QImage(), true, Qt::PointingHandCursor, /*shared=*/true};
+        win32layer::Icon hand{{}, win32layer::CursorShape::PointingHand, /*shared=*/true};
         help->cursors[106] = win32layer::AddHandle(std::make_unique<win32layer::Icon>(std::move(hand)));
         std::map<std::string, HINSTANCE> m;
         m["winhlp32.exe"] = win32layer::AddHandle(std::move(help));
