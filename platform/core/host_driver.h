@@ -1,7 +1,8 @@
-// Where the message core ends and the window system begins: the one door into the host.
-// The core keeps the windows' state and delivers their messages; what only the window
-// system can do (show a window, move it, paint, focus, run timers and event loops, post
-// to the event loop, hold messages while a call waits, show popups and message boxes) the
+// Where the message core ends and the window system begins: the door into the host, with
+// gdi_driver.h beside it for drawing. The core keeps the windows' state and delivers
+// their messages; what only the window system can do (show a window, move it, paint,
+// focus, set the cursor, run timers and event loops, post to the event loop, hold
+// messages while a call waits, show popups and message boxes, ring the bell) the
 // core and the layer's pieces above it (the framework, the menu kit, the media control)
 // ask of the host through these interfaces. The Qt host implements them (qthost/) and
 // installs itself when it starts; the core knows nothing of Qt: a hosted control's
