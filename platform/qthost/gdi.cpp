@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPalette>
 
+#include <utility>
+
 using namespace win32layer;
 
 namespace {
@@ -68,25 +70,16 @@ public:
 
     COLORREF SysColor(int index) override
     {
-        QPalette palette = QApplication::palette();
-        QColor color;
-        switch (index) {
-        case COLOR_BTNFACE:
-            color = palette.color(QPalette::Window);
-            break;
-        case COLOR_BTNTEXT:
-            color = palette.color(QPalette::ButtonText);
-            break;
-        case COLOR_WINDOW:
-            color = palette.color(QPalette::Base);
-            break;
-        case COLOR_WINDOWTEXT:
-            color = palette.color(QPalette::WindowText);
-            break;
-        default:
-            color = palette.color(QPalette::Window);
-            break;
-        }
+        // The palette's role that paints each system colour; any other is the window's.
+        constexpr std::pair<int, QPalette::ColorRole> kRoles[] = {{COLOR_BTNFACE, QPalette::Window},
+                                                                  {COLOR_BTNTEXT, QPalette::ButtonText},
+                                                                  {COLOR_WINDOW, QPalette::Base},
+                                                                  {COLOR_WINDOWTEXT, QPalette::WindowText}};
+        QPalette::ColorRole role = QPalette::Window;
+        for (const auto& [color, paintedBy] : kRoles)
+            if (color == index)
+                role = paintedBy;
+        const QColor color = QApplication::palette().color(role);
         return RGB(static_cast<BYTE>(color.red()), static_cast<BYTE>(color.green()), static_cast<BYTE>(color.blue()));
     }
 };
