@@ -45,21 +45,21 @@ void FileLoad::FileLoaded(LoadedFile what)
     }
 }
 
-void FileLoad::EndFile(std::int64_t entryId, MediaEngineEvent::EndReason reason, const std::string& error)
+bool FileLoad::EndFile(std::int64_t entryId, MediaEngineEvent::EndReason reason, const std::string& error)
 {
     using Reason = MediaEngineEvent::EndReason;
     if (entryId != m_entryId)
-        return;
+        return false;
     if (m_outcome == Outcome::Loaded) {
         m_outcome = Outcome::BrokenOff;
         if (reason == Reason::Error) {
             m_reason = error;
             m_reasonTakesLog = true;
         }
-        return;
+        return true;
     }
     if (m_outcome != Outcome::Pending)
-        return;
+        return false;
     switch (reason) {
     case Reason::Error:
         Fail(error, true);
@@ -73,6 +73,7 @@ void FileLoad::EndFile(std::int64_t entryId, MediaEngineEvent::EndReason reason,
     default:
         Fail("the media engine stopped loading it", false);
     }
+    return false;
 }
 
 void FileLoad::ErrorLog(std::string text) { m_lastErrorLog = std::move(text); }

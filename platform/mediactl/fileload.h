@@ -31,8 +31,9 @@ public:
     bool AwaitsFileLoaded() const;
     void FileLoaded(LoadedFile what);
     // A playlist entry ended: this one's ends a load that had no outcome yet, and breaks
-    // off one that had loaded. error: mpv's words for an Error.
-    void EndFile(std::int64_t entryId, MediaEngineEvent::EndReason reason, const std::string& error);
+    // off one that had loaded. error: mpv's words for an Error. Says whether it broke off
+    // a loaded file, which happens once.
+    bool EndFile(std::int64_t entryId, MediaEngineEvent::EndReason reason, const std::string& error);
     void ErrorLog(std::string text);
     // The file asked the engine for another file, which it was refused.
     void OtherFileRefused();

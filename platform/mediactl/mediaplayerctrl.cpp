@@ -592,11 +592,9 @@ void CMediaPlayerCtrl::HandleEndFile(const MediaEngineEvent& event)
 {
     if (!m_load)
         return;
-    const bool wasLoaded = IsLoaded();
-    m_load->EndFile(event.entryId, event.endReason, event.text);
     // A file that breaks off as soon as it has loaded, while its open call still waits,
     // fails that call, which tells the user and empties the pane.
-    if (!wasLoaded || m_load->GetOutcome() != FileLoad::Outcome::BrokenOff || m_waitingForLoad)
+    if (!m_load->EndFile(event.entryId, event.endReason, event.text) || m_waitingForLoad)
         return;
     // The file broke off after it had loaded: no call is failing to tell the user, so
     // the control says it itself, as the original control does.
