@@ -278,32 +278,70 @@ int GetDlgCtrlID(HWND hwnd)
     return window ? window->id : 0;
 }
 
-BOOL DestroyWindow(HWND hwnd)
+namespace {
+
+// The first half of destroying a tree of windows: WM_DESTROY to the window and then to
+// each window under it, a parent before its children, each after the windows it owns
+// are gone. Every window of the tree has heard before any is freed, so that what takes
+// time to stop (a hosted control's drawing) stops in all of them at once.
+void SendDestroy(HWND hwnd)
 {
-    if (!IsLive(hwnd))
-        return FALSE;
     for (HWND owned : OwnedBy(hwnd))
         DestroyWindow(owned);
-    if (Window* window = WindowOf(hwnd); window && window->host && IsTopLevel(*window))
+    Window* window = WindowOf(hwnd);
+    if (!window)
+        return;
+    window->destroying = true;
+    if (window->host && IsTopLevel(*window))
         window->host->Show(SW_HIDE);
     SendMessageA(hwnd, WM_DESTROY, 0, 0);
+    if (Window* told = WindowOf(hwnd))
+        for (WindowSlot* slot : {told->controlSite.get(), told->toolTip.get()})
+            if (slot)
+                slot->WindowDestroying();
     for (HWND child : ChildrenOf(hwnd))
-        DestroyWindow(child);
-    if (Window* window = WindowOf(hwnd)) {
-        for (auto& [id, hostId] : window->timers)
-            if (window->host)
-                window->host->StopTimer(hostId);
-        window->timers.clear();
+        if (Window* under = WindowOf(child); under && !under->destroying)
+            SendDestroy(child);
+}
+
+// The second half: children freed before their parent, each with WM_NCDESTROY last. A
+// child made while the tree heard WM_DESTROY hears it now.
+void FreeWindow(HWND hwnd)
+{
+    for (HWND child : ChildrenOf(hwnd)) {
+        if (Window* under = WindowOf(child); under && !under->destroying)
+            SendDestroy(child);
+        FreeWindow(child);
     }
+    Window* window = WindowOf(hwnd);
+    if (!window)
+        return;
+    for (auto& [id, hostId] : window->timers)
+        if (window->host)
+            window->host->StopTimer(hostId);
+    window->timers.clear();
     SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
     for (auto& observer : DestroyObservers())
         observer(hwnd);
     // From here the handle finds nothing, whatever window takes its slot next.
     // The window's host half and its slots go with it.
     std::unique_ptr<Window> gone = RemoveHandle<Window>(hwnd);
-    if (!gone)
+    if (gone)
+        Unrelate(hwnd, gone->parent);
+}
+
+} // namespace
+
+BOOL DestroyWindow(HWND hwnd)
+{
+    Window* window = WindowOf(hwnd);
+    if (!window)
+        return FALSE;
+    // Asked again while its tree hears WM_DESTROY: it is freed with the tree.
+    if (window->destroying)
         return TRUE;
-    Unrelate(hwnd, gone->parent);
+    SendDestroy(hwnd);
+    FreeWindow(hwnd);
     return TRUE;
 }
 

@@ -24,6 +24,9 @@ namespace win32layer {
 class WindowSlot {
 public:
     virtual ~WindowSlot() = default;
+    // The window has had WM_DESTROY; the slot goes once every window of the tree being
+    // destroyed has had it too.
+    virtual void WindowDestroying() {}
 };
 
 // A dialog's own state: its dialog units and how it ended.
@@ -53,6 +56,7 @@ struct Window {
     std::map<UINT_PTR, int> timers; // timer id -> the host's id
     DialogState dialog;
     CWnd* frameworkWindow = nullptr; // the framework's object attached to the window
+    bool destroying = false;         // it has had WM_DESTROY and is to be freed
     std::unique_ptr<WindowSlot> controlSite;
     std::unique_ptr<WindowSlot> toolTip;
     // Last, so that it goes first: the window stops taking the widget's events before

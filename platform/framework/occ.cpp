@@ -26,6 +26,8 @@ public:
 
     COleControl* Control() const { return m_control.get(); }
 
+    void WindowDestroying() override { m_control->OnClose(); }
+
     HWND ControlWindow() const override { return m_hWnd; }
 
     void FireEvent(DISPID dispid, const DISPPARAMS& params) override

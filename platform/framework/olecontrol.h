@@ -37,6 +37,10 @@ public:
     virtual void LoadSavedState(const std::vector<std::uint8_t>& state) = 0;
     virtual HRESULT Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params, COleVariant* result,
                            EXCEPINFO* excepInfo) = 0;
+    // The container is letting the control go: its window is being destroyed. It is
+    // deleted once every window destroyed with it has been told, so what takes a while to
+    // stop starts stopping here, in all of a window's controls at once.
+    virtual void OnClose() {}
 
     void SetClientSite(IOleControlSite* site) { m_site = site; }
 

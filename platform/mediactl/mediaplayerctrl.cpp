@@ -85,6 +85,14 @@ CMediaPlayerCtrl::~CMediaPlayerCtrl()
     delete m_view.data();
 }
 
+void CMediaPlayerCtrl::OnClose()
+{
+    // The panes' render threads finish their frames side by side, not one after another
+    // as each control is deleted.
+    if (m_renderer)
+        m_renderer->Stop();
+}
+
 void CMediaPlayerCtrl::TakePictureWindow(std::uint32_t window)
 {
     m_pictureWindow = window;

@@ -47,6 +47,7 @@ public:
     void LoadSavedState(const std::vector<std::uint8_t>& state) override;
     HRESULT Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params, COleVariant* result,
                    EXCEPINFO* excepInfo) override;
+    void OnClose() override;
 
 private:
     // The members' accessors, which the member table names.

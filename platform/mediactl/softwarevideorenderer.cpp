@@ -28,9 +28,11 @@ void SoftwareVideoRenderer::SetSurface(std::unique_ptr<FrameSurface> surface)
 
 SoftwareVideoRenderer::~SoftwareVideoRenderer()
 {
-    Request(&SoftwareVideoRenderer::m_stopping);
+    Stop();
     m_thread.join();
 }
+
+void SoftwareVideoRenderer::Stop() { Request(&SoftwareVideoRenderer::m_stopping); }
 
 void SoftwareVideoRenderer::Request(bool SoftwareVideoRenderer::*flag)
 {

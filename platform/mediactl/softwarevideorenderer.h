@@ -26,6 +26,9 @@ public:
     // Stops drawing: joins the render thread, which unhooks the engine's update callback
     // on its way out. Once it returns no frame is shown any more.
     ~SoftwareVideoRenderer();
+    // Asks the render thread to stop after the frame under way, without waiting for it:
+    // renderers stopped together finish their frames side by side.
+    void Stop();
 
     // Frames go to this surface from now on, starting with the current one.
     void SetSurface(std::unique_ptr<FrameSurface> surface);

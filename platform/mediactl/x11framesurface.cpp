@@ -120,9 +120,11 @@ void X11FrameSurface::Detach()
 {
     if (!m_pixels)
         return;
-    xcb_shm_detach(m_connection, m_segment);
-    m_presenter.WaitForServer();
+    // Our side goes first, so the server's attachment is the last: the segment's pages
+    // stay for any copy still to come out of it and are returned by the server as it
+    // detaches. Neither side waits for the other.
     shmdt(m_pixels);
+    xcb_shm_detach(m_connection, m_segment);
     m_pixels = nullptr;
     m_bytes = 0;
     m_holdsFrame = false;

@@ -117,23 +117,70 @@ TEST_F(CoreAlone, TheStateIsTheCoresAndTheHostIsAskedOnlyToShowIt)
     DestroyWindow(top);
 }
 
-TEST_F(CoreAlone, DestroyingAWindowTakesItsOwnedWindowsFirstThenItsChildrenAndItsHostLast)
+// What another part of the layer keeps with a window: it writes down when it is told of
+// the window's WM_DESTROY and when it goes.
+class RecordingSlot final : public win32layer::WindowSlot {
+public:
+    explicit RecordingSlot(std::string name)
+        : m_name(std::move(name))
+    {
+    }
+    ~RecordingSlot() override { Ask(m_name + " gone"); }
+    void WindowDestroying() override { Ask(m_name + " told"); }
+
+private:
+    std::string m_name;
+};
+
+// As Windows does it: the windows it owns go first; then WM_DESTROY to the window and to
+// every window under it, a parent before its children, all before any is freed; then
+// each child is freed before its parent, WM_NCDESTROY last, the host half with it.
+TEST_F(CoreAlone, DestroyingATreeTellsEveryWindowBeforeFreeingAnyChildrenFirst)
 {
     HWND owner = Make("owner", nullptr, 1, WS_POPUP);
     HWND child = Make("child", owner, 2, WS_CHILD);
     HWND owned = Make("owned", owner, 3, WS_POPUP);
+    HWND grandchild = Make("grandchild", child, 4, WS_CHILD);
+    HWND sibling = Make("sibling", owner, 5, WS_CHILD);
+    win32layer::WindowOf(child)->controlSite = std::make_unique<RecordingSlot>("child's site");
     SetTimer(owner, 1, 100, nullptr);
     asked.clear();
 
     ASSERT_TRUE(DestroyWindow(owner));
 
-    const std::vector<std::string> expected{"owned hidden", "3 WM_DESTROY",          "3 WM_NCDESTROY", "owned gone",
-                                            "owner hidden", "1 WM_DESTROY",          "2 WM_DESTROY",   "2 WM_NCDESTROY",
-                                            "child gone",   "owner timer 1 stopped", "1 WM_NCDESTROY", "owner gone"};
+    const std::vector<std::string> expected{
+        "owned hidden",   "3 WM_DESTROY",    "3 WM_NCDESTROY",        "owned gone",     "owner hidden",
+        "1 WM_DESTROY",   "2 WM_DESTROY",    "child's site told",     "4 WM_DESTROY",   "5 WM_DESTROY",
+        "4 WM_NCDESTROY", "grandchild gone", "2 WM_NCDESTROY",        "child gone",     "child's site gone",
+        "5 WM_NCDESTROY", "sibling gone",    "owner timer 1 stopped", "1 WM_NCDESTROY", "owner gone"};
     EXPECT_EQ(asked, expected);
-    for (HWND hwnd : {owner, child, owned})
+    for (HWND hwnd : {owner, child, owned, grandchild, sibling})
         EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_FALSE(DestroyWindow(owner)) << "a destroyed window's handle finds nothing";
+}
+
+// A window that asks for its own tree's destruction while the tree hears WM_DESTROY (a
+// child destroying its parent) is told it is under way; nothing hears anything twice.
+TEST_F(CoreAlone, DestroyingAWindowWhoseTreeIsBeingDestroyedIsAlreadyUnderWay)
+{
+    static HWND s_owner;
+    s_owner = win32layer::CreateWindowObject(std::make_unique<RecordingHost>("owner"), "Recorder", &RecordingProc,
+                                             nullptr, 1, WS_POPUP, 0);
+    const WNDPROC destroysItsParent = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (msg == WM_DESTROY)
+            Ask(std::string("asked again: ") + (DestroyWindow(s_owner) ? "TRUE" : "FALSE"));
+        return RecordingProc(hwnd, msg, wParam, lParam);
+    };
+    win32layer::CreateWindowObject(std::make_unique<RecordingHost>("child"), "Recorder", destroysItsParent, s_owner, 2,
+                                   WS_CHILD, 0);
+    asked.clear();
+
+    ASSERT_TRUE(DestroyWindow(s_owner));
+
+    const std::vector<std::string> expected{"owner hidden",   "1 WM_DESTROY", "asked again: TRUE", "2 WM_DESTROY",
+                                            "2 WM_NCDESTROY", "child gone",   "1 WM_NCDESTROY",    "owner gone"};
+    EXPECT_EQ(asked, expected);
+    EXPECT_FALSE(IsWindow(s_owner));
 }
 
 TEST_F(CoreAlone, EndDialogQuitsTheModalLoopAndKeepsTheResult)

@@ -161,6 +161,16 @@ TEST(ControlContainer, EventsReachTheSinkMapEntryOfTheirControl)
     EXPECT_EQ(answerer.texts(), (std::vector<std::string>{"the handler failed"}));
 }
 
+// What takes a while to stop (a pane's drawing) stops in every control at once.
+TEST(ControlContainer, EveryControlOfAClosedDialogIsLetGoBeforeAnyIsDeleted)
+{
+    RecordingControls doubles;
+    SinkDialog dlg;
+    RunSinkDialog(dlg, [](SinkDialog&) {});
+    EXPECT_EQ(doubles.lifetime, (std::vector<std::string>{"closed 0", "closed 1", "closed 2", "closed 3", "deleted 0",
+                                                          "deleted 1", "deleted 2", "deleted 3"}));
+}
+
 TEST(ControlContainer, WithoutTheContainerTheDialogIsNotCreated)
 {
     // A template with an ActiveX control needs the container; tests enable it, so try a

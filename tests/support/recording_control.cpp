@@ -17,6 +17,7 @@ public:
     }
     ~RecordingControl() override
     {
+        m_log.lifetime.push_back("deleted " + std::to_string(m_pane));
         if (static_cast<size_t>(m_pane) < m_log.controls.size())
             m_log.controls[static_cast<size_t>(m_pane)] = nullptr;
         delete m_widget;
@@ -24,6 +25,7 @@ public:
 
     QWidget* GetControlWidget() override { return m_widget; }
     void LoadSavedState(const std::vector<std::uint8_t>&) override {}
+    void OnClose() override { m_log.lifetime.push_back("closed " + std::to_string(m_pane)); }
 
     HRESULT Invoke(DISPID dispid, unsigned short, const DISPPARAMS& params, COleVariant*, EXCEPINFO* info) override
     {

@@ -33,6 +33,8 @@ public:
     // The size each pane takes when AutoSize is put; default 224 x 170.
     std::vector<QSize> contentSize{4, QSize(224, 170)};
     std::vector<class RecordingControl*> controls;
+    // "closed N" when the container lets pane N go, "deleted N" when it is deleted.
+    std::vector<std::string> lifetime;
 
     void FireEndOfStream(int pane);
     // The calls made since the first `from` were recorded.
