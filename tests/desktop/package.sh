@@ -15,9 +15,10 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./usr/||
 [[ $(dpkg-deb -f "$deb" Package) == vierro && $(dpkg-deb -f "$deb" Version) == "$VERSION" &&
    $(dpkg-deb -f "$deb" Architecture) == "$arch" ]] || fail "control: $(dpkg-deb -f "$deb")"
 
-# Each needed package, as a whole name in the comma-separated list.
+# Each needed package, as a whole name in the comma-separated list. The sound libraries
+# come with libmpv2, which loads them.
 depends=",$(dpkg-deb -f "$deb" Depends | sed 's/ ([^)]*)//g; s/ //g'),"
-for package in libmpv2 libqt6widgets6 libqt6gui6 libqt6core6 libglib2.0-0 libasound2 libpipewire-0.3-0 \
+for package in libmpv2 libqt6widgets6 libqt6gui6 libqt6core6 libglib2.0-0 libxcb-shm0 libxcb1 \
                libstdc++6 libc6 fonts-ipafont-gothic qt6-qpa-plugins; do
   [[ $depends == *",$package,"* ]] || fail "Depends lacks $package: $(dpkg-deb -f "$deb" Depends)"
 done
