@@ -19,6 +19,7 @@ run_packages=(
   libqt6opengl6-dev
   libmpv-dev
   libglib2.0-dev        # gio-2.0, gio-unix-2.0
+  libfontconfig-dev     # the font configuration, read ahead at start
   libasound2-dev
   libpipewire-0.3-dev
   libxcb1-dev

@@ -2,12 +2,14 @@
 
 #include "qthost/host.h"
 
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 QtMessageHandler g_previousHandler = nullptr;
@@ -52,7 +54,13 @@ std::unique_ptr<QApplication> CreateQApplication(int& argc, char** argv)
     const std::optional<std::string> savedTmpdir = tmpdir ? std::optional<std::string>(tmpdir) : std::nullopt;
     setenv("TMPDIR", "/dev/null", 1);
     g_previousHandler = qInstallMessageHandler(WithoutRuntimeFolderWarnings);
+    // Qt reads the font configuration when a font is first asked for, which the main
+    // window's first measure of its dialog font is: some 10 ms of parsing and of loading
+    // caches on the UI thread. Read on a thread of its own while Qt connects to the
+    // display, it is there by then; fontconfig keeps the one loaded on any thread.
+    std::thread fontConfiguration([] { FcInit(); });
     auto application = std::make_unique<QApplication>(argc, argv);
+    fontConfiguration.join();
     // A window made native (a pane's picture) makes its ancestors native, not its
     // siblings: the controls beside it stay drawn by Qt, as none of them overlaps it.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);

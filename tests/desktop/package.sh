@@ -18,7 +18,7 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./usr/||
 # Each needed package, as a whole name in the comma-separated list. The sound libraries
 # come with libmpv2, which loads them.
 depends=",$(dpkg-deb -f "$deb" Depends | sed 's/ ([^)]*)//g; s/ //g'),"
-for package in libmpv2 libqt6widgets6 libqt6gui6 libqt6core6 libglib2.0-0 libxcb-shm0 libxcb1 \
+for package in libmpv2 libqt6widgets6 libqt6gui6 libqt6core6 libglib2.0-0 libfontconfig1 libxcb-shm0 libxcb1 \
                libstdc++6 libc6 fonts-ipafont-gothic qt6-qpa-plugins; do
   [[ $depends == *",$package,"* ]] || fail "Depends lacks $package: $(dpkg-deb -f "$deb" Depends)"
 done
