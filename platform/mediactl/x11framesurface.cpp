@@ -9,29 +9,37 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 constexpr std::size_t kAlignment = 64;
 constexpr int kBytesPerPixel = 4;
 constexpr std::uint8_t kDepth = 24;
 
-bool IsTrueColour24(xcb_connection_t* connection, std::uint32_t window)
+// The properties Qt names every X window with. Interned once for the process, all asked
+// before any answer is waited for: an atom stays the same as long as the server runs.
+constexpr const char* kNameProperties[] = {"WM_NAME", "_NET_WM_NAME", "_NET_WM_PID", "WM_CLASS", "WM_CLIENT_MACHINE"};
+constexpr std::size_t kNamePropertyCount = std::size(kNameProperties);
+
+const std::array<xcb_atom_t, kNamePropertyCount>& NameAtoms(xcb_connection_t* connection)
 {
-    xcb_get_geometry_reply_t* geometry =
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-    const bool ok = geometry && geometry->depth == kDepth;
-    std::free(geometry);
-    return ok;
-}
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
+    static const std::array<xcb_atom_t, kNamePropertyCount> atoms = [connection] {
+        std::array<xcb_intern_atom_cookie_t, kNamePropertyCount> asked;
+        for (std::size_t i = 0; i < kNamePropertyCount; ++i)
+            asked[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(kNameProperties[i])),
+                                       kNameProperties[i]);
+        std::array<xcb_atom_t, kNamePropertyCount> interned{};
+        for (std::size_t i = 0; i < kNamePropertyCount; ++i) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, asked[i], nullptr);
+            interned[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            std::free(reply);
+        }
+        return interned;
+    }();
+    return atoms;
 }
 
 // Qt names every X window it makes after the program and its process. The picture's
@@ -40,27 +48,33 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 // main window only.
 void Unname(xcb_connection_t* connection, std::uint32_t window)
 {
-    for (const char* name : {"WM_NAME", "_NET_WM_NAME", "_NET_WM_PID", "WM_CLASS", "WM_CLIENT_MACHINE"})
-        xcb_delete_property(connection, window, Atom(connection, name));
-}
-
-std::uint32_t ParentOf(xcb_connection_t* connection, std::uint32_t window)
-{
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
-    const std::uint32_t parent = tree ? tree->parent : 0;
-    std::free(tree);
-    return parent;
+    for (xcb_atom_t atom : NameAtoms(connection))
+        if (atom != XCB_ATOM_NONE)
+            xcb_delete_property(connection, window, atom);
 }
 } // namespace
 
 std::unique_ptr<X11FrameSurface> X11FrameSurface::Create(std::uint32_t window)
 {
     X11FramePresenter* presenter = X11FramePresenter::Instance();
-    if (!presenter || !IsTrueColour24(presenter->Connection(), window))
+    if (!presenter)
         return nullptr;
     xcb_connection_t* connection = presenter->Connection();
+    // Asked together, answered in one round trip: each pane's window is made while the
+    // main window is shown.
+    const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(connection, window);
+    const xcb_query_tree_cookie_t treeAsked = xcb_query_tree(connection, window);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, geometryAsked, nullptr);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, treeAsked, nullptr);
+    const bool trueColour24 = geometry && geometry->depth == kDepth;
+    const std::uint32_t parent = tree ? tree->parent : 0;
+    std::free(geometry);
+    std::free(tree);
+    if (!trueColour24)
+        return nullptr;
     Unname(connection, window);
-    Unname(connection, ParentOf(connection, window));
+    if (parent)
+        Unname(connection, parent);
     // Whatever is exposed of the window, before a frame comes and while a pane is empty,
     // the server itself fills in black: Qt makes it with no background, which leaves
     // what was drawn over it.
