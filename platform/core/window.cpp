@@ -124,6 +124,12 @@ void PushCreateHook(std::function<void(HWND)> hook) { CreateHooks().push_back(st
 
 void AddDestroyObserver(std::function<void(HWND)> observer) { DestroyObservers().push_back(std::move(observer)); }
 
+void LeaveHostToProcessEnd(HWND hwnd)
+{
+    if (Window* window = WindowOf(hwnd))
+        window->hostLeftToProcessEnd = true;
+}
+
 std::vector<HWND> ChildrenOf(HWND hwnd)
 {
     std::vector<HWND> children;
@@ -304,6 +310,22 @@ void SendDestroy(HWND hwnd)
             SendDestroy(child);
 }
 
+// Never freed: the process ends with them (LeaveHostToProcessEnd).
+std::vector<std::unique_ptr<win32layer::HostWindow>>& HostsLeftToProcessEnd()
+{
+    static auto* hosts = new std::vector<std::unique_ptr<win32layer::HostWindow>>;
+    return *hosts;
+}
+
+// A child's host half stays with the window it is part of.
+bool HostLeftToProcessEnd(HWND hwnd)
+{
+    for (Window* window = WindowOf(hwnd); window; window = WindowOf(window->parent))
+        if (window->hostLeftToProcessEnd)
+            return true;
+    return false;
+}
+
 // The second half: children freed before their parent, each with WM_NCDESTROY last. A
 // child made while the tree heard WM_DESTROY hears it now.
 void FreeWindow(HWND hwnd)
@@ -320,14 +342,18 @@ void FreeWindow(HWND hwnd)
         if (window->host)
             window->host->StopTimer(hostId);
     window->timers.clear();
+    const bool keepHost = HostLeftToProcessEnd(hwnd);
     SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
     for (auto& observer : DestroyObservers())
         observer(hwnd);
     // From here the handle finds nothing, whatever window takes its slot next.
-    // The window's host half and its slots go with it.
+    // The window's host half and its slots go with it, but a host half left to the
+    // process's end.
     std::unique_ptr<Window> gone = RemoveHandle<Window>(hwnd);
     if (gone)
         Unrelate(hwnd, gone->parent);
+    if (gone && keepHost && gone->host)
+        HostsLeftToProcessEnd().push_back(std::move(gone->host));
 }
 
 } // namespace

@@ -55,8 +55,9 @@ struct Window {
     HMENU systemMenu = nullptr;     // made when first asked for (system_menu.cpp)
     std::map<UINT_PTR, int> timers; // timer id -> the host's id
     DialogState dialog;
-    CWnd* frameworkWindow = nullptr; // the framework's object attached to the window
-    bool destroying = false;         // it has had WM_DESTROY and is to be freed
+    CWnd* frameworkWindow = nullptr;   // the framework's object attached to the window
+    bool destroying = false;           // it has had WM_DESTROY and is to be freed
+    bool hostLeftToProcessEnd = false; // see LeaveHostToProcessEnd
     std::unique_ptr<WindowSlot> controlSite;
     std::unique_ptr<WindowSlot> toolTip;
     // Last, so that it goes first: the window stops taking the widget's events before
@@ -76,6 +77,12 @@ HWND CreateWindowObject(std::unique_ptr<HostWindow> host, const std::string& cla
 // the framework can attach its object to it (a dialog gets WM_INITDIALOG that way).
 void PushCreateHook(std::function<void(HWND)> hook);
 void AddDestroyObserver(std::function<void(HWND)> observer);
+// For a window after which the process ends (the program's main window): when it and
+// the windows under it are freed, their host halves are kept as they are (hidden, as a
+// destroyed window is first) and not taken apart, since that would only give back memory (the window's widgets, their
+// shared memory with the display), and the system does that faster once the process
+// has ended. Their windows go as any do: messages, slots and handles.
+void LeaveHostToProcessEnd(HWND hwnd);
 HWND TopLevelOf(HWND hwnd);
 std::vector<HWND> ChildrenOf(HWND hwnd);
 

@@ -1,6 +1,7 @@
 // The application object and the entry point: the host is started, the pre-translation
 // hook installed, and InitInstance runs; a false result ends the program at once.
 #include "core/host_driver.h"
+#include "core/process_exit.h"
 #include "core/textbuffer.h"
 #include "core/window.h"
 #include "framework/afxwin.h"
@@ -135,6 +136,8 @@ int AfxWinMain(int argc, char** argv)
         code = app->ExitInstance();
     else
         code = app->Run();
-    win32layer::SetPreTranslateHook(nullptr);
-    return code;
+    // The application's code has ended, and nothing is left to save: taking apart the
+    // host's windows and application object, and the static objects, would only give
+    // back memory, and the system does that faster once the process has ended.
+    win32layer::ExitAheadOfReclaim(code);
 }

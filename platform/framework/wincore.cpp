@@ -90,6 +90,9 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
     if (!wnd)
         return DefWindowProcA(hwnd, message, wParam, lParam);
+    // The program ends with its main window, as a closed main window posts WM_QUIT.
+    if (message == WM_DESTROY && AfxGetApp() && AfxGetApp()->m_pMainWnd == wnd)
+        win32layer::LeaveHostToProcessEnd(hwnd);
     LRESULT result = 0;
     CurrentMessages().push_back({wnd, message, wParam, lParam, 0});
     AfxGuard([&] { result = wnd->WindowProc(message, wParam, lParam); });

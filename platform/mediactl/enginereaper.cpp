@@ -2,12 +2,11 @@
 // destructor does the libmpv part).
 #include "mediactl/enginereaper.h"
 
+#include "core/process_exit.h"
 #include "mediactl/mediaengine.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -49,8 +48,8 @@ private:
     // Engines still being destroyed when the program ends are not waited for. Their
     // teardown (mostly mpv's video chain, 30-70 ms at 1080p, once 200 ms) goes on while
     // the windows go; what is left of it is not worth waiting for: nothing is saved, and
-    // the system takes back what the engines held. So a closed program ends at once, and
-    // one stuck in a library's teardown ends too.
+    // the system takes back what the engines held, after the process has ended. So a
+    // closed program ends at once, and one stuck in a library's teardown ends too.
     static void EndAtExit(int status, void* self)
     {
         auto* reaper = static_cast<EngineReaper*>(self);
@@ -58,9 +57,8 @@ private:
         for (const Reaping& reaping : reaper->m_reapings) {
             if (!reaping.done) {
                 // Ends now, without the static objects' teardown, which could run into
-                // the engines' threads.
-                std::fflush(nullptr);
-                _exit(status);
+                // the engines' threads, and without waiting for their memory to go back.
+                win32layer::ExitAheadOfReclaim(status);
             }
         }
     }

@@ -117,6 +117,29 @@ TEST_F(CoreAlone, TheStateIsTheCoresAndTheHostIsAskedOnlyToShowIt)
     DestroyWindow(top);
 }
 
+// The program's main window, after which the process ends: its tree goes as any does,
+// hidden first, but the host halves are not taken apart. Another window is freed whole.
+TEST_F(CoreAlone, AWindowLeftToTheProcessEndGoesButKeepsItsHostHalves)
+{
+    HWND top = Make("top", nullptr, 1, WS_POPUP);
+    HWND child = Make("child", top, 2, WS_CHILD);
+    HWND other = Make("other", nullptr, 3, WS_POPUP);
+    win32layer::LeaveHostToProcessEnd(top);
+    asked.clear();
+
+    EXPECT_TRUE(DestroyWindow(top));
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_FALSE(IsWindow(child));
+    const std::vector<std::string> kept{"top hidden", "1 WM_DESTROY", "2 WM_DESTROY", "2 WM_NCDESTROY",
+                                        "1 WM_NCDESTROY"};
+    EXPECT_EQ(asked, kept);
+
+    asked.clear();
+    EXPECT_TRUE(DestroyWindow(other));
+    const std::vector<std::string> freed{"other hidden", "3 WM_DESTROY", "3 WM_NCDESTROY", "other gone"};
+    EXPECT_EQ(asked, freed);
+}
+
 // What another part of the layer keeps with a window: it writes down when it is told of
 // the window's WM_DESTROY and when it goes.
 class RecordingSlot final : public win32layer::WindowSlot {
