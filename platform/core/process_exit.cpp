@@ -3,7 +3,9 @@
 #include "core/process_exit.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -27,10 +29,10 @@ __attribute__((no_sanitize("address", "undefined"))) int HoldAddressSpace(void* 
         syscall(SYS_close_range, 0U, end - 1, 0U);
     syscall(SYS_close_range, end + 1, ~0U, 0U);
     // The pipe's other end is open in the process alone; the last of its threads to end
-    // closes it, after each has let go of the address space.
+    // closes it, after each has let go of the address space. Should the read fail, the
+    // helper ends first and the process takes back its memory itself.
     char byte;
-    while (syscall(SYS_read, end, &byte, 1) != 0) {
-    }
+    syscall(SYS_read, end, &byte, 1);
     return 0;
 }
 
@@ -46,6 +48,11 @@ void ExitAheadOfReclaim(int status)
     std::fflush(nullptr);
     if (__lsan_do_leak_check)
         __lsan_do_leak_check();
+    // The helper starts with this thread's signal mask and a copy of the process's
+    // handlers, which must never run in it.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, nullptr);
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) == 0) {
         // No exit signal: the process is ending and would not reap it; whoever it is
