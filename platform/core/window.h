@@ -79,9 +79,10 @@ void PushCreateHook(std::function<void(HWND)> hook);
 void AddDestroyObserver(std::function<void(HWND)> observer);
 // For a window after which the process ends (the program's main window): when it and
 // the windows under it are freed, their host halves are kept as they are (hidden, as a
-// destroyed window is first) and not taken apart, since that would only give back memory (the window's widgets, their
-// shared memory with the display), and the system does that faster once the process
-// has ended. Their windows go as any do: messages, slots and handles.
+// destroyed window is first) and not taken apart, since that would only give back
+// memory (the widgets, their memory shared with the display), and the system does that
+// faster once the process has ended. Their windows go as any do: messages, slots and
+// handles.
 void LeaveHostToProcessEnd(HWND hwnd);
 HWND TopLevelOf(HWND hwnd);
 std::vector<HWND> ChildrenOf(HWND hwnd);

@@ -1,5 +1,6 @@
 // The application object and the entry point: the host is started, the pre-translation
-// hook installed, and InitInstance runs; a false result ends the program at once.
+// hook installed, and InitInstance runs; a false result ends the program at once, and
+// the process ends when the application's code has returned.
 #include "core/host_driver.h"
 #include "core/process_exit.h"
 #include "core/textbuffer.h"
