@@ -38,12 +38,7 @@ PanePictures::PanePictures(std::uint32_t window, std::array<QRect, 4> panes)
         Fail("the X server has no DAMAGE extension");
     m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
     std::free(xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
-    m_damage = xcb_generate_id(m_connection);
-    // An event for each rectangle drawn (since the damage was last taken away): read
-    // back only once one reaches a pane's code, as a pane's frame comes in strips, top
-    // first, so that the watch's own work on the server stays a read a frame.
-    xcb_damage_create(m_connection, m_damage, m_window, XCB_DAMAGE_REPORT_LEVEL_DELTA_RECTANGLES);
-    xcb_flush(m_connection);
+    ReportDrawing();
     m_stopFd = eventfd(0, EFD_CLOEXEC);
     m_shown = ReadFrames();
     m_thread = std::thread([this] { Run(); });
@@ -92,6 +87,32 @@ PanePictures::Pictures PanePictures::NewPictures()
     std::lock_guard lock(m_mutex);
     m_watching = false;
     return m_new;
+}
+
+void PanePictures::ReportDrawing()
+{
+    m_damage = xcb_generate_id(m_connection);
+    // An event for each rectangle drawn (since the damage was last taken away): read
+    // back only once one reaches a pane's code, as a pane's frame comes in strips, top
+    // first, so that the watch's own work on the server stays a read a frame.
+    xcb_damage_create(m_connection, m_damage, m_window, XCB_DAMAGE_REPORT_LEVEL_DELTA_RECTANGLES);
+    xcb_flush(m_connection);
+}
+
+void PanePictures::LookAway()
+{
+    xcb_damage_destroy(m_connection, m_damage);
+    xcb_flush(m_connection);
+}
+
+void PanePictures::LookAgain()
+{
+    ReportDrawing();
+    const std::array<int, 4> frames = ReadFrames();
+    std::lock_guard lock(m_mutex);
+    if (frames != m_shown)
+        m_lastChange = Now();
+    m_shown = frames;
 }
 
 double PanePictures::CpuSeconds() const

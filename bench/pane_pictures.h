@@ -46,6 +46,12 @@ public:
     void Watch();
     // The new frames each pane showed since Watch, in order; the watch ends.
     Pictures NewPictures();
+    // The server stops telling of what is drawn, so that a stretch measured for CPU (the
+    // server's counts with the program's) carries nothing of the watch's; Shown and
+    // LastChange stand still meanwhile.
+    void LookAway();
+    // The server tells of what is drawn again, and what the panes show is read afresh.
+    void LookAgain();
     // CPU seconds the watching thread has taken, for what it adds to the process.
     double CpuSeconds() const;
 
@@ -53,6 +59,8 @@ private:
     void Run();
     // Reads back the frame each pane shows now.
     std::array<int, 4> ReadFrames();
+    // Asks the server to tell of each rectangle drawn.
+    void ReportDrawing();
     // Whether the drawing reached a pane's frame code.
     bool ReachesACode(const QRect& drawn) const;
 

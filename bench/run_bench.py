@@ -29,8 +29,10 @@ over that stretch the benchmark takes, the same way on every side (processes.py)
     the frames that never reached the screen, beside those that did and those libmpv
     rendered for it. Each clip carries its frame number in a code along its bottom left
     edge (frame_code.h), which the driver reads back from the X server each time the
-    window is drawn (pane_pictures.h), whichever way the program draws; that watch's own
-    CPU is taken off Vierro's.
+    window is drawn (pane_pictures.h), whichever way the program draws. It does so as
+    the four play again from the start after the measured stretch, not during it: the
+    X server's work for the reading (an event a strip drawn, a read a frame) would count
+    with Vierro's X server, about 0.8 s of 13 at 1280x720.
 With three floors, the four clips at once: decoding (`ffmpeg -benchmark -i CLIP -f null
 -`), decoding on one thread a clip (`-threads 1`), and the whole pipeline on the display:
 decoding on one thread, the conversion to RGB that Vierro's engine makes and the copy

@@ -5,14 +5,16 @@
 // measure something else. Around 再生 to the four clips' end it
 // prints mark=play and mark=ended and waits each time for a line on stdin, so that
 // whoever runs it can take the process's and the X server's figures over exactly that
-// time. Then it prints one line of measurements:
+// time; the screen is not read meanwhile. Then it plays the four again from the start
+// (停止, 再生), reading the screen back, and prints one line of measurements:
 //   drop_ms=...   (median of the four drops: WM_DROPFILES to the pane and window laid out)
 //   skew_ms=...   (the largest difference between the panes' first paints of a new frame
-//                 after 再生; a repaint of the same picture is not one)
-//   painted=...   (frames of the four clips that reached the screen after 再生, until
-//                 their end)
-//   rendered=...  (frames libmpv drew meanwhile, shown or not)
-//   dropped=...   (frames of the four clips after the first that never reached the screen)
+//                 after the second 再生; a repaint of the same picture is not one)
+//   painted=...   (frames of the four clips that reached the screen in the second
+//                 playing, until their end)
+//   rendered=...  (frames libmpv drew in the measured stretch, shown or not)
+//   dropped=...   (frames of the four clips after the first that never reached the screen
+//                 in the second playing)
 //   watch_cpu_s=... (CPU the watch of the panes took meanwhile, for taking off the
 //                 process's)
 //   stall_p99_ms=... stall_max_ms=... (how late a 1 ms timer on the UI thread fired
@@ -394,22 +396,30 @@ private:
                 Fail("pane " + std::to_string(i) + " shows no frame of its clip on the screen");
     }
 
-    // 再生 and all four to their end.
+    // 再生 and all four to their end, twice from the start. The first time is the
+    // measured stretch, with the screen not read: the X server's CPU counts with the
+    // program's, and its work for the watch (an event a strip, a read a frame) is the
+    // benchmark's. The second time, after 停止, the screen is read: what reached it.
     Played PlayToEnd(PanePictures& pictures)
     {
-        ended = {};
-        pictures.Watch();
+        Played played{};
+        pictures.LookAway();
         Mark("play");
         const long renderedBefore = FramesRendered();
         const double watchingBefore = pictures.CpuSeconds();
-        Click(IDC_PLAY);
-        PumpUntil([&] { return std::all_of(ended.begin(), ended.end(), [](bool e) { return e; }); }, 120000);
-        Played played{};
+        played.ended = PlayToTheEnds();
         played.watching = pictures.CpuSeconds() - watchingBefore;
         Mark("ended");
-        played.ended = static_cast<int>(std::count(ended.begin(), ended.end(), true));
-        Pump(100); // the last frames may be painted after their end was told
+        Pump(100); // the last frames may be drawn after their end was told
         played.rendered = FramesRendered() - renderedBefore;
+
+        Click(IDC_STOP);
+        pictures.LookAgain();
+        RestingFrames(pictures);
+        pictures.Watch();
+        if (PlayToTheEnds() != played.ended)
+            Fail("the four did not reach their end again when played from the start");
+        Pump(100); // the last frames may be painted after their end was told
         std::vector<double> firsts;
         for (const std::vector<PanePictures::Picture>& pane : pictures.NewPictures()) {
             firsts.push_back(pane.empty() ? -1 : pane.front().ms);
@@ -421,6 +431,15 @@ private:
         auto [first, last] = std::minmax_element(firsts.begin(), firsts.end());
         played.skew = (*first < 0) ? -1 : *last - *first;
         return played;
+    }
+
+    // 再生, until the four have told of their end: how many did.
+    int PlayToTheEnds()
+    {
+        ended = {};
+        Click(IDC_PLAY);
+        PumpUntil([&] { return std::all_of(ended.begin(), ended.end(), [](bool e) { return e; }); }, 120000);
+        return static_cast<int>(std::count(ended.begin(), ended.end(), true));
     }
 
     // How late the UI thread's timer fires while the four play again from the start.
