@@ -40,6 +40,7 @@ PanePictures::PanePictures(std::uint32_t window, std::array<QRect, 4> panes)
     std::free(xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
     ReportDrawing();
     m_stopFd = eventfd(0, EFD_CLOEXEC);
+    m_readFd = eventfd(0, EFD_CLOEXEC);
     m_shown = ReadFrames();
     m_thread = std::thread([this] { Run(); });
     // By its name the benchmark's table of threads tells it apart from the program's.
@@ -55,6 +56,7 @@ PanePictures::~PanePictures()
         std::perror("vierro_bench: stopping the panes' watch");
     m_thread.join();
     close(m_stopFd);
+    close(m_readFd);
     xcb_disconnect(m_connection);
 }
 
@@ -108,11 +110,14 @@ void PanePictures::LookAway()
 void PanePictures::LookAgain()
 {
     ReportDrawing();
-    const std::array<int, 4> frames = ReadFrames();
-    std::lock_guard lock(m_mutex);
-    if (frames != m_shown)
-        m_lastChange = Now();
-    m_shown = frames;
+    // The watch's thread reads: a read here could take the server's events off the
+    // connection while that thread sleeps, and it would never see them.
+    std::unique_lock lock(m_mutex);
+    const long asked = ++m_readsAsked;
+    const std::uint64_t one = 1;
+    if (write(m_readFd, &one, sizeof one) != sizeof one)
+        Fail("cannot wake the panes' watch");
+    m_readDone.wait(lock, [&] { return m_readsDone >= asked; });
 }
 
 double PanePictures::CpuSeconds() const
@@ -176,10 +181,24 @@ void PanePictures::Run()
         }
         if (xcb_connection_has_error(m_connection))
             Fail("the connection to the X server broke");
+        pollfd asked{m_readFd, POLLIN, 0};
+        if (poll(&asked, 1, 0) > 0) {
+            std::uint64_t count = 0;
+            if (read(m_readFd, &count, sizeof count) != sizeof count)
+                Fail("cannot read what the panes' watch was asked");
+            drawn = true;
+        }
         if (drawn) {
+            long reading = 0;
+            {
+                std::lock_guard lock(m_mutex);
+                reading = m_readsAsked;
+            }
             const double now = Now();
             const std::array<int, 4> frames = ReadFrames();
             std::lock_guard lock(m_mutex);
+            m_readsDone = reading;
+            m_readDone.notify_all();
             for (size_t i = 0; i < 4; ++i) {
                 if (m_watching && frames[i] >= 0 && frames[i] != m_shown[i])
                     m_new[i].push_back({now, frames[i]});
@@ -189,8 +208,8 @@ void PanePictures::Run()
             }
             continue;
         }
-        pollfd waits[] = {{xFd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
-        if (poll(waits, 2, -1) < 0 || (waits[1].revents & POLLIN))
+        pollfd waits[] = {{xFd, POLLIN, 0}, {m_stopFd, POLLIN, 0}, {m_readFd, POLLIN, 0}};
+        if (poll(waits, 3, -1) < 0 || (waits[1].revents & POLLIN))
             return;
     }
 }

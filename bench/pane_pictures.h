@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -67,9 +68,10 @@ private:
     xcb_connection_t* m_connection;
     std::uint32_t m_window;
     std::array<QRect, 4> m_panes;
-    std::uint32_t m_damage = 0;
+    std::atomic<std::uint32_t> m_damage = 0; // set again by LookAgain, while the thread runs
     std::uint8_t m_damageEvent = 0;
     int m_stopFd = -1;
+    int m_readFd = -1; // LookAgain's asking the thread for a read
     std::chrono::steady_clock::time_point m_start;
 
     std::mutex m_mutex;
@@ -77,6 +79,9 @@ private:
     double m_lastChange = 0;
     bool m_watching = false;
     Pictures m_new;
+    long m_readsAsked = 0;
+    long m_readsDone = 0;
+    std::condition_variable m_readDone;
 
     std::thread m_thread;
     clockid_t m_cpuClock{};
