@@ -59,17 +59,17 @@ void SoftwareVideoRenderer::FrameShown() { Request(&SoftwareVideoRenderer::m_sho
 void SoftwareVideoRenderer::Clear() { Request(&SoftwareVideoRenderer::m_clear); }
 void SoftwareVideoRenderer::Exposed() { Request(&SoftwareVideoRenderer::m_exposed); }
 
-void SoftwareVideoRenderer::StartAt(std::chrono::steady_clock::time_point firstFrame)
+void SoftwareVideoRenderer::StartAt(std::chrono::steady_clock::time_point firstFrame,
+                                    std::chrono::steady_clock::duration frameInterval)
 {
     std::lock_guard lock(m_mutex);
-    m_firstFrameAt = firstFrame;
+    m_schedule.StartAt(firstFrame, frameInterval);
 }
 
 void SoftwareVideoRenderer::FollowEngine()
 {
     std::lock_guard lock(m_mutex);
-    m_firstFrameAt.reset();
-    m_showDelay = {};
+    m_schedule.FollowEngine();
 }
 
 void SoftwareVideoRenderer::Hold()
@@ -173,9 +173,7 @@ SoftwareVideoRenderer::ShowTime(std::optional<std::chrono::steady_clock::time_po
     if (!due)
         return std::chrono::steady_clock::now();
     std::lock_guard lock(m_mutex);
-    if (m_firstFrameAt)
-        m_showDelay = *std::exchange(m_firstFrameAt, std::nullopt) - *due;
-    return *due + m_showDelay;
+    return m_schedule.ShowTime(*due);
 }
 
 bool SoftwareVideoRenderer::WaitUntil(std::chrono::steady_clock::time_point when)
