@@ -54,7 +54,7 @@ void X11FramePresenter::RemoveSurface()
 {
     std::lock_guard lock(m_mutex);
     --m_surfaces;
-    m_changed.notify_all();
+    m_allCame.notify_one();
 }
 
 void X11FramePresenter::Put(const Frame& frame)
@@ -62,14 +62,16 @@ void X11FramePresenter::Put(const Frame& frame)
     Waiting waiting{&frame};
     std::unique_lock lock(m_mutex);
     m_waiting.push_back(&waiting);
+    const auto allCame = [this] { return static_cast<int>(m_waiting.size()) >= m_surfaces; };
     if (m_gathering) {
         // Another render thread takes this frame with its own.
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return waiting.done; });
+        if (allCame())
+            m_allCame.notify_one();
+        m_putOut.wait(lock, [&] { return waiting.done; });
         return;
     }
     m_gathering = true;
-    m_changed.wait_for(lock, kGathering, [this] { return static_cast<int>(m_waiting.size()) >= m_surfaces; });
+    m_allCame.wait_for(lock, kGathering, allCame);
     std::vector<Waiting*> batch;
     batch.swap(m_waiting);
     m_gathering = false;
@@ -81,7 +83,7 @@ void X11FramePresenter::Put(const Frame& frame)
     lock.lock();
     for (Waiting* each : batch)
         each->done = true;
-    m_changed.notify_all();
+    m_putOut.notify_all();
 }
 
 std::vector<X11FramePresenter::Strip> X11FramePresenter::StripsInTurn(const std::vector<const Frame*>& frames)
