@@ -278,10 +278,8 @@ void CMediaPlayerCtrl::StartTimeline()
     timeline.from = m_standsAt ? *m_standsAt : Position();
     // A seek still under way shows its own frame first; else the next one comes first.
     const double first = FrameStart(timeline.from) + (m_pendingSeek ? 0.0 : m_frameDuration);
-    const auto seconds = [](double s) {
-        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
-    };
-    m_renderer->StartAt(timeline.start + seconds(first - timeline.from), seconds(m_frameDuration));
+    m_renderer->StartAt(timeline.start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(first - timeline.from)));
     m_timeline = timeline;
     m_standsAt.reset();
 }

@@ -63,17 +63,17 @@ void SoftwareVideoRenderer::FrameShown() { Request(&SoftwareVideoRenderer::m_sho
 void SoftwareVideoRenderer::Clear() { Request(&SoftwareVideoRenderer::m_clear); }
 void SoftwareVideoRenderer::Exposed() { Request(&SoftwareVideoRenderer::m_exposed); }
 
-void SoftwareVideoRenderer::StartAt(std::chrono::steady_clock::time_point firstFrame,
-                                    std::chrono::steady_clock::duration frameInterval)
+void SoftwareVideoRenderer::StartAt(std::chrono::steady_clock::time_point firstFrame)
 {
     std::lock_guard lock(m_mutex);
-    m_schedule.StartAt(firstFrame, frameInterval);
+    m_firstFrameAt = firstFrame;
 }
 
 void SoftwareVideoRenderer::FollowEngine()
 {
     std::lock_guard lock(m_mutex);
-    m_schedule.FollowEngine();
+    m_firstFrameAt.reset();
+    m_showDelay = {};
 }
 
 void SoftwareVideoRenderer::Hold()
@@ -178,7 +178,9 @@ SoftwareVideoRenderer::ShowTime(std::optional<std::chrono::steady_clock::time_po
     if (!due)
         return std::chrono::steady_clock::now();
     std::lock_guard lock(m_mutex);
-    return m_schedule.ShowTime(*due);
+    if (m_firstFrameAt)
+        m_showDelay = *std::exchange(m_firstFrameAt, std::nullopt) - *due;
+    return *due + m_showDelay;
 }
 
 bool SoftwareVideoRenderer::WaitUntil(std::chrono::steady_clock::time_point when)

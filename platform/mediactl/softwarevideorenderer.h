@@ -7,7 +7,6 @@
 #pragma once
 
 #include "mediactl/framesurface.h"
-#include "mediactl/showschedule.h"
 
 #include <QSize>
 
@@ -46,11 +45,10 @@ public:
     void Clear();
     // The window lost its picture: it is drawn again.
     void Exposed();
-    // The next new frame the engine times is shown at firstFrame, and the frames after it
-    // on the grid of frameInterval from there, as long after it as the engine times them:
-    // the picture keeps to the control's own timeline, not to the moment the engine
-    // happened to start.
-    void StartAt(std::chrono::steady_clock::time_point firstFrame, std::chrono::steady_clock::duration frameInterval);
+    // The next new frame the engine times is shown at firstFrame, and each after it as
+    // long after that as the engine times it: the picture keeps to the control's own
+    // timeline, not to the moment the engine happened to start.
+    void StartAt(std::chrono::steady_clock::time_point firstFrame);
     // Frames are shown when the engine times them.
     void FollowEngine();
 
@@ -84,7 +82,10 @@ private:
     bool m_exposed = false;
     bool m_stopping = false;
     QSize m_targetSize;
-    ShowSchedule m_schedule;
+    // The timeline StartAt gave: how much later than the engine times it a frame is
+    // shown, once the first new frame has set it.
+    std::optional<std::chrono::steady_clock::time_point> m_firstFrameAt;
+    std::chrono::steady_clock::duration m_showDelay{};
     // Render thread only.
     bool m_awaitingShow = false;
     bool m_passedOver = false; // a frame came while the last one was being shown, or held
