@@ -32,11 +32,7 @@ SoftwareVideoRenderer::~SoftwareVideoRenderer()
     m_thread.join();
 }
 
-void SoftwareVideoRenderer::Stop()
-{
-    Request(&SoftwareVideoRenderer::m_stopping);
-    m_dueWake.notify_one();
-}
+void SoftwareVideoRenderer::Stop() { Request(&SoftwareVideoRenderer::m_stopping); }
 
 void SoftwareVideoRenderer::Request(bool SoftwareVideoRenderer::*flag)
 {
@@ -84,7 +80,6 @@ void SoftwareVideoRenderer::Hold()
         m_holdChanged = true;
     }
     m_wake.notify_one();
-    m_dueWake.notify_one();
 }
 
 void SoftwareVideoRenderer::Release()
@@ -186,7 +181,7 @@ SoftwareVideoRenderer::ShowTime(std::optional<std::chrono::steady_clock::time_po
 bool SoftwareVideoRenderer::WaitUntil(std::chrono::steady_clock::time_point when)
 {
     std::unique_lock lock(m_mutex);
-    m_dueWake.wait_until(lock, when, [this] { return m_stopping || (m_holdChanged && m_held); });
+    m_wake.wait_until(lock, when, [this] { return m_stopping || (m_holdChanged && m_held); });
     return !m_stopping && !m_held;
 }
 

@@ -69,9 +69,6 @@ private:
     std::unique_ptr<FrameSurface> m_surface;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    // Only what ends the wait for a frame's moment wakes it (a stop, a hold): the next
-    // frame's coming, which the engine tells while this one waits, leaves it asleep.
-    std::condition_variable m_dueWake;
     // What the render thread is asked to do, under m_mutex.
     bool m_updatePending = false;
     bool m_sizeChanged = false;

@@ -54,7 +54,7 @@ void X11FramePresenter::RemoveSurface()
 {
     std::lock_guard lock(m_mutex);
     --m_surfaces;
-    m_allCame.notify_one();
+    m_changed.notify_all();
 }
 
 void X11FramePresenter::Put(const Frame& frame)
@@ -62,16 +62,14 @@ void X11FramePresenter::Put(const Frame& frame)
     Waiting waiting{&frame};
     std::unique_lock lock(m_mutex);
     m_waiting.push_back(&waiting);
-    const auto allCame = [this] { return static_cast<int>(m_waiting.size()) >= m_surfaces; };
     if (m_gathering) {
         // Another render thread takes this frame with its own.
-        if (allCame())
-            m_allCame.notify_one();
-        m_putOut.wait(lock, [&] { return waiting.done; });
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return waiting.done; });
         return;
     }
     m_gathering = true;
-    m_allCame.wait_for(lock, kGathering, allCame);
+    m_changed.wait_for(lock, kGathering, [this] { return static_cast<int>(m_waiting.size()) >= m_surfaces; });
     std::vector<Waiting*> batch;
     batch.swap(m_waiting);
     m_gathering = false;
@@ -83,7 +81,7 @@ void X11FramePresenter::Put(const Frame& frame)
     lock.lock();
     for (Waiting* each : batch)
         each->done = true;
-    m_putOut.notify_all();
+    m_changed.notify_all();
 }
 
 std::vector<X11FramePresenter::Strip> X11FramePresenter::StripsInTurn(const std::vector<const Frame*>& frames)

@@ -61,13 +61,10 @@ private:
 
     xcb_connection_t* m_connection;
     std::mutex m_mutex;
+    std::condition_variable m_changed;
     int m_surfaces = 0;
     // The frames waiting to go out; while one render thread gathers them, the others
-    // wait for it to have put theirs. Each thread is woken once a frame: the gatherer
-    // when every surface's frame has come (or one has gone), the others when theirs
-    // are out.
+    // wait for it to have put theirs.
     std::vector<Waiting*> m_waiting;
     bool m_gathering = false;
-    std::condition_variable m_allCame;
-    std::condition_variable m_putOut;
 };
