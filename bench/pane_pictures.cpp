@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -162,6 +163,7 @@ std::array<int, 4> PanePictures::ReadFrames()
 void PanePictures::Run()
 {
     const int xFd = xcb_get_file_descriptor(m_connection);
+    bool readAsked = false; // by LookAgain, as the last wait ended
     for (;;) {
         // Reading replies may have queued events already: they are taken before waiting.
         bool drawn = false;
@@ -181,8 +183,7 @@ void PanePictures::Run()
         }
         if (xcb_connection_has_error(m_connection))
             Fail("the connection to the X server broke");
-        pollfd asked{m_readFd, POLLIN, 0};
-        if (poll(&asked, 1, 0) > 0) {
+        if (std::exchange(readAsked, false)) {
             std::uint64_t count = 0;
             if (read(m_readFd, &count, sizeof count) != sizeof count)
                 Fail("cannot read what the panes' watch was asked");
@@ -211,5 +212,6 @@ void PanePictures::Run()
         pollfd waits[] = {{xFd, POLLIN, 0}, {m_stopFd, POLLIN, 0}, {m_readFd, POLLIN, 0}};
         if (poll(waits, 3, -1) < 0 || (waits[1].revents & POLLIN))
             return;
+        readAsked = (waits[2].revents & POLLIN) != 0;
     }
 }
