@@ -1,7 +1,8 @@
 """The anchors Vierro is measured against, on the same clips and over the same stretch:
 four standalone `mpv --vo=x11` players side by side, and the one-process mosaic of the
 four (`--lavfi-complex` with hstack and vstack, the four sounds mixed; a picture smaller
-than its cell of the grid padded with black to it). Each starts paused
+than its cell of the grid padded with black to it); and, as a floor, four of Vierro's
+engine alone, playing with nothing shown (`--vo=null`). Each starts paused
 on its first frame with its window at 1:1 size, as Vierro's panes are after their drops;
 the stretch runs from unpausing them to the moment the last one reached its end
 (--keep-open holds each there), and each player's own counts of dropped frames are read
@@ -29,6 +30,15 @@ PLAY_TIMEOUT_S = 240
 LAST_LOCAL_DISPLAY = 9
 # As the driver lets Vierro's window settle after the drops.
 SETTLE_S = 0.3
+# What Vierro's engine plays a clip with, of what its CPU depends on (mediaengine.cpp):
+# no scripts and none of the files beside the clip, its demuxer's buffers; the null
+# sound output, which it falls back to where there is no sound device, as here. After
+# MPV's options, so that its output is the one taken.
+ENGINE = ['--vo=null', '--load-scripts=no', '--osc=no', '--ytdl=no', '--input-default-bindings=no',
+          '--sub-auto=no', '--audio-file-auto=no', '--demuxer-max-bytes=4MiB', '--demuxer-max-back-bytes=2MiB']
+# One decoder thread for each 1920x1080 at 60 fps of pixels, up to four (DecoderThreadsFor).
+PIXELS_A_THREAD = 1920 * 1080 * 60
+MOST_THREADS = 4
 
 
 class Ipc:
@@ -97,10 +107,20 @@ def wait_shown(ipc, number, window):
         sys.exit(f'mpv player {number}\'s window {width}x{height}+{x}+{y} is not all on the {screen} screen')
 
 
-def play(players, xserver):
+def wait_loaded(ipc, number, _):
+    """Waits until a player with no window has its first frame."""
+    deadline = time.monotonic() + LOAD_TIMEOUT_S
+    while not ipc.get('vo-configured'):
+        if time.monotonic() > deadline:
+            sys.exit(f'mpv engine {number} did not load its clip')
+        time.sleep(0.02)
+
+
+def play(players, xserver, ready=wait_shown):
     """Plays each player, given as (mpv's arguments, its window: x, y, width, height at
-    which it must show its picture), from unpaused to its end; the stretch's figures
-    (see processes.Stretch) and the frames the players dropped by their own count."""
+    which it must show its picture), from unpaused to its end, once ready() says it shows
+    its first frame; the stretch's figures (see processes.Stretch) and the frames the
+    players dropped by their own count."""
     if int(xserver.env['DISPLAY'].lstrip(':')) > LAST_LOCAL_DISPLAY:
         sys.exit(f'mpv would take display {xserver.env["DISPLAY"]} for a remote one and send every picture over '
                  'the socket: the benchmark needs a free display from :0 to :9')
@@ -113,7 +133,7 @@ def play(players, xserver):
                                           env=xserver.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         ipcs = [Ipc(f'{folder}/{number}.sock', proc) for number, proc in enumerate(procs)]
         for number, (ipc, (_, window)) in enumerate(zip(ipcs, players)):
-            wait_shown(ipc, number, window)
+            ready(ipc, number, window)
         time.sleep(SETTLE_S)
         for ipc in ipcs:
             ipc.reply(ipc.send('observe_property', 1, 'eof-reached'))
@@ -163,6 +183,19 @@ def standalone(clips, sizes, xserver):
     are pictures."""
     players = [([clip], (x, y, *size)) for clip, size, (x, y) in zip(clips, sizes, positions(sizes))]
     figures = play(players, xserver)
+    figures['dropped_pictures'] = figures.pop('dropped_frames')
+    return figures
+
+
+def engines(clips, sizes, fps, xserver):
+    """Four of Vierro's engine alone, a clip each, decoding on as many threads as the
+    engine takes for the clip and keeping time as it plays, with no picture shown: what
+    the engine costs Vierro before any picture is converted or copied to the screen."""
+    players = []
+    for clip, (width, height) in zip(clips, sizes):
+        threads = min(MOST_THREADS, max(1, -(-width * height * fps // PIXELS_A_THREAD)))
+        players.append((ENGINE + [f'--vd-lavc-threads={threads}', clip], (0, 0, width, height)))
+    figures = play(players, xserver, ready=wait_loaded)
     figures['dropped_pictures'] = figures.pop('dropped_frames')
     return figures
 

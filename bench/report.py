@@ -79,7 +79,8 @@ def dropped_cell(figures):
 
 
 # The sides of the table of threads: the prefix of their figures, and their name.
-THREAD_SIDES = [('players', '4 × mpv'), ('mosaic', 'mosaic mpv'), ('vierro', 'Vierro'), ('baseline', 'baseline')]
+THREAD_SIDES = [('players', '4 × mpv'), ('mosaic', 'mosaic mpv'), ('engine', 'engine alone'), ('vierro', 'Vierro'),
+                ('baseline', 'baseline')]
 
 
 def thread_cell(figures, side, kind):
@@ -103,6 +104,15 @@ def tables(rows, label):
                    cell(f, 'cpu_vs_players', 2, target('cpu_vs_players', row)), cell(f, 'cpu_vs_mosaic', 2),
                    cell(f, 'cpu_vs_floor', 2), cell(f, 'cpu_vs_pipeline', 2, target('cpu_vs_pipeline', row))]
                   for row, f in rows])]
+    out.append(table('Vierro\'s engine alone (four mpv with its options and decoder threads, playing over the same '
+                     'stretch, no picture shown), CPU seconds, and what Vierro adds to it',
+                     ['clips', 'engine alone', 'engine alone / 4 × mpv', 'Vierro', 'Vierro − engine alone',
+                      'pipeline floor − on 1 thread (the conversion and the copy to the screen)',
+                      'engine alone + that, / 4 × mpv (the least with this engine)', 'Vierro / 4 × mpv'],
+                     [[label(row), cell(f, 'engine_cpu', 2), cell(f, 'engine_vs_players', 2), cell(f, 'cpu', 2),
+                       cell(f, 'over_engine', 2), cell(f, 'floor_pictures', 2), cell(f, 'least_vs_players', 2),
+                       cell(f, 'cpu_vs_players', 2)]
+                      for row, f in rows]))
     out.append(table('Where the CPU goes, by thread: CPU seconds over the same stretch / context switches a '
                      'pane-frame (one frame of one clip)',
                      ['clips', 'side'] + KINDS,

@@ -36,7 +36,10 @@ over that stretch the benchmark takes, the same way on every side (processes.py)
 With three floors, the four clips at once: decoding (`ffmpeg -benchmark -i CLIP -f null
 -`), decoding on one thread a clip (`-threads 1`), and the whole pipeline on the display:
 decoding on one thread, the conversion to RGB that Vierro's engine makes and the copy
-through shared memory into a window, with nothing else (pipeline_floor.cpp). The driver
+through shared memory into a window, with nothing else (pipeline_floor.cpp). And a fourth,
+of the engine: four of Vierro's engine alone (mpv with the engine's options and decoder
+threads), playing the four clips over the same stretch with no picture shown, beside
+what Vierro adds to it and what the pipeline floor adds to its decoding. The driver
 waits for events and never polls, so nothing of its own wakes the program while it is
 measured; and for Vierro alone: the start skew of 再生 (the spread of the moments the panes first showed a
 new frame; a repaint of the same frame is not one), drop to laid out, how late a 1 ms
@@ -413,6 +416,7 @@ def measure(build, row, runs, clip_dir, baseline=None, play_only=False):
     bad = make_bad_file(clip_dir, clips[0])
     sides = [('players', lambda x: mpv_players.standalone(clips, sizes(row), x)),
              ('mosaic', lambda x: mpv_players.mosaic(clips, sizes(row), x)),
+             ('engine', lambda x: mpv_players.engines(clips, sizes(row), ROWS[row][0].fps, x)),
              ('vierro', lambda x: vierro(build, clips, row, bad, x, play_only))]
     if baseline:
         sides.append(('baseline', lambda x: vierro(baseline, clips, row, bad, x, play_only)))
@@ -430,16 +434,22 @@ def measure(build, row, runs, clip_dir, baseline=None, play_only=False):
         for side, figures_of_side in got.items():
             if figures_of_side:
                 figures.update(thread_figures(figures_of_side.pop('threads'), side, row))
-        players, mosaic, played = got['players'], got['mosaic'], got['vierro']
+        played = got['vierro']
         hung += played is None
-        for side, figures_of_side in (('players', players), ('mosaic', mosaic)):
-            figures.update(renamed(figures_of_side, f'{side}_'))
+        for side in ('players', 'mosaic', 'engine'):
+            figures.update(renamed(got[side], f'{side}_'))
+        # The least Vierro could cost with this engine: the engine alone, and its pictures
+        # converted and copied to the screen for what the pipeline floor pays for them.
+        figures['floor_pictures'] = figures['pipeline_floor'] - figures['floor_1thread']
+        figures.update(engine_vs_players=figures['engine_cpu'] / figures['players_cpu'],
+                       least_vs_players=(figures['engine_cpu'] + figures['floor_pictures']) / figures['players_cpu'])
         if played:
             figures.update(driver_figures(played))
             figures.update(cpu_vs_players=figures['cpu'] / figures['players_cpu'],
                            cpu_vs_mosaic=figures['cpu'] / figures['mosaic_cpu'],
                            cpu_vs_floor=figures['cpu'] / figures['floor'],
                            cpu_vs_pipeline=figures['cpu'] / figures['pipeline_floor'],
+                           over_engine=figures['cpu'] - figures['engine_cpu'],
                            pss_vs_players=figures['pss'] / figures['players_pss'],
                            pss_vs_mosaic=figures['pss'] / figures['mosaic_pss'])
         if got.get('baseline'):
