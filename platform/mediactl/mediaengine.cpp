@@ -100,7 +100,7 @@ struct MpvLoad {
 };
 
 // Reply ids of the observed properties.
-enum : std::uint64_t { kObserveEof = 1, kObserveTimePos, kObserveDuration, kObserveAudioOutput };
+enum : std::uint64_t { kObserveEof = 1, kObserveTimePos, kObserveFrameStep, kObserveDuration, kObserveAudioOutput };
 
 constexpr char kLoadHook[] = "on_load";
 constexpr char kPreloadedHook[] = "on_preloaded";
@@ -224,9 +224,10 @@ MediaEngineEvent PropertyEvent(const mpv_event& event)
         out.flag = property->format == MPV_FORMAT_FLAG && *static_cast<int*>(property->data);
         break;
     case kObserveTimePos:
+    case kObserveFrameStep:
     case kObserveDuration:
-        out.kind = event.reply_userdata == kObserveTimePos ? MediaEngineEvent::Kind::TimePos
-                                                           : MediaEngineEvent::Kind::Duration;
+        out.kind = event.reply_userdata == kObserveDuration ? MediaEngineEvent::Kind::Duration
+                                                            : MediaEngineEvent::Kind::TimePos;
         if (property->format == MPV_FORMAT_DOUBLE)
             out.number = *static_cast<double*>(property->data);
         break;
@@ -459,6 +460,17 @@ void MediaEngine::SetMute(bool mute)
     g_mpv.set_property(m_handle, "mute", MPV_FORMAT_FLAG, &flag);
 }
 
+void MediaEngine::SetVolume(double percent)
+{
+    double volume = std::clamp(percent, 0.0, 100.0);
+    g_mpv.set_property(m_handle, "volume", MPV_FORMAT_DOUBLE, &volume);
+}
+
+void MediaEngine::SetSpeed(double speed)
+{
+    g_mpv.set_property(m_handle, "speed", MPV_FORMAT_DOUBLE, &speed);
+}
+
 void MediaEngine::SetFillRenderSize(bool fill)
 {
     // Asked at every layout, and while a file opens the engine's core may take some
@@ -493,6 +505,21 @@ void MediaEngine::SeekAbsolute(double seconds)
     const std::string target = std::to_string(seconds);
     const char* command[] = {"seek", target.c_str(), "absolute+exact", nullptr};
     g_mpv.command(m_handle, command);
+}
+
+void MediaEngine::FrameStep()
+{
+    // Its own observation: the one the position strip may take away stays apart.
+    if (!std::exchange(m_watchingFrameStep, true))
+        g_mpv.observe_property(m_handle, kObserveFrameStep, "time-pos", MPV_FORMAT_DOUBLE);
+    const char* command[] = {"frame-step", nullptr};
+    g_mpv.command(m_handle, command);
+}
+
+void MediaEngine::EndFrameStep()
+{
+    if (std::exchange(m_watchingFrameStep, false))
+        g_mpv.unobserve_property(m_handle, kObserveFrameStep);
 }
 
 double MediaEngine::VideoFrameRate() const
@@ -539,6 +566,12 @@ std::optional<VideoDisplaySize> MediaEngine::DisplaySize() const
     if (rotation % 180 == 90)
         std::swap(size.width, size.height);
     return size;
+}
+
+bool MediaEngine::PictureIsStill() const
+{
+    int image = 0;
+    return g_mpv.get_property(m_handle, "current-tracks/video/image", MPV_FORMAT_FLAG, &image) >= 0 && image;
 }
 
 LoadedFile MediaEngine::CheckLoadedFile() const

@@ -51,6 +51,10 @@ public:
     void Unload();
     void SetPause(bool pause);
     void SetMute(bool mute);
+    // The sound's loudness, 0 (silent) to 100 (as the file has it).
+    void SetVolume(double percent);
+    // Plays this many times as fast, the sound at its own pitch.
+    void SetSpeed(double speed);
     // Draws the picture stretched to the whole render size, or fitted in it with bars.
     void SetFillRenderSize(bool fill);
     // Whether TimePos events come, one a frame while playing: only while something shows
@@ -59,12 +63,18 @@ public:
     bool Mute() const;
     // To the frame shown at that time, exactly (the first that starts there or later).
     void SeekAbsolute(double seconds);
+    // Paused, on to the next frame: decodes that one frame, where a seek decodes from
+    // the keyframe before. Its position (TimePos events) is told until EndFrameStep.
+    void FrameStep();
+    void EndFrameStep();
     // Frames a second of the picture as the file says; 0 when it does not say.
     double VideoFrameRate() const;
     double TimePos() const;
     bool EofReached() const;
     // The loaded file's picture size as shown; nothing when it has no video track.
     std::optional<VideoDisplaySize> DisplaySize() const;
+    // Whether the loaded file's picture is one still image (it has no frames to step).
+    bool PictureIsStill() const;
     // What is left of the file once mpv reports it loaded.
     LoadedFile CheckLoadedFile() const;
     // The file mpv is about to open when it asks through a LoadHook event.
@@ -101,6 +111,7 @@ private:
     mpv_render_context* m_render = nullptr;
     std::optional<bool> m_fillRenderSize;
     bool m_observingTimePos = false;
+    bool m_watchingFrameStep = false;
     std::function<void()> m_wakeup;
     std::function<void()> m_renderUpdate;
 };

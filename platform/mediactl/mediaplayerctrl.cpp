@@ -19,8 +19,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <cmath>
+#include <map>
 
 namespace {
 HRESULT Fail(EXCEPINFO* excepInfo, std::string description)
@@ -36,8 +38,31 @@ int ExtentToPixels(std::int32_t hundredthsOfMm)
     return static_cast<int>(std::lround(hundredthsOfMm * 96.0 / 2540.0));
 }
 
-// A frame's duration from a frame rate, 0 for a rate that says nothing.
-double FrameDuration(double fps) { return fps > 0 && fps < 1000 ? 1.0 / fps : 0.0; }
+// Work for the UI thread at a time: the panes' starts and wake-ups, which call only
+// their engines and renderers.
+void PostToUiThread(MomentLine::Clock::time_point when, std::function<void()> work)
+{
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - MomentLine::Clock::now());
+    if (wait.count() <= 0)
+        QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
+    else
+        QTimer::singleShot(wait, Qt::PreciseTimer, qApp, std::move(work));
+}
+
+// The panes of one window keep one moment line; a control outside a window has its own.
+std::shared_ptr<MomentLine> SharedMomentLine(HWND window)
+{
+    static std::map<HWND, std::weak_ptr<MomentLine>> lines;
+    std::erase_if(lines, [](const auto& entry) { return entry.second.expired(); });
+    if (window)
+        if (std::shared_ptr<MomentLine> line = lines[window].lock())
+            return line;
+    std::shared_ptr<MomentLine> line =
+        MomentLine::Create({.post = PostToUiThread, .commandMoment = &win32layer::CurrentMessageMoment});
+    if (window)
+        lines[window] = line;
+    return line;
+}
 
 struct MediaPlayerRegistration {
     MediaPlayerRegistration()
@@ -78,6 +103,7 @@ CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent)
 CMediaPlayerCtrl::~CMediaPlayerCtrl()
 {
     // In this order: no more calls from mpv, no more frames, then the engine itself.
+    m_playback.reset();
     if (m_engine)
         m_engine->SetWakeupCallback(nullptr);
     m_renderer.reset();
@@ -181,11 +207,15 @@ HRESULT CMediaPlayerCtrl::PutFileName(const MediaPlayerMember&, const COleVarian
     return OpenFile(std::get<std::string>(value.value), excepInfo);
 }
 
-COleVariant CMediaPlayerCtrl::GetPosition(const MediaPlayerMember&) const { return COleVariant::FromR8(Position()); }
+COleVariant CMediaPlayerCtrl::GetPosition(const MediaPlayerMember&) const
+{
+    return COleVariant::FromR8(IsLoaded() ? m_playback->Position() : 0.0);
+}
 
 HRESULT CMediaPlayerCtrl::PutPosition(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO*)
 {
-    Seek(std::get<double>(value.value));
+    if (IsLoaded())
+        m_playback->MoveTo(std::get<double>(value.value));
     return S_OK;
 }
 
@@ -219,16 +249,7 @@ HRESULT CMediaPlayerCtrl::Play(EXCEPINFO* excepInfo)
 {
     if (!IsLoaded())
         return Fail(excepInfo, "Cannot play: no file is loaded");
-    if (m_timeline)
-        return S_OK; // playing already
-    // A pause's seek may not have shown its frame yet: the first frames follow it.
-    if (std::exchange(m_releaseOnSeek, false))
-        m_renderer->Release();
-    // At the end, unpausing alone would do nothing.
-    if (m_engine->EofReached())
-        Seek(0.0);
-    StartTimeline();
-    m_engine->SetPause(false);
+    m_playback->Play();
     ShowPlayState(PlayState::Playing);
     return S_OK;
 }
@@ -237,20 +258,7 @@ HRESULT CMediaPlayerCtrl::Pause(EXCEPINFO* excepInfo)
 {
     if (!IsLoaded())
         return Fail(excepInfo, "Cannot pause: no file is loaded");
-    const std::optional<double> moment =
-        m_timeline && !m_eofReached ? std::optional(TimelineAt(win32layer::CurrentMessageMoment())) : std::nullopt;
-    if (moment && !(m_duration > 0 && FrameStart(*moment) >= m_duration)) {
-        // The picture stays as it is at the call, and the engine is brought to the
-        // frame of the click's moment, which the panes paused by the same click share.
-        m_renderer->Hold();
-        m_engine->SetPause(true);
-        Seek(FrameStart(*moment));
-        m_releaseOnSeek = true;
-        m_standsAt = moment;
-    } else {
-        m_engine->SetPause(true);
-        EndTimeline();
-    }
+    m_playback->Pause();
     ShowPlayState(PlayState::Paused);
     return S_OK;
 }
@@ -260,48 +268,9 @@ HRESULT CMediaPlayerCtrl::Stop(EXCEPINFO*)
     // mpv's own stop would unload the file; ours keeps it and its position.
     if (!IsLoaded())
         return S_OK;
-    m_engine->SetPause(true);
-    EndTimeline();
+    m_playback->Stop();
     ShowPlayState(PlayState::Stopped);
     return S_OK;
-}
-
-void CMediaPlayerCtrl::StartTimeline()
-{
-    if (!m_renderer || !(m_frameDuration > 0))
-        return;
-    // The panes started by one click share its moment, a little after it: so that each
-    // engine has started, and its first frame is drawn, before that frame is due. They
-    // go on from the instant they stand at, which may lie within the frame shown.
-    Timeline timeline;
-    timeline.start = win32layer::CurrentMessageMoment() + kStartLead;
-    timeline.from = m_standsAt ? *m_standsAt : Position();
-    // A seek still under way shows its own frame first; else the next one comes first.
-    const double first = FrameStart(timeline.from) + (m_pendingSeek ? 0.0 : m_frameDuration);
-    m_renderer->StartAt(timeline.start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                             std::chrono::duration<double>(first - timeline.from)));
-    m_timeline = timeline;
-    m_standsAt.reset();
-}
-
-void CMediaPlayerCtrl::EndTimeline()
-{
-    m_timeline.reset();
-    m_standsAt.reset();
-    if (m_renderer)
-        m_renderer->FollowEngine();
-}
-
-double CMediaPlayerCtrl::TimelineAt(std::chrono::steady_clock::time_point moment) const
-{
-    return m_timeline->from + std::max(0.0, std::chrono::duration<double>(moment - m_timeline->start).count());
-}
-
-double CMediaPlayerCtrl::FrameStart(double seconds) const
-{
-    // Frames follow each other every m_frameDuration from the file's start; a time a
-    // rounding short of a frame's start is that frame's.
-    return std::floor(seconds / m_frameDuration + 1e-6) * m_frameDuration;
 }
 
 HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo)
@@ -324,6 +293,7 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     if (!problem->empty())
         return failure(*problem);
 
+    m_playback.reset();
     m_engine->SetPause(true);
     // The pane keeps its picture until the new file's first frame.
     m_renderer->Hold();
@@ -333,10 +303,7 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
         return failure(error);
     m_load.emplace(check.absolutePath, *entryId);
     m_displaySize.reset();
-    m_pendingSeek.reset();
-    EndTimeline();
-    m_releaseOnSeek = false;
-    m_endTold = false;
+    m_renderer->FollowEngine();
     WaitForLoad(deadline);
 
     if (!IsLoaded()) {
@@ -405,6 +372,7 @@ void CMediaPlayerCtrl::LetEngineGo()
     // Nothing more is asked of the engine: any call might wait on what keeps it. It is
     // destroyed in the background once that lets it go, or goes with the process.
     m_load.reset();
+    m_playback.reset();
     m_engine->SetWakeupCallback(nullptr);
     m_renderer.reset();
     ReapMediaEngine(std::move(m_engine));
@@ -427,25 +395,11 @@ void CMediaPlayerCtrl::WaitForLoad(std::chrono::steady_clock::time_point deadlin
     m_waitingForLoad = false;
 }
 
-void CMediaPlayerCtrl::Seek(double seconds)
+std::shared_ptr<MomentLine> CMediaPlayerCtrl::Line()
 {
-    if (!IsLoaded())
-        return;
-    // Played on from another place, the pane keeps to the engine's time.
-    if (m_timeline)
-        EndTimeline();
-    m_engine->SeekAbsolute(seconds);
-    m_standsAt = seconds;
-    m_endTold = false;
-    // Reported as the position until mpv has got there.
-    m_pendingSeek = seconds;
-}
-
-double CMediaPlayerCtrl::Position() const
-{
-    if (!IsLoaded())
-        return 0.0;
-    return m_pendingSeek ? *m_pendingSeek : m_engine->TimePos();
+    if (!m_line)
+        m_line = SharedMomentLine(ControlWindow() ? win32layer::TopLevelOf(ControlWindow()) : nullptr);
+    return m_line;
 }
 
 bool CMediaPlayerCtrl::IsLoaded() const { return m_load && m_load->GetOutcome() == FileLoad::Outcome::Loaded; }
@@ -531,28 +485,24 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
             m_load->OtherFileRefused();
         break;
     case Kind::PlaybackRestart:
-        m_pendingSeek.reset();
-        // The engine shows the frame a pause brought it to.
-        if (std::exchange(m_releaseOnSeek, false))
-            m_renderer->Release();
+        if (m_playback)
+            m_playback->SeekEnded();
         break;
     case Kind::EofReached:
         // A file that has just broken off may still report its end; the pane is empty.
-        // mpv may say the end is reached, then not, then again (a file whose decoders
-        // all gave up): one end, told once, until the pane is played from elsewhere.
-        if (event.flag && !m_eofReached && IsLoaded() && !std::exchange(m_endTold, true)) {
-            m_eofReached = true;
-            EndTimeline();
+        if (IsLoaded() && m_playback->EndReached(event.flag)) {
             ShowPlayState(PlayState::Stopped);
             FireEvent(kEventEndOfStream, {COleVariant::FromI4(0)});
         }
-        m_eofReached = event.flag;
         break;
     case Kind::TimePos:
     case Kind::Duration:
         (event.kind == Kind::TimePos ? m_timePos : m_duration) = event.number;
         if (m_view)
             m_view->SetPosition(m_timePos, m_duration);
+        if (m_playback)
+            event.kind == Kind::TimePos ? m_playback->PositionChanged(event.number)
+                                        : m_playback->SetDuration(event.number);
         break;
     case Kind::AudioOutput:
         if (event.text == "null")
@@ -570,7 +520,13 @@ void CMediaPlayerCtrl::HandleFileLoaded()
     if (!IsLoaded())
         return;
     m_displaySize = m_engine->DisplaySize();
-    m_frameDuration = m_displaySize ? FrameDuration(m_engine->VideoFrameRate()) : 0.0;
+    ClipTiming clip;
+    if (m_displaySize) {
+        clip.frameRate = m_engine->VideoFrameRate();
+        clip.image = m_engine->PictureIsStill();
+    }
+    clip.duration = m_duration;
+    m_playback = std::make_unique<PanePlayback>(Line(), *m_engine, *m_renderer, clip);
 }
 
 void CMediaPlayerCtrl::HandleLoadHook(std::uint64_t hookId)
@@ -636,10 +592,7 @@ void CMediaPlayerCtrl::ShowEmpty()
         m_renderer->Clear();
     }
     m_displaySize.reset();
-    m_pendingSeek.reset();
-    m_timeline.reset();
-    m_standsAt.reset();
-    m_releaseOnSeek = false;
+    m_playback.reset();
     if (m_view) {
         m_view->ClearFrame();
         m_view->SetFile(QString(), false);

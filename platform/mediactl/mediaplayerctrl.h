@@ -12,6 +12,7 @@
 #include "mediactl/mediaplayermembers.h"
 #include "mediactl/mediaplayerstate.h"
 #include "mediactl/mediaplayerview.h"
+#include "mediactl/paneplayback.h"
 #include "mediactl/softwarevideorenderer.h"
 
 #include <QObject>
@@ -30,12 +31,6 @@ class FrameSurface;
 // in tens of milliseconds, but a disk spinning up or a network mount takes seconds; the
 // other panes play and the window paints meanwhile. A close of the window ends the wait.
 inline constexpr std::chrono::milliseconds kMediaLoadTimeout{10000};
-
-// How long after the click that starts it a pane's timeline starts: time for the four
-// engines to take it and to decode and draw their first frames (a pane paused within a
-// frame has its next one due soon after), and well within a frame at 60 a second, as the
-// picture then lags the sound by as much at most.
-inline constexpr std::chrono::milliseconds kStartLead{10};
 
 class CMediaPlayerCtrl final : public COleControl {
 public:
@@ -65,24 +60,7 @@ private:
     COleVariant GetFlag(const MediaPlayerMember& member) const;
     HRESULT PutLayoutFlag(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
 
-    // While the pane plays: from when (start) it plays the file from which instant (from,
-    // in seconds), showing each frame for m_frameDuration. Panes started by one click
-    // have the same start, and paused by one click the same moment, so that panes of
-    // one clip show the same frames, and panes of others each their frame of a moment.
-    struct Timeline {
-        std::chrono::steady_clock::time_point start;
-        double from = 0.0;
-    };
-
     HRESULT OpenFile(const std::string& name, EXCEPINFO* excepInfo);
-    // Plays to a timeline from the message's moment; nothing for a file whose frame
-    // rate is not known, which then plays as its engine times it.
-    void StartTimeline();
-    void EndTimeline();
-    // The instant of the file the timeline has reached at the moment.
-    double TimelineAt(std::chrono::steady_clock::time_point moment) const;
-    // Where in the file the frame shown at an instant starts.
-    double FrameStart(double seconds) const;
     // Makes the engine and its renderer when the control first needs them: the engine on
     // a thread of its own (and after its library, if that is still being opened) while
     // the caller waits with messages held, until the deadline.
@@ -95,8 +73,8 @@ private:
     static std::string UnansweredWait(const std::string& reason);
     // Gives up the engine, which has not answered: the next file gets a new one.
     void LetEngineGo();
-    void Seek(double seconds);
-    double Position() const;
+    // The moment line this pane keeps with the other panes of its window.
+    std::shared_ptr<MomentLine> Line();
     bool IsLoaded() const;
 
     void TakePictureWindow(std::uint32_t window);
@@ -129,15 +107,8 @@ private:
     bool m_waitingForLoad = false;
     std::optional<FileLoad> m_load; // of the file most recently asked for
     std::optional<VideoDisplaySize> m_displaySize;
-    std::optional<double> m_pendingSeek;
-    std::optional<Timeline> m_timeline;
-    // Where in the file the paused pane stands, to the instant: its frame may have
-    // started before.
-    std::optional<double> m_standsAt;
-    double m_frameDuration = 0.0; // of the loaded file's picture; 0 when not known
-    bool m_releaseOnSeek = false; // a pause holds the picture until its seek is done
-    bool m_eofReached = false;
-    bool m_endTold = false; // the end of stream was fired since the pane last played from elsewhere
+    std::shared_ptr<MomentLine> m_line;
+    std::unique_ptr<PanePlayback> m_playback; // while a file is loaded
     double m_timePos = 0.0;
     double m_duration = 0.0;
 };

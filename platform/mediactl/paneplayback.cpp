@@ -1,0 +1,273 @@
+// One pane's playing on the moment line (the engine through MediaEngine, the picture
+// through SoftwareVideoRenderer; no Qt).
+#include "mediactl/paneplayback.h"
+
+#include "mediactl/mediaengine.h"
+#include "mediactl/softwarevideorenderer.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+using Clock = MomentLine::Clock;
+using Place = PaneTimeline::Place;
+
+bool SameInstant(double a, double b) { return std::abs(a - b) < 1e-9; }
+} // namespace
+
+PanePlayback::PanePlayback(std::shared_ptr<MomentLine> line, MediaEngine& engine, SoftwareVideoRenderer& renderer,
+                           ClipTiming clip)
+    : m_line(std::move(line))
+    , m_engine(engine)
+    , m_renderer(renderer)
+    , m_timeline(clip)
+{
+    m_line->Add(*this);
+    m_engine.SetSpeed(m_line->Speed());
+}
+
+PanePlayback::~PanePlayback() { m_line->Remove(*this); }
+
+double PanePlayback::LineNow() const { return m_line->PositionAt(m_line->CommandMoment()); }
+
+double PanePlayback::Moment() const { return m_timeline.MomentAt(LineNow()); }
+
+double PanePlayback::Position() const
+{
+    const double moment = Moment();
+    return m_timeline.PlaceOf(moment) == Place::After ? m_timeline.MomentOf(m_timeline.LastFrameStart()) : moment;
+}
+
+double PanePlayback::Instant() const { return m_timeline.InstantAt(Moment()); }
+
+bool PanePlayback::Playing() const { return m_timeline.Playing() || m_line->Starting(*this); }
+
+void PanePlayback::Play()
+{
+    if (m_atEnd || m_timeline.PlaceOf(Moment()) == Place::After) {
+        // At the end, unpausing alone would do nothing: from the file's start again, on
+        // a line of its own (the moment its end came), with its offset as it was.
+        StandAt(m_timeline.MomentOf(0.0));
+        m_endTold = false;
+        ShowInstant(0.0, true);
+        m_line->JoinStart(*this);
+        return;
+    }
+    if (!Playing())
+        m_line->JoinStart(*this);
+}
+
+void PanePlayback::Pause()
+{
+    if (m_line->Starting(*this)) {
+        m_line->LeaveStart(*this);
+        if (!m_seekingTo && m_held) {
+            m_renderer.Release();
+            m_held = false;
+        }
+        return;
+    }
+    if (!m_timeline.Playing())
+        return;
+    // The picture stays as it is at the call, and the engine is brought to the frame of
+    // the command's moment, which the panes paused by the same command share.
+    const double moment = Moment();
+    if (StandAt(moment))
+        ShowInstant(m_timeline.InstantAt(moment), true);
+}
+
+void PanePlayback::Stop() { Pause(); }
+
+void PanePlayback::MoveTo(double moment)
+{
+    const bool played = Playing();
+    const bool ran = StandAt(moment);
+    m_endTold = false;
+    if (played && !m_held) {
+        // The picture changes when the panes start again together.
+        m_renderer.Hold();
+        m_held = true;
+    }
+    ShowInstant(m_timeline.InstantAt(moment), ran);
+    if (played)
+        m_line->JoinStart(*this);
+}
+
+void PanePlayback::StepFrames(int frames)
+{
+    const double moment = Moment() + frames * m_line->FrameStep();
+    const bool ran = StandAt(moment);
+    ShowInstant(m_timeline.InstantAt(moment), ran);
+}
+
+void PanePlayback::ShiftFrames(int frames)
+{
+    const double frame = m_timeline.FrameDuration();
+    SetOffset(m_timeline.Offset() + frames * (frame > 0 ? frame : m_line->FrameStep()));
+}
+
+void PanePlayback::SetOffset(double seconds)
+{
+    const double moment = Moment();
+    m_timeline.SetOffset(seconds);
+    // Playing, the pane alone goes to its new instant and on from there.
+    MoveTo(moment);
+}
+
+void PanePlayback::SetDuration(double seconds) { m_timeline.SetDuration(seconds); }
+
+bool PanePlayback::StandAt(double moment)
+{
+    m_line->LeaveStart(*this);
+    m_line->CancelWake(*this);
+    m_renderer.FollowEngine();
+    m_timeline.StandAt(moment);
+    const bool ran = m_engineRunning;
+    if (ran)
+        StopEngine();
+    return ran;
+}
+
+void PanePlayback::StopEngine()
+{
+    if (!m_held) {
+        m_renderer.Hold();
+        m_held = true;
+    }
+    m_engine.SetPause(true);
+    m_engineRunning = false;
+}
+
+void PanePlayback::ShowInstant(double instant, bool evenIfShown)
+{
+    const double target = m_timeline.FrameStart(instant);
+    if (m_seekingTo) {
+        // The engine takes one at a time: a key held down steps as fast as frames come,
+        // and no queue of them builds up.
+        m_nextTarget = target;
+        return;
+    }
+    if (!evenIfShown && SameInstant(target, m_engineAt)) {
+        Landed(target);
+        return;
+    }
+    const bool nextFrame = !evenIfShown && !m_atEnd && m_timeline.FrameDuration() > 0 &&
+                           m_timeline.FrameNumber(target) == m_timeline.FrameNumber(m_engineAt) + 1;
+    m_seekingTo = target;
+    m_stepping = nextFrame;
+    // The engine's frame step decodes one frame; a seek, from the keyframe before.
+    if (nextFrame)
+        m_engine.FrameStep();
+    else
+        m_engine.SeekAbsolute(target);
+}
+
+void PanePlayback::SeekEnded()
+{
+    if (m_seekingTo && !m_stepping)
+        Landed(*m_seekingTo);
+}
+
+void PanePlayback::PositionChanged(double seconds)
+{
+    // The engine's frame step has come to its frame once its position moves on.
+    if (m_stepping && m_seekingTo && seconds > m_engineAt + m_timeline.FrameDuration() / 2)
+        Landed(*m_seekingTo);
+}
+
+void PanePlayback::Landed(double frameStart)
+{
+    if (m_stepping)
+        m_engine.EndFrameStep();
+    m_engineAt = frameStart;
+    m_seekingTo.reset();
+    m_stepping = false;
+    if (m_nextTarget) {
+        const double next = *std::exchange(m_nextTarget, std::nullopt);
+        if (!SameInstant(next, m_engineAt)) {
+            ShowInstant(next);
+            return;
+        }
+    }
+    if (m_line->Starting(*this)) {
+        m_line->ReadyChanged();
+    } else if (m_held) {
+        m_renderer.Release();
+        m_held = false;
+    }
+}
+
+bool PanePlayback::EndReached(bool reached)
+{
+    m_atEnd = reached;
+    if (!reached)
+        return false;
+    // mpv pauses at the end itself; the pane's moment goes on with the line. A seek or
+    // step past the file's last frame ends there too.
+    m_engineRunning = false;
+    if (m_seekingTo)
+        Landed(*m_seekingTo);
+    return !std::exchange(m_endTold, true);
+}
+
+double PanePlayback::FrameRate() const { return m_timeline.Clip().frameRate; }
+
+bool PanePlayback::ReadyToStart() const { return !m_seekingTo; }
+
+void PanePlayback::Start(Clock::time_point start)
+{
+    const double position = m_line->PositionAt(start);
+    m_timeline.Play(position);
+    if (m_held) {
+        m_renderer.Release();
+        m_held = false;
+    }
+    RunFrom(position);
+}
+
+void PanePlayback::RunFrom(double linePosition)
+{
+    const double moment = m_timeline.MomentAt(linePosition);
+    switch (m_timeline.PlaceOf(moment)) {
+    case Place::Within: {
+        // The frame shown goes on until the next one's start, which the line times.
+        const double instant = m_timeline.InstantAt(moment);
+        const double next = m_timeline.FrameStart(instant) + m_timeline.FrameDuration();
+        StartEngineAt(m_line->TimeOf(linePosition + (next - instant)));
+        break;
+    }
+    case Place::Before:
+        // It stands on its first frame until the line comes to its start.
+        m_line->WakeAt(*this,
+                       m_line->TimeOf(m_timeline.LinePositionOf(m_timeline.MomentOf(0.0))) - MomentLine::kStartLead);
+        break;
+    case Place::After:
+        break; // it shows its last frame
+    }
+}
+
+void PanePlayback::Woken()
+{
+    if (!m_timeline.Playing())
+        return;
+    const double start = m_timeline.LinePositionOf(m_timeline.MomentOf(0.0));
+    StartEngineAt(m_line->TimeOf(start + m_timeline.FrameDuration()));
+}
+
+void PanePlayback::StartEngineAt(Clock::time_point firstNewFrame)
+{
+    if (m_timeline.FrameDuration() > 0)
+        m_renderer.StartAt(firstNewFrame);
+    else
+        m_renderer.FollowEngine(); // played as the engine times it
+    m_engine.SetPause(false);
+    m_engineRunning = true;
+}
+
+void PanePlayback::SpeedChanged()
+{
+    m_engine.SetSpeed(m_line->Speed());
+    // A pane waiting for its start is woken at the start's new time.
+    if (m_timeline.Playing() && !m_engineRunning && m_timeline.PlaceOf(Moment()) == Place::Before)
+        RunFrom(LineNow());
+}
