@@ -77,6 +77,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return HostDefault(hwnd, msg, wParam, lParam);
 
+    case WM_MOUSEWHEEL:
+        // The wheel goes up to the first window that takes it.
+        if (child && parent)
+            return SendMessageA(parent, msg, wParam, lParam);
+        return 0;
+
     case WM_CONTEXTMENU:
         if (child && parent)
             return SendMessageA(parent, WM_CONTEXTMENU, wParam, lParam);

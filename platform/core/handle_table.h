@@ -1,5 +1,5 @@
 // The one table behind every handle the layer hands out (windows, drops, device
-// contexts, fonts, brushes, icons, menus, modules). A handle is a slot's index and the slot's
+// contexts, fonts, brushes, icons, menus, modules, accelerator tables). A handle is a slot's index and the slot's
 // generation, which moves on each time the slot is freed: a handle whose object is gone
 // never finds the object that took its slot, as an address could find the object that
 // took its memory. Each slot also knows its kind, so a handle of one kind given for
@@ -13,7 +13,7 @@
 
 namespace win32layer {
 
-enum class HandleKind : std::uint8_t { Window, Drop, DeviceContext, Font, Brush, Icon, Menu, Module };
+enum class HandleKind : std::uint8_t { Window, Drop, DeviceContext, Font, Brush, Icon, Menu, Module, Accelerators };
 
 // A handle's value: the generation in the high half, from 1 and below 2^31, so that no
 // handle is null or negative (HWND_TOPMOST and the like); the slot's index in the low half.

@@ -147,6 +147,7 @@ protected:
     void OnPaint();
     void OnDropFiles(HDROP hDropInfo);
     void OnMouseMove(UINT nFlags, CPoint point);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void OnTimer(UINT_PTR nIDEvent);
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     BOOL OnEraseBkgnd(CDC* pDC);

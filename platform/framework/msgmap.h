@@ -71,6 +71,9 @@ protected:                                                                      
 #define ON_MESSAGE(message, memberFxn)                                                                                 \
     {message, 0, 0, 0, AFX_MSG_THUNK(call.result = self->memberFxn(call.wParam, call.lParam))},
 #define ON_COMMAND(id, memberFxn) {WM_COMMAND, CN_COMMAND, (id), (id), AFX_MSG_THUNK(self->memberFxn())},
+// One handler for the commands first to last, given the command's id.
+#define ON_COMMAND_RANGE(first, last, memberFxn)                                                                       \
+    {WM_COMMAND, CN_COMMAND, (first), (last), AFX_MSG_THUNK(self->memberFxn(LOWORD(call.wParam)))},
 #define ON_BN_CLICKED(id, memberFxn) {WM_COMMAND, BN_CLICKED, (id), (id), AFX_MSG_THUNK(self->memberFxn())},
 #define ON_CONTROL_REFLECT(code, memberFxn)                                                                            \
     {WM_REFLECT_BASE + WM_COMMAND, (code), 0, 0, AFX_MSG_THUNK(self->memberFxn())},
@@ -89,6 +92,11 @@ protected:                                                                      
     {WM_MOUSEMOVE, 0, 0, 0,                                                                                            \
      AFX_MSG_THUNK(self->OnMouseMove(static_cast<UINT>(call.wParam),                                                   \
                                      CPoint(GET_X_LPARAM(call.lParam), GET_Y_LPARAM(call.lParam))))},
+#define ON_WM_MOUSEWHEEL()                                                                                             \
+    {WM_MOUSEWHEEL, 0, 0, 0,                                                                                           \
+     AFX_MSG_THUNK(call.result =                                                                                       \
+                       self->OnMouseWheel(GET_KEYSTATE_WPARAM(call.wParam), GET_WHEEL_DELTA_WPARAM(call.wParam),       \
+                                          CPoint(GET_X_LPARAM(call.lParam), GET_Y_LPARAM(call.lParam))))},
 #define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, AFX_MSG_THUNK(self->OnTimer(static_cast<UINT_PTR>(call.wParam)))},
 #define ON_WM_SETCURSOR()                                                                                              \
     {WM_SETCURSOR, 0, 0, 0,                                                                                            \

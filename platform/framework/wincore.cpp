@@ -215,8 +215,9 @@ LRESULT CWnd::Default()
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam);
-    int code = HIWORD(wParam);
     HWND control = reinterpret_cast<HWND>(lParam);
+    // A command from a menu or an accelerator (no control sent it) is a command as any.
+    int code = control ? HIWORD(wParam) : CN_COMMAND;
     if (CWnd* child = FromHandlePermanent(control); child && child != this)
         if (child->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr))
             return TRUE;
@@ -308,6 +309,7 @@ void CWnd::GetWindowText(CString& text) const
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnPaint() { Default(); }
 void CWnd::OnDropFiles(HDROP) { Default(); }
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
 void CWnd::OnTimer(UINT_PTR) { Default(); }
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }

@@ -19,7 +19,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimerEvent>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -104,14 +106,37 @@ LPARAM KeyData(const QKeyEvent* key)
     return MAKELPARAM(1, flags);
 }
 
-// The keys that the program's windows and the dialog manager act on; other keys are
-// Qt's alone.
+// The keys that the program's windows, its accelerators and the dialog manager act on;
+// other keys are Qt's alone. A key that makes a character on one keyboard and another
+// with Shift ([ and {) is the one virtual key.
 WPARAM VirtualKey(int qtKey)
 {
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return '0' + static_cast<WPARAM>(qtKey - Qt::Key_0);
     switch (qtKey) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return VK_RETURN;
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Comma:
+        return VK_OEM_COMMA;
+    case Qt::Key_Period:
+        return VK_OEM_PERIOD;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+        return VK_OEM_4;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+        return VK_OEM_6;
     case Qt::Key_Escape:
         return VK_ESCAPE;
     case Qt::Key_Space:
@@ -250,7 +275,36 @@ bool Key(const Target& to, QEvent* event)
     UINT msg = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     const Pointer& pointer = LastKnownPointer();
     SetCurrentInput(pointer.pos, key->modifiers(), pointer.buttons);
-    return DeliverQueued(to.hwnd, msg, vk, KeyData(key), pointer.pos);
+    if (DeliverQueued(to.hwnd, msg, vk, KeyData(key), pointer.pos))
+        return true;
+    // The character the key makes follows, as a message loop's TranslateMessage posts it:
+    // the printable ones of one byte, typed without Ctrl or Alt.
+    const QString text = key->text();
+    if (msg != WM_KEYDOWN || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || text.size() != 1 ||
+        text[0].unicode() < 0x20 || text[0].unicode() >= 0x7F)
+        return false;
+    if (!win32layer::IsLive(to.hwnd))
+        return true;
+    return DeliverQueued(to.hwnd, WM_CHAR, text[0].unicode(), KeyData(key), pointer.pos);
+}
+
+// The wheel turns over the window under the pointer, whose default processing hands it
+// up to its parent; Qt does not take it to the parents again.
+bool Wheel(const Target& to, QEvent* event)
+{
+    if (InputBlocked(to.hwnd))
+        return true;
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const int delta = std::clamp(wheel->angleDelta().y(), -32768, 32767);
+    if (delta == 0)
+        return true;
+    QPoint madeAt = PointerAt(wheel->globalPosition().toPoint(), wheel->buttons());
+    SetCurrentInput(madeAt, wheel->modifiers(), wheel->buttons());
+    const WPARAM keys = MouseKeys(wheel->buttons(), wheel->modifiers());
+    DeliverQueued(to.hwnd, WM_MOUSEWHEEL,
+                  MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(static_cast<short>(delta))), PointParam(madeAt),
+                  madeAt);
+    return true;
 }
 
 // The window manager's close button and Alt+F4: the program decides, through SC_CLOSE,
@@ -331,6 +385,7 @@ constexpr Translation kTranslations[] = {
     {QEvent::ContextMenu, ContextMenu},
     {QEvent::KeyPress, Key},
     {QEvent::KeyRelease, Key},
+    {QEvent::Wheel, Wheel},
     {QEvent::Close, Close},
     {QEvent::Timer, Timer},
     {QEvent::DragEnter, DragOver},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "win32/dlgtemplate.h"
+#include "win32/winuser.h"
 #include "win32/wintypes.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ struct ResourceModule {
     std::map<UINT, std::string> strings;
     // Icon groups in the .ico file layout: directory, then the images.
     std::map<WORD, std::span<const std::uint8_t>> iconGroups;
+    std::map<WORD, std::vector<ACCEL>> accelerators;
 };
 
 // The program's module: what GetModuleHandleA(nullptr) and AfxGetResourceHandle return.

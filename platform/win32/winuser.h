@@ -30,6 +30,7 @@
     X(WM_NCDESTROY, 0x0082)                                                                                            \
     X(WM_KEYDOWN, 0x0100)                                                                                              \
     X(WM_KEYUP, 0x0101)                                                                                                \
+    X(WM_CHAR, 0x0102)                                                                                                 \
     X(WM_SYSKEYDOWN, 0x0104)                                                                                           \
     X(WM_SYSKEYUP, 0x0105)                                                                                             \
     X(WM_INITDIALOG, 0x0110)                                                                                           \
@@ -43,6 +44,7 @@
     X(WM_LBUTTONUP, 0x0202)                                                                                            \
     X(WM_RBUTTONDOWN, 0x0204)                                                                                          \
     X(WM_RBUTTONUP, 0x0205)                                                                                            \
+    X(WM_MOUSEWHEEL, 0x020A)                                                                                           \
     X(WM_ENTERMENULOOP, 0x0211)                                                                                        \
     X(WM_EXITMENULOOP, 0x0212)                                                                                         \
     X(WM_DROPFILES, 0x0233)                                                                                            \
@@ -161,19 +163,34 @@ enum : UINT {
 
 enum : WPARAM { BST_UNCHECKED = 0, BST_CHECKED = 1 };
 
+// Virtual keys. The digits and letters are their own characters ('0' to '9').
 enum : WPARAM {
     VK_LBUTTON = 0x01,
     VK_RBUTTON = 0x02,
+    VK_BACK = 0x08,
     VK_RETURN = 0x0D,
     VK_SHIFT = 0x10,
     VK_CONTROL = 0x11,
     VK_MENU = 0x12,
     VK_ESCAPE = 0x1B,
     VK_SPACE = 0x20,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
     VK_F1 = 0x70,
     VK_F4 = 0x73,
     VK_F10 = 0x79,
+    VK_OEM_COMMA = 0xBC,
+    VK_OEM_PERIOD = 0xBE,
+    VK_OEM_4 = 0xDB, // [ and { on a US keyboard
+    VK_OEM_6 = 0xDD, // ] and }
 };
+
+// The wheel's turn in WM_MOUSEWHEEL's high word: this much a notch.
+constexpr short WHEEL_DELTA = 120;
+constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM wParam) { return static_cast<short>(HIWORD(wParam)); }
+constexpr WORD GET_KEYSTATE_WPARAM(WPARAM wParam) { return LOWORD(wParam); }
 
 enum : WPARAM { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8 };
 enum : UINT { HTCLIENT = 1 };
@@ -245,6 +262,19 @@ BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
 int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position);
 int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT flags);
+
+// Keyboard accelerators: a table of keys and the commands they give, from the program's
+// resources. A key is a virtual key (FVIRTKEY), with exactly the modifiers given, or a
+// character (WM_CHAR); its command comes as WM_COMMAND with 1 in the high word.
+enum : BYTE { FVIRTKEY = 0x01, FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10 };
+struct ACCEL {
+    BYTE fVirt;
+    WORD key;
+    WORD cmd;
+};
+HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
+// Sends the command of the key the message brings, if the table has it; true if it did.
+int TranslateAcceleratorA(HWND hwnd, HACCEL table, MSG* msg);
 
 // Icons from the program's resources.
 HICON LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);

@@ -34,10 +34,15 @@ public:
     }
 };
 
-// Returns what DoModal returned.
+// Returns what DoModal returned. Keys go through the framework's pre-translation, as the
+// program's entry point has them (accelerators, the dialog keys).
 inline INT_PTR RunMainWindow(const std::function<void(TestableMainWindow&)>& body)
 {
     AfxEnableControlContainer();
+    win32layer::SetPreTranslateHook([](MSG* msg) { return AfxGetApp() && AfxGetApp()->PreTranslateMessage(msg); });
+    struct HookRemoval {
+        ~HookRemoval() { win32layer::SetPreTranslateHook(nullptr); }
+    } hookRemoval;
     TestableMainWindow dlg;
     theApp.m_pMainWnd = &dlg;
     QTimer start;
