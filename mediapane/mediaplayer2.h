@@ -15,6 +15,7 @@ public:
     void Play();
     void Pause();
     void Stop();
+    CString GetFileName();
     void SetFileName(LPCTSTR lpszNewValue);
     void SetPosition(double newValue);
     void SetMute(BOOL bNewValue);
@@ -23,4 +24,16 @@ public:
     void SetProperty1108(BOOL bNewValue);
     void SetProperty1021(BOOL bNewValue);
     void SetProperty1018(BOOL bNewValue);
+
+    // Moving through the clip with the other panes of the window.
+    BOOL GetPlaying();
+    double GetRate();
+    void SetRate(double newValue);
+    long GetVolume();
+    void SetVolume(long nNewValue);
+    void SeekBy(double seconds);
+    void StepFrames(long frames);
+    double GetOffset();
+    void SetOffset(double newValue);
+    void ShiftFrames(long frames);
 };

@@ -7,9 +7,11 @@
 
 CQuadPlayerDlg::CQuadPlayerDlg(CWnd* pParent)
     : CNewDialog(IDD_MAIN, pParent)
+    , m_wheelTurned(0)
 {
     // The group's 16 x 16 image, used as both the big and the small window icon.
     m_hIcon = LoadImageA(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDR_MAINICON), IMAGE_ICON, 16, 16, 0);
+    m_hAccel = LoadAcceleratorsA(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDR_MAINACCEL));
 }
 
 CQuadPlayerDlg::~CQuadPlayerDlg() = default;
@@ -34,6 +36,13 @@ BEGIN_MESSAGE_MAP(CQuadPlayerDlg, CNewDialog)
     ON_BN_CLICKED(IDC_MUTE, OnMute)
     ON_BN_CLICKED(IDC_SOUND_ON, OnSoundOn)
     ON_BN_CLICKED(IDC_TOPMOST, OnTopmost)
+    ON_COMMAND_RANGE(ID_SEEK_BACK_1, ID_SEEK_FORWARD_60, OnSeek)
+    ON_COMMAND_RANGE(ID_STEP_BACK, ID_STEP_FORWARD, OnStep)
+    ON_COMMAND_RANGE(ID_SPEED_SLOWER, ID_SPEED_NORMAL, OnSpeed)
+    ON_COMMAND_RANGE(ID_HEAR_ALL, ID_HEAR_PANE3, OnHear)
+    ON_COMMAND_RANGE(ID_SHIFT_BACK_FRAME, ID_SHIFT_FORWARD_1, OnShiftPane)
+    ON_COMMAND(ID_CLEAR_OFFSETS, OnClearOffsets)
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 BOOL CQuadPlayerDlg::OnInitDialog()
@@ -76,6 +85,14 @@ BOOL CQuadPlayerDlg::OnInitDialog()
 void CQuadPlayerDlg::OnOK() {}
 
 void CQuadPlayerDlg::OnCancel() {}
+
+BOOL CQuadPlayerDlg::PreTranslateMessage(MSG* pMsg)
+{
+    // The keys that move through the clips come before the dialog's own keys.
+    if (m_hAccel && TranslateAcceleratorA(m_hWnd, m_hAccel, pMsg))
+        return TRUE;
+    return CNewDialog::PreTranslateMessage(pMsg);
+}
 
 void CQuadPlayerDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {

@@ -12,7 +12,7 @@ BEGIN_EVENTSINK_MAP(CQuadPlayerDlg, CNewDialog)
     ON_EVENT(CQuadPlayerDlg, IDC_PANE3, 3002, OnEndOfStream3, VTS_I4)
 END_EVENTSINK_MAP()
 
-void CQuadPlayerDlg::ForEachPaneGuarded(void (*operation)(CMediaPlayer2& pane))
+void CQuadPlayerDlg::ForEachPaneGuarded(const std::function<void(CMediaPlayer2& pane)>& operation)
 {
     for (CMediaPlayer2* pane : {&m_pane0, &m_pane1, &m_pane2, &m_pane3}) {
         try {

@@ -61,6 +61,7 @@ const ResourceModule& ProgramResources()
         m.dialogInit[IDD_MAIN] = MainDialogInit();
         m.strings[IDS_ABOUT_ITEM] = "Vierro のﾊﾞｰｼﾞｮﾝ情報(&A)...";
         m.iconGroups[IDR_MAINICON] = MainIconGroup();
+        m.accelerators[IDR_MAINACCEL] = MainAccelerators();
         return m;
     }();
     return module;

@@ -1,5 +1,5 @@
-// The program's resources: dialog templates with the panes' saved states, the string
-// table, the icon group and the version block. Registered with the platform layer at
+// The program's resources: dialog templates with the panes' saved states, the main
+// window's keys, the string table, the icon group and the version block. Registered with the platform layer at
 // start, as the resources of the program file.
 #pragma once
 
@@ -14,6 +14,7 @@ DialogTemplate AboutDialogTemplate();
 // The four panes' saved states in the main template's dialog-initialisation data.
 std::vector<DialogInitEntry> MainDialogInit();
 std::span<const std::uint8_t> MainIconGroup();
+std::vector<ACCEL> MainAccelerators();
 
 struct VersionBlock {
     WORD fileVersion[4];

@@ -150,7 +150,11 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
     {"save-position-on-quit", "no"},
     {"resume-playback", "no"},
     {"cache-on-disk", "no"},
-    {"osd-level", "0"},
+    // The engine's own messages only: what the control shows (ShowText), never a bar
+    // or a message of the engine's for a command.
+    {"osd-level", "1"},
+    {"osd-on-seek", "no"},
+    {"osd-bar", "no"},
     // mpv makes its window's title from the file's own (media-title) on every turn of its
     // loop, and with it a copy of a title of any length; there is no window of mpv's.
     {"title", ""},
@@ -469,6 +473,13 @@ void MediaEngine::SetVolume(double percent)
 void MediaEngine::SetSpeed(double speed)
 {
     g_mpv.set_property(m_handle, "speed", MPV_FORMAT_DOUBLE, &speed);
+}
+
+void MediaEngine::ShowText(const std::string& text, std::chrono::milliseconds duration)
+{
+    const std::string milliseconds = std::to_string(duration.count());
+    const char* command[] = {"show-text", text.c_str(), milliseconds.c_str(), nullptr};
+    g_mpv.command(m_handle, command);
 }
 
 void MediaEngine::SetFillRenderSize(bool fill)

@@ -55,6 +55,8 @@ public:
     void SetVolume(double percent);
     // Plays this many times as fast, the sound at its own pitch.
     void SetSpeed(double speed);
+    // Text over the picture for a while, drawn into the frames at the picture's size.
+    void ShowText(const std::string& text, std::chrono::milliseconds duration);
     // Draws the picture stretched to the whole render size, or fitted in it with bars.
     void SetFillRenderSize(bool fill);
     // Whether TimePos events come, one a frame while playing: only while something shows

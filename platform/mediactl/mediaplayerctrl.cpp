@@ -10,6 +10,7 @@
 #include "mediactl/imageframesurface.h"
 #include "mediactl/mediafilecheck.h"
 #include "mediactl/mediaplayerdispids.h"
+#include "mediactl/momentcaption.h"
 #include "mediactl/picturesize.h"
 #include "mediactl/softwarevideorenderer.h"
 #include "mediactl/soundlibraries.h"
@@ -30,6 +31,23 @@ HRESULT Fail(EXCEPINFO* excepInfo, std::string description)
     if (excepInfo)
         excepInfo->description = std::move(description);
     return DISP_E_EXCEPTION;
+}
+
+// How long a pane's moment shows after a command that moves it.
+constexpr std::chrono::milliseconds kMomentShownFor{1500};
+// A picture narrower than this, in device pixels, has the short caption.
+constexpr int kNarrowPicture = 320;
+
+// A volume that silences the pane, in hundredths of a decibel.
+constexpr std::int32_t kSilentVolume = -10000;
+
+// The engine's volume for one in hundredths of a decibel: its scale is cubic, 100 the
+// file's own loudness.
+double EngineVolume(std::int32_t hundredthsOfDb)
+{
+    if (hundredthsOfDb <= kSilentVolume)
+        return 0.0;
+    return 100.0 * std::cbrt(std::pow(10.0, hundredthsOfDb / 2000.0));
 }
 
 // The saved extent is in 0.01 mm; the screen is taken to be 96 dpi.
@@ -175,11 +193,17 @@ HRESULT CMediaPlayerCtrl::Invoke(DISPID dispid, unsigned short flags, const DISP
     if (member->type == VT_EMPTY) {
         if (!(flags & DISPATCH_METHOD))
             return DISP_E_MEMBERNOTFOUND;
-        if (!params.empty())
+        if (params.size() != (member->callWith ? 1u : 0u))
             return DISP_E_BADPARAMCOUNT;
-        return (this->*member->call)(excepInfo);
+        if (!member->callWith)
+            return (this->*member->call)(excepInfo);
+        if (params.front().vt() != member->argument)
+            return DISP_E_TYPEMISMATCH;
+        return (this->*member->callWith)(params.front(), excepInfo);
     }
     if (flags & DISPATCH_PROPERTYPUT) {
+        if (!member->put)
+            return DISP_E_MEMBERNOTFOUND; // read only
         if (params.size() != 1)
             return DISP_E_BADPARAMCOUNT;
         if (params.front().vt() != member->type)
@@ -242,6 +266,79 @@ HRESULT CMediaPlayerCtrl::PutLayoutFlag(const MediaPlayerMember& member, const C
 {
     m_properties.*member.stateFlag = std::get<bool>(value.value);
     ApplyLayout();
+    return S_OK;
+}
+
+COleVariant CMediaPlayerCtrl::GetPlaying(const MediaPlayerMember&) const
+{
+    return COleVariant::FromBOOL(IsLoaded() && m_playback->Playing());
+}
+
+COleVariant CMediaPlayerCtrl::GetRate(const MediaPlayerMember&) const
+{
+    return COleVariant::FromR8(m_line ? m_line->Speed() : 1.0);
+}
+
+HRESULT CMediaPlayerCtrl::PutRate(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO*)
+{
+    // The line tells every pane on it; the others' puts of the same speed change nothing.
+    Line()->SetSpeed(std::get<double>(value.value));
+    ShowMoment();
+    return S_OK;
+}
+
+COleVariant CMediaPlayerCtrl::GetVolume(const MediaPlayerMember&) const { return COleVariant::FromI4(m_volume); }
+
+HRESULT CMediaPlayerCtrl::PutVolume(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO*)
+{
+    m_volume = std::clamp(std::get<std::int32_t>(value.value), kSilentVolume, 0);
+    if (m_engine)
+        m_engine->SetVolume(EngineVolume(m_volume));
+    if (m_playback)
+        m_playback->SetSilenced(m_volume <= kSilentVolume);
+    ShowMoment();
+    return S_OK;
+}
+
+COleVariant CMediaPlayerCtrl::GetOffset(const MediaPlayerMember&) const
+{
+    return COleVariant::FromR8(IsLoaded() ? m_playback->Timeline().Offset() : 0.0);
+}
+
+HRESULT CMediaPlayerCtrl::PutOffset(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO*)
+{
+    if (IsLoaded() && std::isfinite(std::get<double>(value.value))) {
+        m_playback->SetOffset(std::get<double>(value.value));
+        ShowMoment();
+    }
+    return S_OK;
+}
+
+HRESULT CMediaPlayerCtrl::SeekBy(const COleVariant& seconds, EXCEPINFO*)
+{
+    if (IsLoaded() && std::isfinite(std::get<double>(seconds.value))) {
+        m_playback->SeekBy(std::get<double>(seconds.value));
+        ShowMoment();
+    }
+    return S_OK;
+}
+
+HRESULT CMediaPlayerCtrl::StepFrames(const COleVariant& frames, EXCEPINFO*)
+{
+    if (IsLoaded()) {
+        m_playback->StepFrames(std::get<std::int32_t>(frames.value));
+        ShowPlayState(PlayState::Paused);
+        ShowMoment();
+    }
+    return S_OK;
+}
+
+HRESULT CMediaPlayerCtrl::ShiftFrames(const COleVariant& frames, EXCEPINFO*)
+{
+    if (IsLoaded()) {
+        m_playback->ShiftFrames(std::get<std::int32_t>(frames.value));
+        ShowMoment();
+    }
     return S_OK;
 }
 
@@ -357,6 +454,7 @@ bool CMediaPlayerCtrl::StartEngine(std::chrono::steady_clock::time_point deadlin
         GiveFrameSurface();
     m_engine->SetWakeupCallback([this] { PostDrain(); });
     m_engine->SetMute(m_properties.mute);
+    m_engine->SetVolume(EngineVolume(m_volume));
     if (m_view)
         m_renderer->SetTargetSize(m_view->PicturePixels());
     return true;
@@ -527,6 +625,7 @@ void CMediaPlayerCtrl::HandleFileLoaded()
     }
     clip.duration = m_duration;
     m_playback = std::make_unique<PanePlayback>(Line(), *m_engine, *m_renderer, clip);
+    m_playback->SetSilenced(m_volume <= kSilentVolume);
 }
 
 void CMediaPlayerCtrl::HandleLoadHook(std::uint64_t hookId)
@@ -599,6 +698,36 @@ void CMediaPlayerCtrl::ShowEmpty()
         m_view->SetPosition(0.0, 0.0);
     }
     ShowPlayState(PlayState::NoFile);
+}
+
+void CMediaPlayerCtrl::ShowMoment()
+{
+    if (std::exchange(m_momentPosted, true))
+        return;
+    QMetaObject::invokeMethod(
+        &m_uiNotices,
+        [this] {
+            m_momentPosted = false;
+            ShowMomentNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void CMediaPlayerCtrl::ShowMomentNow()
+{
+    // Over a picture only: a pane of sound alone shows its file's name.
+    if (!IsLoaded() || !m_displaySize || !m_view)
+        return;
+    const PaneTimeline& timeline = m_playback->Timeline();
+    const double instant = m_playback->Instant();
+    MomentCaptionFacts facts;
+    facts.instant = timeline.FrameStart(instant);
+    facts.frame = timeline.FrameDuration() > 0 ? timeline.FrameNumber(instant) : -1;
+    facts.offset = timeline.Offset();
+    facts.speed = m_line->Speed();
+    facts.heardAlone = m_volume > kSilentVolume && m_line->SomePaneSilenced();
+    facts.narrow = m_view->PicturePixels().width() < kNarrowPicture;
+    m_engine->ShowText(MomentCaption(facts), kMomentShownFor);
 }
 
 void CMediaPlayerCtrl::ShowPlayState(PlayState state)

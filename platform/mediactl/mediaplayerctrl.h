@@ -59,6 +59,16 @@ private:
     // A flag kept in the state; putting one lays the control out again.
     COleVariant GetFlag(const MediaPlayerMember& member) const;
     HRESULT PutLayoutFlag(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
+    COleVariant GetPlaying(const MediaPlayerMember& member) const;
+    COleVariant GetRate(const MediaPlayerMember& member) const;
+    HRESULT PutRate(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
+    COleVariant GetVolume(const MediaPlayerMember& member) const;
+    HRESULT PutVolume(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
+    COleVariant GetOffset(const MediaPlayerMember& member) const;
+    HRESULT PutOffset(const MediaPlayerMember& member, const COleVariant& value, EXCEPINFO* excepInfo);
+    HRESULT SeekBy(const COleVariant& seconds, EXCEPINFO* excepInfo);
+    HRESULT StepFrames(const COleVariant& frames, EXCEPINFO* excepInfo);
+    HRESULT ShiftFrames(const COleVariant& frames, EXCEPINFO* excepInfo);
 
     HRESULT OpenFile(const std::string& name, EXCEPINFO* excepInfo);
     // Makes the engine and its renderer when the control first needs them: the engine on
@@ -93,6 +103,11 @@ private:
     void ReportBrokenOff(const std::string& path, const std::string& reason);
     void ShowEmpty();
     void ShowPlayState(PlayState state);
+    // For a moment after a command that moves it: the pane's moment, frame, offset and
+    // speed, and whether it is the one heard, over its picture. Once the command is done:
+    // what it did to the other panes shows too.
+    void ShowMoment();
+    void ShowMomentNow();
     void ApplyLayout();
 
     MediaPlayerState m_properties;
@@ -104,11 +119,13 @@ private:
     std::unique_ptr<FrameSurface> m_readySurface; // made before the renderer was
     std::optional<std::uint32_t> m_pictureWindow; // the pane's own X window, once made
     std::atomic<bool> m_drainPosted{false};
+    bool m_momentPosted = false;
     bool m_waitingForLoad = false;
     std::optional<FileLoad> m_load; // of the file most recently asked for
     std::optional<VideoDisplaySize> m_displaySize;
     std::shared_ptr<MomentLine> m_line;
     std::unique_ptr<PanePlayback> m_playback; // while a file is loaded
+    int m_volume = 0;                         // hundredths of a decibel
     double m_timePos = 0.0;
     double m_duration = 0.0;
 };

@@ -45,6 +45,13 @@ std::span<const MediaPlayerMember> MediaPlayerMembers()
          .get = &Ctrl::GetFlag,
          .put = &Ctrl::PutLayoutFlag,
          .stateFlag = MediaPlayerStateFlag(kDispidShowStatusBar)},
+        {.dispid = kDispidPlaying, .type = VT_BOOL, .get = &Ctrl::GetPlaying},
+        {.dispid = kDispidRate, .type = VT_R8, .get = &Ctrl::GetRate, .put = &Ctrl::PutRate},
+        {.dispid = kDispidVolume, .type = VT_I4, .get = &Ctrl::GetVolume, .put = &Ctrl::PutVolume},
+        {.dispid = kDispidSeekBy, .type = VT_EMPTY, .callWith = &Ctrl::SeekBy, .argument = VT_R8},
+        {.dispid = kDispidStepFrames, .type = VT_EMPTY, .callWith = &Ctrl::StepFrames, .argument = VT_I4},
+        {.dispid = kDispidOffset, .type = VT_R8, .get = &Ctrl::GetOffset, .put = &Ctrl::PutOffset},
+        {.dispid = kDispidShiftFrames, .type = VT_EMPTY, .callWith = &Ctrl::ShiftFrames, .argument = VT_I4},
     };
     return kMembers;
 }

@@ -12,6 +12,7 @@ class CMediaPlayerCtrl;
 
 struct MediaPlayerMember {
     using Method = HRESULT (CMediaPlayerCtrl::*)(EXCEPINFO* excepInfo);
+    using MethodWithArgument = HRESULT (CMediaPlayerCtrl::*)(const COleVariant& argument, EXCEPINFO* excepInfo);
     using Getter = COleVariant (CMediaPlayerCtrl::*)(const MediaPlayerMember& member) const;
     using Putter = HRESULT (CMediaPlayerCtrl::*)(const MediaPlayerMember& member, const COleVariant& value,
                                                  EXCEPINFO* excepInfo);
@@ -19,6 +20,9 @@ struct MediaPlayerMember {
     DISPID dispid;
     VARTYPE type;          // of the property; VT_EMPTY for a method
     Method call = nullptr; // a method's
+    // A method's that takes one argument, of this type.
+    MethodWithArgument callWith = nullptr;
+    VARTYPE argument = VT_EMPTY;
     Getter get = nullptr;  // a property's
     Putter put = nullptr;
     // Where MediaPlayerState keeps the property: the saved state carries it. Null for a

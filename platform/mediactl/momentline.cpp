@@ -65,6 +65,20 @@ double MomentLine::FrameStep() const
     return 1.0 / (fastest > 0 ? fastest : kWithoutFrameRate);
 }
 
+double MomentLine::WithinReach(double moment) const
+{
+    std::optional<std::pair<double, double>> reach;
+    for (const Pane* pane : m_panes)
+        if (const auto own = pane->Reach())
+            reach = reach ? std::pair(std::min(reach->first, own->first), std::max(reach->second, own->second)) : *own;
+    return reach ? std::clamp(moment, reach->first, reach->second) : moment;
+}
+
+bool MomentLine::SomePaneSilenced() const
+{
+    return std::any_of(m_panes.begin(), m_panes.end(), [](const Pane* pane) { return pane->Silenced(); });
+}
+
 void MomentLine::JoinStart(Pane& pane)
 {
     if (!Starting(pane))

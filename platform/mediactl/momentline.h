@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class MomentLine : public std::enable_shared_from_this<MomentLine> {
@@ -27,6 +29,11 @@ public:
         virtual void Woken() = 0;
         // The line runs at another speed from the command's moment on.
         virtual void SpeedChanged() = 0;
+        // Its sound is turned all the way down: another pane is heard alone.
+        virtual bool Silenced() const = 0;
+        // The moments at which its file's first and last frames are shown (a still has
+        // none: it shows at every moment).
+        virtual std::optional<std::pair<double, double>> Reach() const = 0;
 
     protected:
         ~Pane() = default;
@@ -66,6 +73,11 @@ public:
     // One frame of the pane with the most frames a second, in seconds; that of 30 a
     // second when no pane says.
     double FrameStep() const;
+    // Whether some pane is silenced while others are heard.
+    bool SomePaneSilenced() const;
+    // The moment kept within the panes' files: from the earliest first frame to the
+    // latest last one, so that a seek or a step never goes where no pane shows anything.
+    double WithinReach(double moment) const;
 
     // The pane starts with every other pane that joins before the start is decided, once
     // all of them are ready (see ReadyChanged): the start is decided after the command

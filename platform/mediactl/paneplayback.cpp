@@ -93,9 +93,11 @@ void PanePlayback::MoveTo(double moment)
         m_line->JoinStart(*this);
 }
 
+void PanePlayback::SeekBy(double seconds) { MoveTo(m_line->WithinReach(Moment() + seconds)); }
+
 void PanePlayback::StepFrames(int frames)
 {
-    const double moment = Moment() + frames * m_line->FrameStep();
+    const double moment = m_line->WithinReach(Moment() + frames * m_line->FrameStep());
     const bool ran = StandAt(moment);
     ShowInstant(m_timeline.InstantAt(moment), ran);
 }
@@ -211,6 +213,14 @@ bool PanePlayback::EndReached(bool reached)
 }
 
 double PanePlayback::FrameRate() const { return m_timeline.Clip().frameRate; }
+
+std::optional<std::pair<double, double>> PanePlayback::Reach() const
+{
+    if (m_timeline.PlaceOf(-1e9) == Place::Within)
+        return std::nullopt; // a still
+    const double last = m_timeline.Clip().duration > 0 ? m_timeline.LastFrameStart() : 1e9;
+    return std::pair(m_timeline.MomentOf(0.0), m_timeline.MomentOf(last));
+}
 
 bool PanePlayback::ReadyToStart() const { return !m_seekingTo; }
 

@@ -41,12 +41,15 @@ public:
     // To the frame of another moment; playing on from there, with the other panes moved
     // by the same command, if it played.
     void MoveTo(double moment);
+    // By seconds, within the reach of the line's panes (MomentLine::WithinReach).
+    void SeekBy(double seconds);
     // The moment on by frames of the line (FrameStep), or back; standing.
     void StepFrames(int frames);
     // The offset by frames of its own, or by seconds; it shows the frame that gives.
     void ShiftFrames(int frames);
     void SetOffset(double seconds);
     void SetDuration(double seconds);
+    void SetSilenced(bool silenced) { m_silenced = silenced; }
 
     // The engine's events.
     void SeekEnded();
@@ -61,6 +64,8 @@ private:
     void Start(MomentLine::Clock::time_point start) override;
     void Woken() override;
     void SpeedChanged() override;
+    bool Silenced() const override { return m_silenced; }
+    std::optional<std::pair<double, double>> Reach() const override;
 
     double LineNow() const;
     // Stands at the moment, out of any start; says whether its engine had been running,
@@ -90,4 +95,5 @@ private:
     bool m_held = false; // the picture, until the engine has its frame
     bool m_atEnd = false;
     bool m_endTold = false;
+    bool m_silenced = false;
 };

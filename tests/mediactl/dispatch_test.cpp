@@ -26,6 +26,8 @@ struct ExpectedMember {
     // Where the state keeps the property, which the saved state carries; null if nowhere.
     bool MediaPlayerState::*stateFlag;
     HRESULT onEmptyPane; // the method called, or the property put back as it was got
+    VARTYPE argument = VT_EMPTY; // of a method that takes one
+    bool readOnly = false;
 };
 
 const ExpectedMember kExpectedMembers[] = {
@@ -40,6 +42,13 @@ const ExpectedMember kExpectedMembers[] = {
     {"ShowPositionControls", 1018, VT_BOOL, &MediaPlayerState::showPositionControls, S_OK},
     {"ShowDisplay", 1021, VT_BOOL, &MediaPlayerState::showDisplay, S_OK},
     {"ShowStatusBar", 1108, VT_BOOL, &MediaPlayerState::showStatusBar, S_OK},
+    {"Playing", 5001, VT_BOOL, nullptr, S_OK, VT_EMPTY, true},
+    {"Rate", 5002, VT_R8, nullptr, S_OK},
+    {"Volume", 5003, VT_I4, nullptr, S_OK},
+    {"SeekBy", 5004, VT_EMPTY, nullptr, S_OK, VT_R8},
+    {"StepFrames", 5005, VT_EMPTY, nullptr, S_OK, VT_I4},
+    {"Offset", 5006, VT_R8, nullptr, S_OK},
+    {"ShiftFrames", 5007, VT_EMPTY, nullptr, S_OK, VT_I4},
 };
 
 TEST(MediaPlayerMembers, TableHoldsEveryMemberByIdAndKind)
@@ -52,9 +61,11 @@ TEST(MediaPlayerMembers, TableHoldsEveryMemberByIdAndKind)
         EXPECT_EQ(member->type, expected.type);
         EXPECT_EQ(member->stateFlag, expected.stateFlag);
         const bool method = expected.type == VT_EMPTY;
-        EXPECT_EQ(member->call != nullptr, method);
+        EXPECT_EQ(member->call != nullptr, method && expected.argument == VT_EMPTY);
+        EXPECT_EQ(member->callWith != nullptr, expected.argument != VT_EMPTY);
+        EXPECT_EQ(member->argument, expected.argument);
         EXPECT_EQ(member->get != nullptr, !method);
-        EXPECT_EQ(member->put != nullptr, !method);
+        EXPECT_EQ(member->put != nullptr, !method && !expected.readOnly);
     }
 }
 
@@ -67,6 +78,16 @@ TEST(MediaPlayerMembers, EachIsReachedAsItsKindOnly)
     };
     for (const ExpectedMember& expected : kExpectedMembers) {
         SCOPED_TRACE(expected.name);
+        if (expected.type == VT_EMPTY && expected.argument != VT_EMPTY) {
+            const COleVariant argument =
+                expected.argument == VT_R8 ? COleVariant::FromR8(1) : COleVariant::FromI4(1);
+            EXPECT_EQ(invoke(expected.dispid, DISPATCH_METHOD, {argument}), expected.onEmptyPane);
+            EXPECT_EQ(invoke(expected.dispid, DISPATCH_METHOD, {}), DISP_E_BADPARAMCOUNT);
+            EXPECT_EQ(invoke(expected.dispid, DISPATCH_METHOD, {argument, argument}), DISP_E_BADPARAMCOUNT);
+            EXPECT_EQ(invoke(expected.dispid, DISPATCH_METHOD, {COleVariant::FromBSTR("1")}), DISP_E_TYPEMISMATCH);
+            EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYGET, {}), DISP_E_MEMBERNOTFOUND);
+            continue;
+        }
         if (expected.type == VT_EMPTY) {
             EXPECT_EQ(invoke(expected.dispid, DISPATCH_METHOD, {}), expected.onEmptyPane);
             EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYGET, {}), DISP_E_MEMBERNOTFOUND);
@@ -77,9 +98,14 @@ TEST(MediaPlayerMembers, EachIsReachedAsItsKindOnly)
         COleVariant value;
         EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYGET, {}, &value), S_OK);
         EXPECT_EQ(value.vt(), expected.type);
+        if (expected.readOnly) {
+            EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYPUT, {value}), DISP_E_MEMBERNOTFOUND);
+            continue;
+        }
         EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYPUT, {value}), expected.onEmptyPane);
         EXPECT_EQ(invoke(expected.dispid, DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND);
-        EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYPUT, {COleVariant::FromI4(1)}), DISP_E_TYPEMISMATCH);
+        const COleVariant otherType = expected.type == VT_I4 ? COleVariant::FromBSTR("1") : COleVariant::FromI4(1);
+        EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYPUT, {otherType}), DISP_E_TYPEMISMATCH);
         EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYPUT, {}), DISP_E_BADPARAMCOUNT);
         EXPECT_EQ(invoke(expected.dispid, DISPATCH_PROPERTYGET, {value}), DISP_E_BADPARAMCOUNT);
     }
@@ -88,8 +114,8 @@ TEST(MediaPlayerMembers, EachIsReachedAsItsKindOnly)
 TEST(MediaPlayerMembers, UnknownIdsAreNotFoundWhateverTheCall)
 {
     // Neighbours of the members' ids, the end-of-stream event's id, and ids far off.
-    const DISPID unknown[] = {0,    1,    -1,   -501, -499, 1016, 1019, 1020, 1022, 1025,
-                              1028, 1088, 1090, 1107, 1109, 2000, 2004, 3002, 9999};
+    const DISPID unknown[] = {0,    1,    -1,   -501, -499, 1016, 1019, 1020, 1022, 1025, 1028,
+                              1088, 1090, 1107, 1109, 2000, 2004, 3002, 5000, 5008, 9999};
     MediaPlayerHarness player;
     for (DISPID dispid : unknown) {
         SCOPED_TRACE(dispid);

@@ -170,6 +170,9 @@ struct TestPane : MomentLine::Pane {
     void Start(Clock::time_point start) override { starts.push_back(start); }
     void Woken() override { ++woken; }
     void SpeedChanged() override { ++speedChanges; }
+    bool Silenced() const override { return false; }
+    std::optional<std::pair<double, double>> reach;
+    std::optional<std::pair<double, double>> Reach() const override { return reach; }
 };
 
 TEST(MomentLine, RunsAtItsSpeedFromTheMomentOfTheCommandThatSetIt)

@@ -205,18 +205,52 @@ TEST(DropHitTest, ThePointerWhenTheMessageIsHandledCountsNotThePointStoredInTheD
     });
 }
 
-TEST(Drop, OnlyTheFirstOfSeveralFilesLoads)
+// The first file loads where it was dropped, the others into the empty panes in order;
+// those no pane is left for are named in one box.
+TEST(Drop, SeveralFilesFillTheEmptyPanesInOrderAndTheRestAreNamed)
 {
     RecordingControls doubles;
+    MessageBoxAnswerer answerer;
     RunMainWindow([&](TestableMainWindow& dlg) {
-        size_t from = doubles.calls.size();
+        const auto append = [](std::vector<ControlCall>& to, const std::vector<ControlCall>& calls) {
+            to.insert(to.end(), calls.begin(), calls.end());
+        };
         DropOn(dlg, 1, "/clips/first.mp4");
+        size_t from = doubles.calls.size();
         DropAt(dlg, PaneCentre(dlg, 3), {"/clips/one.mp4", "/clips/two.mp4", "/clips/three.mp4"});
-        std::vector<ControlCall> expected = LoadAndLayout(1, "/clips/first.mp4");
-        for (const ControlCall& call : LoadAndLayout(3, "/clips/one.mp4"))
-            expected.push_back(call);
+        std::vector<ControlCall> expected = LoadAndLayout(3, "/clips/one.mp4");
+        expected.push_back({0, 1026, ""});
+        append(expected, LoadAndLayout(0, "/clips/two.mp4"));
+        expected.push_back({1, 1026, ""}); // it has a file
+        expected.push_back({2, 1026, ""});
+        append(expected, LoadAndLayout(2, "/clips/three.mp4"));
         EXPECT_EQ(doubles.CallsSince(from), expected);
+        EXPECT_EQ(answerer.texts(), std::vector<std::string>{});
+
+        from = doubles.calls.size();
+        DropAt(dlg, PaneCentre(dlg, 0), {"/clips/four.mp4", "/clips/five.mp4", "/clips/six.mp4"});
+        expected = LoadAndLayout(0, "/clips/four.mp4");
+        for (int pane : {1, 2, 3})
+            expected.push_back({pane, 1026, ""});
+        EXPECT_EQ(doubles.CallsSince(from), expected);
+        EXPECT_EQ(answerer.texts(),
+                  std::vector<std::string>{"No pane is empty for these files, which were not loaded:\n\n"
+                                           "/clips/five.mp4\n/clips/six.mp4"});
     });
+}
+
+// Of several files, one that fails says so and the others load.
+TEST(Drop, OneOfSeveralFilesThatFailsKeepsNoneOfTheOthersOut)
+{
+    RecordingControls doubles;
+    doubles.failing = {{0, 1026}};
+    MessageBoxAnswerer answerer;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        DropAt(dlg, PaneCentre(dlg, 0), {"/clips/bad.mp4", "/clips/good.mp4"});
+        EXPECT_EQ(FileName(dlg.Pane(1)), "/clips/good.mp4");
+    });
+    ASSERT_EQ(answerer.texts().size(), 1u);
+    EXPECT_NE(answerer.texts()[0].find("pane 0 fails dispid 1026"), std::string::npos) << answerer.texts()[0];
 }
 
 TEST(Drop, AutoPlayFollowsTheLayoutAndTheBoxCountsFromTheNextDrop)
@@ -285,6 +319,7 @@ const OfferCase kOffers[] = {
 TEST(DropFromQt, IsTakenAsACopyAndLoadsFromTheQueue)
 {
     RecordingControls doubles;
+    MessageBoxAnswerer answerer;
     RunMainWindow([&](TestableMainWindow& dlg) {
         QWidget* window = win32layer::WidgetOf(dlg.m_hWnd);
         for (const OfferCase& offer : kOffers) {
@@ -312,10 +347,23 @@ TEST(DropFromQt, IsTakenAsACopyAndLoadsFromTheQueue)
             // Answered at once; loaded from the queue.
             EXPECT_EQ(doubles.CallsSince(from), std::vector<ControlCall>{});
             Pump(50);
-            std::vector<ControlCall> expected;
-            if (taken)
-                expected = LoadAndLayout(1, "/clips/a \xff.mp4");
-            EXPECT_EQ(doubles.CallsSince(from), expected);
+            const std::vector<ControlCall> calls = doubles.CallsSince(from);
+            if (!taken) {
+                EXPECT_EQ(calls, std::vector<ControlCall>{});
+                continue;
+            }
+            // The first file where it was dropped; the list's second into an empty
+            // pane, or named once none is left.
+            const std::vector<ControlCall> first = LoadAndLayout(1, "/clips/a \xff.mp4");
+            ASSERT_GE(calls.size(), first.size());
+            EXPECT_EQ(std::vector<ControlCall>(calls.begin(), calls.begin() + static_cast<long>(first.size())), first);
+            const bool loaded =
+                std::any_of(calls.begin() + static_cast<long>(first.size()), calls.end(), [](const ControlCall& call) {
+                    return call.dispid == 1026 && call.argument == "/clips/b.mp4";
+                });
+            const bool named =
+                !answerer.texts().empty() && answerer.texts().back().find("/clips/b.mp4") != std::string::npos;
+            EXPECT_TRUE(loaded || named);
         }
     });
 }

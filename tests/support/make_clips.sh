@@ -57,7 +57,7 @@ for fps in 24 25 30 60; do
     code="st(0,floor(X/16));if(eq(ld(0),0),255,if(eq(ld(0),1),0,255*mod(floor(N/pow(2,ld(0)-2)),2)))"
     ff -f lavfi -i "testsrc2=s=320x240:r=$fps:d=40" -f lavfi -i "color=c=black:s=224x16:r=$fps:d=40,format=gray,geq=lum='$code'" \
        -filter_complex "[0:v][1:v]overlay=x=0:y=H-h,format=yuv420p[v]" -map "[v]" \
-       -c:v libx264 -preset ultrafast -threads 1 -g 60 "$out/numbered_${fps}fps.mp4"
+       -c:v libx264 -preset ultrafast -threads 1 -g 250 "$out/numbered_${fps}fps.mp4"
 done
 
 # The picture changes size twice mid-stream, as a spliced or damaged broadcast may:

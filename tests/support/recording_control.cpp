@@ -27,7 +27,8 @@ public:
     void LoadSavedState(const std::vector<std::uint8_t>&) override {}
     void OnClose() override { m_log.lifetime.push_back("closed " + std::to_string(m_pane)); }
 
-    HRESULT Invoke(DISPID dispid, unsigned short, const DISPPARAMS& params, COleVariant*, EXCEPINFO* info) override
+    HRESULT Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params, COleVariant* result,
+                   EXCEPINFO* info) override
     {
         std::ostringstream argument;
         for (const COleVariant& v : params)
@@ -45,6 +46,15 @@ public:
         }
         if (dispid == DISPID_AUTOSIZE && !params.empty() && std::get<bool>(params[0].value))
             m_widget->resize(m_log.contentSize[static_cast<size_t>(m_pane)]);
+        // The file name is kept, and answered as a pane that loaded it would.
+        if (dispid == 1026 && (flags & DISPATCH_PROPERTYPUT) && !params.empty())
+            m_fileName = std::get<std::string>(params[0].value);
+        if ((flags & DISPATCH_PROPERTYGET) && result) {
+            if (dispid == 1026)
+                *result = COleVariant::FromBSTR(m_fileName);
+            else if (m_log.answers.count(dispid))
+                *result = m_log.answers.at(dispid);
+        }
         return S_OK;
     }
 
@@ -53,6 +63,7 @@ public:
 private:
     RecordingControls& m_log;
     int m_pane;
+    std::string m_fileName;
     QWidget* m_widget;
 };
 

@@ -1,0 +1,323 @@
+// The four panes on one moment as the user moves it with mpv's keys, as the X server
+// shows them: clips that carry their frame numbers (bench/frame_code.h), keyframes 250
+// frames apart, are sought, stepped, sped up and slowed down, lined up by offsets,
+// stopped, played and paused by the real main window in random orders, and after every
+// command the frame each pane shows is read back from the screen and compared with the
+// frame the moment and the pane's offset give it. Four copies of one clip, and clips of
+// 24, 25, 30 and 60 frames a second. The keys are key events to the window, which its
+// accelerators take as the user's keys (QT_QPA_PLATFORM=xcb).
+#include "bench/pane_pictures.h"
+#include "core/window.h"
+#include "main_window_harness.h"
+#include "res/resource.h"
+
+#include <QCursor>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kCommands = 30;
+constexpr double kClipSeconds = 40;
+
+struct Clip {
+    std::string file;
+    double fps;
+};
+
+// What the test knows of a pane: its clip's rate and the offset it was given.
+struct PaneModel {
+    double fps;
+    double offset = 0;
+    int LastFrame() const { return static_cast<int>(std::lround(kClipSeconds * fps)) - 1; }
+    // The frame a moment gives: a rounding short of a frame's start is that frame.
+    int FrameAt(double moment) const
+    {
+        const double instant = moment + offset;
+        if (instant <= 0)
+            return 0;
+        return std::min(LastFrame(), static_cast<int>(std::floor(instant * fps + 1e-6)));
+    }
+    double FirstMoment() const { return -offset; }
+    double LastMoment() const { return LastFrame() / fps - offset; }
+};
+
+std::array<QRect, 4> PaneRects(TestableMainWindow& dlg)
+{
+    std::array<QRect, 4> rects;
+    for (int i = 0; i < 4; ++i) {
+        const QWidget* pane = win32layer::WidgetOf(::GetDlgItem(dlg.m_hWnd, IDC_PANE0 + i));
+        rects[static_cast<size_t>(i)] = QRect(pane->mapTo(pane->window(), QPoint(0, 0)), pane->size());
+    }
+    return rects;
+}
+
+// The frames the panes show once the screen has stood still for a while.
+std::array<int, 4> SettledFrames(PanePictures& pictures)
+{
+    constexpr double kStillMs = 400;
+    const double from = pictures.Now();
+    EXPECT_TRUE(WaitFor([&] { return pictures.Now() - std::max(from, pictures.LastChange()) >= kStillMs; }, 20000))
+        << "the panes did not come to rest";
+    return pictures.Shown();
+}
+
+std::string Frames(const std::array<int, 4>& frames)
+{
+    std::string text;
+    for (int frame : frames)
+        text += std::to_string(frame) + " ";
+    return text;
+}
+
+// A key as the user types it on the window (the dialog has the focus).
+void Type(TestableMainWindow& dlg, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(win32layer::WidgetOf(dlg.m_hWnd), &press);
+    QApplication::sendEvent(win32layer::WidgetOf(dlg.m_hWnd), &release);
+}
+
+void PointAt(TestableMainWindow& dlg, int pane)
+{
+    const QWidget* widget = win32layer::WidgetOf(::GetDlgItem(dlg.m_hWnd, IDC_PANE0 + pane));
+    QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
+    ASSERT_TRUE(WaitFor([&] { return widget->rect().contains(widget->mapFromGlobal(QCursor::pos())); }, 5000));
+}
+
+// The user's commands and what the test expects of each: the moment, the offsets.
+class Session {
+public:
+    Session(TestableMainWindow& dlg, const std::array<Clip, 4>& clips, unsigned seed)
+        : m_dlg(dlg)
+        , m_random(seed)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            m_panes[i] = PaneModel{clips[i].fps};
+    }
+
+    // One random command; says which.
+    std::string Next()
+    {
+        switch (std::uniform_int_distribution<int>(0, 9)(m_random)) {
+        case 0:
+        case 1:
+            return Seek();
+        case 2:
+        case 3:
+            return Step();
+        case 4:
+            return Speed();
+        case 5:
+        case 6:
+            return Offset();
+        case 7:
+            return ClearOffsets();
+        case 8:
+            return Stop();
+        default:
+            return PlayAndPause();
+        }
+    }
+
+    std::array<int, 4> Expected() const
+    {
+        std::array<int, 4> frames{};
+        for (size_t i = 0; i < 4; ++i)
+            frames[i] = m_panes[i].FrameAt(m_moment);
+        return frames;
+    }
+
+private:
+    double WithinReach(double moment) const
+    {
+        double first = 1e9, last = -1e9;
+        for (const PaneModel& pane : m_panes) {
+            first = std::min(first, pane.FirstMoment());
+            last = std::max(last, pane.LastMoment());
+        }
+        return std::clamp(moment, first, last);
+    }
+    double FastestFrame() const
+    {
+        double fps = 0;
+        for (const PaneModel& pane : m_panes)
+            fps = std::max(fps, pane.fps);
+        return 1 / fps;
+    }
+
+    std::string Seek()
+    {
+        struct Key {
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            double seconds;
+        };
+        static const Key keys[] = {{Qt::Key_Left, Qt::NoModifier, -5},    {Qt::Key_Right, Qt::NoModifier, 5},
+                                   {Qt::Key_Down, Qt::NoModifier, -60},   {Qt::Key_Up, Qt::NoModifier, 60},
+                                   {Qt::Key_Left, Qt::ShiftModifier, -1}, {Qt::Key_Right, Qt::ShiftModifier, 1}};
+        const Key& key = keys[std::uniform_int_distribution<size_t>(0, std::size(keys) - 1)(m_random)];
+        Type(m_dlg, key.key, key.modifiers);
+        m_moment = WithinReach(m_moment + key.seconds);
+        return "seek " + std::to_string(key.seconds);
+    }
+
+    std::string Step()
+    {
+        const bool forward = std::uniform_int_distribution<int>(0, 2)(m_random) > 0;
+        const int steps = std::uniform_int_distribution<int>(1, 3)(m_random);
+        for (int i = 0; i < steps; ++i) {
+            Type(m_dlg, forward ? Qt::Key_Period : Qt::Key_Comma, Qt::NoModifier, forward ? "." : ",");
+            m_moment = WithinReach(m_moment + (forward ? 1 : -1) * FastestFrame());
+        }
+        return std::string(forward ? "step on " : "step back ") + std::to_string(steps);
+    }
+
+    std::string Speed()
+    {
+        struct Key {
+            int key;
+            const char* text;
+        };
+        static const Key keys[] = {{Qt::Key_BracketLeft, "["},
+                                   {Qt::Key_BracketRight, "]"},
+                                   {Qt::Key_BraceLeft, "{"},
+                                   {Qt::Key_BraceRight, "}"},
+                                   {Qt::Key_Backspace, ""}};
+        const Key& key = keys[std::uniform_int_distribution<size_t>(0, std::size(keys) - 1)(m_random)];
+        Type(m_dlg, key.key, Qt::NoModifier, key.text);
+        return std::string("speed ") + (key.text[0] ? key.text : "1");
+    }
+
+    std::string Offset()
+    {
+        const int pane = std::uniform_int_distribution<int>(0, 3)(m_random);
+        PaneModel& model = m_panes[static_cast<size_t>(pane)];
+        PointAt(m_dlg, pane);
+        switch (std::uniform_int_distribution<int>(0, 3)(m_random)) {
+        case 0:
+            Type(m_dlg, Qt::Key_Period, Qt::ControlModifier);
+            model.offset += 1 / model.fps;
+            return "pane " + std::to_string(pane) + " a frame on";
+        case 1:
+            Type(m_dlg, Qt::Key_Comma, Qt::ControlModifier);
+            model.offset -= 1 / model.fps;
+            return "pane " + std::to_string(pane) + " a frame back";
+        case 2:
+            Type(m_dlg, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+            model.offset += 1;
+            return "pane " + std::to_string(pane) + " 1 s on";
+        default:
+            Type(m_dlg, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+            model.offset -= 1;
+            return "pane " + std::to_string(pane) + " 1 s back";
+        }
+    }
+
+    std::string ClearOffsets()
+    {
+        Type(m_dlg, Qt::Key_0, Qt::ControlModifier);
+        for (PaneModel& pane : m_panes)
+            pane.offset = 0;
+        return "offsets cleared";
+    }
+
+    std::string Stop()
+    {
+        Click(m_dlg, IDC_STOP);
+        m_moment = 0;
+        return "stop";
+    }
+
+    std::string PlayAndPause()
+    {
+        // Not into the ends: the moment the pause leaves is read from a pane that plays.
+        if (m_moment > kClipSeconds - 12)
+            return Stop();
+        Click(m_dlg, IDC_PLAY);
+        Pump(std::uniform_int_distribution<int>(150, 700)(m_random));
+        const bool faster = std::uniform_int_distribution<int>(0, 2)(m_random) == 0;
+        if (faster) {
+            Type(m_dlg, Qt::Key_BracketRight, Qt::NoModifier, "]");
+            Pump(std::uniform_int_distribution<int>(100, 400)(m_random));
+        }
+        Click(m_dlg, IDC_PAUSE);
+        // The moment the four were paused at, as a pane whose file reaches it says.
+        for (int i = 0; i < 4; ++i)
+            if (m_moment + m_panes[static_cast<size_t>(i)].offset >= 0) {
+                m_moment = Position(m_dlg.Pane(i));
+                break;
+            }
+        return faster ? "play, faster, pause" : "play, pause";
+    }
+
+    TestableMainWindow& m_dlg;
+    std::mt19937 m_random;
+    std::array<PaneModel, 4> m_panes{};
+    double m_moment = 0;
+};
+
+void RunSessions(const std::array<Clip, 4>& clips)
+{
+    const unsigned seed = std::random_device{}();
+    std::printf("commands in random order, seed %u\n", seed);
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        for (int i = 0; i < 4; ++i) {
+            dlg.Pane(i).SetFileName(::Clip(clips[static_cast<size_t>(i)].file).c_str());
+            dlg.LayoutPanes();
+        }
+        Pump(300);
+        PanePictures pictures(static_cast<std::uint32_t>(win32layer::WidgetOf(dlg.m_hWnd)->winId()), PaneRects(dlg));
+        Session session(dlg, clips, seed);
+        std::array<int, 4> before = SettledFrames(pictures);
+        for (int command = 0; command < kCommands; ++command) {
+            pictures.Watch();
+            const std::string what = session.Next();
+            const std::array<int, 4> shown = SettledFrames(pictures);
+            EXPECT_EQ(Frames(shown), Frames(session.Expected())) << "command " << command << ": " << what;
+            // A seek shows its frame and no other on the way; steps show each step's
+            // frame in turn, nothing between.
+            const PanePictures::Pictures seen = pictures.NewPictures();
+            const bool seek = what.rfind("seek", 0) == 0, step = what.rfind("step", 0) == 0;
+            for (size_t i = 0; (seek || step) && i < 4; ++i) {
+                int last = before[i];
+                for (const PanePictures::Picture& picture : seen[i]) {
+                    const bool between = std::min(before[i], shown[i]) <= picture.frame &&
+                                         picture.frame <= std::max(before[i], shown[i]) &&
+                                         (picture.frame - last) * (shown[i] - before[i]) >= 0;
+                    EXPECT_TRUE(seek ? picture.frame == shown[i] : between)
+                        << "command " << command << " (" << what << "): pane " << i << " showed frame " << picture.frame
+                        << " on its way from " << before[i] << " to " << shown[i];
+                    last = picture.frame;
+                }
+            }
+            before = shown;
+        }
+    });
+}
+
+TEST(Moments, FourCopiesOfOneClipShowTheFrameOfTheMomentAfterEveryCommand)
+{
+    RunSessions({{{"numbered_30fps.mp4", 30},
+                  {"numbered_30fps.mp4", 30},
+                  {"numbered_30fps.mp4", 30},
+                  {"numbered_30fps.mp4", 30}}});
+}
+
+TEST(Moments, ClipsOfFourFrameRatesEachShowTheirFrameOfTheMomentAfterEveryCommand)
+{
+    RunSessions({{{"numbered_24fps.mp4", 24},
+                  {"numbered_25fps.mp4", 25},
+                  {"numbered_30fps.mp4", 30},
+                  {"numbered_60fps.mp4", 60}}});
+}
+
+} // namespace
