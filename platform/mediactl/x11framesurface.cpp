@@ -180,10 +180,11 @@ void X11FrameSurface::ShowAgain()
 void X11FrameSurface::Clear()
 {
     m_holdsFrame = false;
-    const std::uint32_t black = 0;
-    xcb_change_gc(m_connection, m_gc, XCB_GC_FOREGROUND, &black);
-    const xcb_rectangle_t everything{0, 0, UINT16_MAX, UINT16_MAX};
-    xcb_poly_fill_rectangle(m_connection, m_window, m_gc, 1, &everything);
+    // The window's own black, to its edges. Not a fill "larger than any window": the
+    // server notes what changed on the screen in 16-bit corners, where such a rectangle
+    // wraps to nothing, and what goes by that note (the pointer the server draws itself,
+    // with its copy of what lies under it, or a compositor) shows the old picture on.
+    xcb_clear_area(m_connection, /*exposures=*/0, m_window, 0, 0, 0, 0);
     m_presenter.WaitForServer();
 }
 
