@@ -53,8 +53,17 @@ pane_centre() {
   CY=$((WY + $(device_px $((PY + PANE_H[$1] / 2)))))
 }
 
+# Until the drag source says its drag has ended, up to 10 s: await_drag_end LOG.
+await_drag_end() {
+  for _ in $(seq 100); do
+    grep -q '^dropped' "$1" && return 0
+    sleep 0.1
+  done
+}
+
 # drag_onto X Y FILE...: presses on the drag source, moves in steps to the screen point
-# and lets go there; DRAG_OPTIONS go to the drag source. Sets DROP_ACTION (1: the
+# and lets go there, or with DRAG_CANCEL set calls the drag off there with Escape;
+# DRAG_OPTIONS go to the drag source. Sets DROP_ACTION (0: called off or refused, 1: the
 # target took a copy, 2: a move).
 drag_onto() {
   local tx=$1 ty=$2
@@ -79,11 +88,10 @@ drag_onto() {
     sleep 0.05
   done
   sleep 0.3
+  # Called off, the drag ends with the button still held.
+  [[ -z ${DRAG_CANCEL:-} ]] || { xdotool key Escape; await_drag_end "$log"; }
   xdotool mouseup 1
-  for _ in $(seq 100); do
-    grep -q '^dropped' "$log" && break
-    sleep 0.1
-  done
+  await_drag_end "$log"
   DROP_ACTION=$(sed -n 's/^dropped //p' "$log")
   # The target has read the names by the time it answered the drop.
   sleep 0.5
