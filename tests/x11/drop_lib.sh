@@ -53,10 +53,10 @@ pane_centre() {
   CY=$((WY + $(device_px $((PY + PANE_H[$1] / 2)))))
 }
 
-# Until the drag source says its drag has ended, up to 10 s: await_drag_end LOG.
-await_drag_end() {
+# Until the drag source has said WORD (dragging, dropped), up to 10 s: await_source LOG WORD.
+await_source() {
   for _ in $(seq 100); do
-    grep -q '^dropped' "$1" && return 0
+    grep -q "^$2" "$1" && return 0
     sleep 0.1
   done
 }
@@ -88,10 +88,14 @@ drag_onto() {
     sleep 0.05
   done
   sleep 0.3
-  # Called off, the drag ends with the button still held.
-  [[ -z ${DRAG_CANCEL:-} ]] || { xdotool key Escape; await_drag_end "$log"; }
+  # Called off once the source holds the keys, the drag ends with the button still held.
+  if [[ -n ${DRAG_CANCEL:-} ]]; then
+    await_source "$log" dragging
+    xdotool key Escape
+    await_source "$log" dropped
+  fi
   xdotool mouseup 1
-  await_drag_end "$log"
+  await_source "$log" dropped
   DROP_ACTION=$(sed -n 's/^dropped //p' "$log")
   # The target has read the names by the time it answered the drop.
   sleep 0.5
