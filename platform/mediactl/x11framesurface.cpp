@@ -99,6 +99,9 @@ X11FrameSurface::X11FrameSurface(X11FramePresenter& presenter, std::uint32_t win
 X11FrameSurface::~X11FrameSurface()
 {
     m_presenter.RemoveSurface();
+    // Nothing draws the window's picture again (its engine was let go, and the pane is
+    // empty until the next file): it does not stay on the screen.
+    Blacken();
     Detach();
     xcb_free_gc(m_connection, m_gc);
     xcb_flush(m_connection);
@@ -180,11 +183,17 @@ void X11FrameSurface::ShowAgain()
 void X11FrameSurface::Clear()
 {
     m_holdsFrame = false;
-    const std::uint32_t black = 0;
-    xcb_change_gc(m_connection, m_gc, XCB_GC_FOREGROUND, &black);
-    const xcb_rectangle_t everything{0, 0, UINT16_MAX, UINT16_MAX};
-    xcb_poly_fill_rectangle(m_connection, m_window, m_gc, 1, &everything);
+    Blacken();
     m_presenter.WaitForServer();
+}
+
+void X11FrameSurface::Blacken()
+{
+    // The window's own black, to its edges. Not a fill "larger than any window": the
+    // server notes what changed on the screen in 16-bit corners, where such a rectangle
+    // wraps to nothing, and what goes by that note (the pointer the server draws itself,
+    // with its copy of what lies under it, or a compositor) shows the old picture on.
+    xcb_clear_area(m_connection, /*exposures=*/0, m_window, 0, 0, 0, 0);
 }
 
 void X11FrameSurface::Put()

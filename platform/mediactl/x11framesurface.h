@@ -30,6 +30,7 @@ private:
     bool Attach(std::size_t bytes);
     void Detach();
     void Put();
+    void Blacken();
 
     X11FramePresenter& m_presenter;
     xcb_connection_t* m_connection; // the presenter's

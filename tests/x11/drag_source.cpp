@@ -9,9 +9,10 @@
 // manager does with Shift held. --name-from takes one more name from a file's bytes, for
 // names longer than a command line holds.
 //
-// Prints "ready" once shown and "dropped <action>" when a drag ends; exits after N
-// seconds (default 60) or on SIGTERM. It outlives its drags: the target reads the data
-// after the drop, from the source.
+// Prints "ready" once shown, "dragging" once a drag holds the keys, and "dropped <action>"
+// when it ends (0: called off with Escape, or refused); exits after N seconds (default
+// 60) or on SIGTERM. It outlives its drags: the target reads the data after the drop,
+// from the source.
 #include <QApplication>
 #include <QByteArray>
 #include <QDrag>
@@ -82,8 +83,14 @@ protected:
         // Kept: the target asks for the data after the drop has ended here.
         auto* drag = new QDrag(this);
         drag->setMimeData(mime);
+        // The keys come here while the drag lasts, as a file manager takes them: Escape
+        // calls the drag off.
+        grabKeyboard();
+        std::printf("dragging\n");
+        std::fflush(stdout);
         Qt::DropAction action =
             m_preferMove ? drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) : drag->exec(Qt::CopyAction);
+        releaseKeyboard();
         std::printf("dropped %d\n", static_cast<int>(action));
         std::fflush(stdout);
     }

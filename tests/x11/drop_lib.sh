@@ -53,8 +53,17 @@ pane_centre() {
   CY=$((WY + $(device_px $((PY + PANE_H[$1] / 2)))))
 }
 
+# Until the drag source has said WORD (dragging, dropped), up to 10 s: await_source LOG WORD.
+await_source() {
+  for _ in $(seq 100); do
+    grep -q "^$2" "$1" && return 0
+    sleep 0.1
+  done
+}
+
 # drag_onto X Y FILE...: presses on the drag source, moves in steps to the screen point
-# and lets go there; DRAG_OPTIONS go to the drag source. Sets DROP_ACTION (1: the
+# and lets go there, or with DRAG_CANCEL set calls the drag off there with Escape;
+# DRAG_OPTIONS go to the drag source. Sets DROP_ACTION (0: called off or refused, 1: the
 # target took a copy, 2: a move).
 drag_onto() {
   local tx=$1 ty=$2
@@ -79,11 +88,14 @@ drag_onto() {
     sleep 0.05
   done
   sleep 0.3
+  # Called off once the source holds the keys, the drag ends with the button still held.
+  if [[ -n ${DRAG_CANCEL:-} ]]; then
+    await_source "$log" dragging
+    xdotool key Escape
+    await_source "$log" dropped
+  fi
   xdotool mouseup 1
-  for _ in $(seq 100); do
-    grep -q '^dropped' "$log" && break
-    sleep 0.1
-  done
+  await_source "$log" dropped
   DROP_ACTION=$(sed -n 's/^dropped //p' "$log")
   # The target has read the names by the time it answered the drop.
   sleep 0.5

@@ -3,11 +3,13 @@
 # while another plays: the window answers the window manager's pings throughout, input
 # given meanwhile is taken once the load has failed, and the load fails at its bound with
 # a message naming the file; a good file dropped on the same pane afterwards loads as on
-# a new pane. A close during such a load ends the program at once, the read still hung.
+# a new pane, and another hung file over its picture leaves it black. A close during
+# such a load ends the program at once, the read still hung.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drop_lib.sh"
 : "${HUNG_READS_LIB:?path of the hung_reads library}"
 : "${PING_PROBE:?path of ping_probe}"
+: "${SCREEN_CHECK:?path of the screen_check helper}"
 
 above() { xprop -id "$WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 mkdir -p "$WORK/hung"
@@ -16,6 +18,15 @@ hung_vierro() {
   # The library is not built with the sanitizers: the ASan build lets it come first.
   start_vierro LD_PRELOAD="$HUNG_READS_LIB" HUNG_READS_FOLDER="$WORK/hung" HUNG_READS_RELEASE="$WORK/released" \
     ASAN_OPTIONS=verify_asan_link_order=0
+}
+
+# Until a load's message box is up, past the load's bound: await_box WHAT.
+await_box() {
+  for _ in $(seq 300); do
+    [[ $(visible_windows) -ge 2 ]] && return 0
+    sleep 0.1
+  done
+  fail "no message box for $1"
 }
 
 start_wm
@@ -29,11 +40,7 @@ drag_onto "$CX" "$CY" "$WORK/hung/stuck.mp4"
 [[ $DROP_ACTION -eq 1 ]] || fail "the drop of the hung file was not taken (action $DROP_ACTION)"
 click_client 80 87 # 常に手前表示, held while the load waits
 above && fail "the click was taken while the load waited"
-for _ in $(seq 300); do
-  [[ $(visible_windows) -ge 2 ]] && break
-  sleep 0.1
-done
-[[ $(visible_windows) -ge 2 ]] || fail "no message box for the hung file"
+await_box "the hung file"
 kill "$probe"
 wait "$probe" || true
 BOX=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | grep -vx "$WINDOW" | head -n1)
@@ -54,6 +61,16 @@ drop_on_pane 1 "$CLIPS/green_short.mp4" 320 240 green
 [[ $(visible_windows) -eq 1 ]] || fail "the good file after the hung one was refused"
 pane_colour 0 still-playing
 [[ $COLOUR == blue ]] || fail "pane 0 shows $COLOUR, not blue"
+# A hung file over a pane that shows a picture: the engine given up drew the picture,
+# and nothing of it stays on the emptied pane, which keeps its size.
+pane_centre 1
+drag_onto "$CX" "$CY" "$WORK/hung/stuck.mp4"
+await_box "the hung file over a picture"
+xdotool key Return
+pane_origin 1
+pane1="$PX,$PY,${PANE_W[1]},${PANE_H[1]}"
+"$SCREEN_CHECK" --window "$WINDOW" --grid "$pane1" --wait 5 --pane "$pane1,black" >"$WORK/pane1.txt" ||
+  fail "pane 1 after the hung file over its picture: $(cat "$WORK/pane1.txt")"
 touch "$WORK/released"
 wmctrl -i -c "$WINDOW"
 wait_exit

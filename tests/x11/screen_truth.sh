@@ -2,9 +2,10 @@
 # What the X server shows of the pane grid, read back from the root window after every
 # step: flat-colour clips of distinct sizes dropped in orders that move panes already
 # showing a picture (3, 2, 1, 0; a pane made larger than its neighbour; a smaller clip
-# that pulls the others back in), and a failed drop's message box, the window menu and
-# the About box opened and closed over empty panes, a pane's tool tip shown and gone,
-# and a file of sound alone. After each step every pixel of the
+# that pulls the others back in), a drag called off over a pane showing a picture, a
+# failed drop's message box over empty panes and over one showing a picture, the window
+# menu and the About box opened and closed over empty panes, a pane's tool tip shown and
+# gone, and a file of sound alone. After each step every pixel of the
 # grid must be right: each pane's rectangle, as the layout gives it, its clip's colour
 # whole (an empty pane black), and nothing but the window's background around them.
 # SCALE_PERCENT sets the screen's scale (Xft.dpi), 100 by default.
@@ -22,7 +23,8 @@ wait_windows() {
   fail "$2: the program shows $(visible_windows) windows, not $1"
 }
 
-# Boxes and menus over the panes, each closed again.
+# Boxes and menus over the panes, each closed again. A failed drop empties its pane,
+# which keeps its size until the next layout.
 failed_drop_box() {
   pane_centre "$1"
   drag_onto "$CX" "$CY" "$CLIPS/text_named.mp4"
@@ -30,7 +32,16 @@ failed_drop_box() {
   sleep 0.3
   xdotool key Return
   wait_windows 1 "the failed drop's box answered"
+  PANE_COLOUR[$1]=black
   expect_screen "the failed drop's message box over pane $1, closed"
+}
+
+# A drag over a pane, called off there with Escape: the pane keeps what it shows.
+cancelled_drag() {
+  pane_centre "$1"
+  DRAG_CANCEL=1 drag_onto "$CX" "$CY" "$CLIPS/flat_green_320x240.mp4"
+  [[ $DROP_ACTION -eq 0 ]] || fail "the drag called off over pane $1 ended with action $DROP_ACTION"
+  expect_screen "a drag over pane $1, called off"
 }
 
 # The window menu, by a right click on the window itself in the gap right of pane 0.
@@ -88,6 +99,10 @@ failed_drop_box 1
 window_menu
 drop_flat 1 yellow 240x180
 drop_flat 0 red 480x270
+# Over a pane showing a picture: a drag called off, and a failed drop, whose pane goes
+# black whole, under the pointer too.
+cancelled_drag 0
+failed_drop_box 0
 # A smaller clip pulls the others back in; a pane made larger than the one above it
 # pushes the right column out; a taller one on the top row pushes the bottom row down.
 drop_flat 0 orange 200x120
