@@ -12,10 +12,12 @@
 #include "mediactl/mediaplayermembers.h"
 #include "mediactl/mediaplayerstate.h"
 #include "mediactl/mediaplayerview.h"
+#include "mediactl/playwatch.h"
 #include "mediactl/softwarevideorenderer.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -113,6 +115,9 @@ private:
     void HandlePreloadHook(std::uint64_t hookId);
     void HandleEndFile(const MediaEngineEvent& event);
     void ReportBrokenOff(const std::string& path, const std::string& reason);
+    // Once a second while a file is loaded: a file whose reading has gone wrong breaks
+    // off, and one whose storage stopped answering takes its engine with it.
+    void LookAtPlay();
     void ShowEmpty();
     void ShowPlayState(PlayState state);
     void ApplyLayout();
@@ -128,6 +133,8 @@ private:
     std::atomic<bool> m_drainPosted{false};
     bool m_waitingForLoad = false;
     std::optional<FileLoad> m_load; // of the file most recently asked for
+    std::optional<PlayWatch> m_playWatch; // of the loaded file
+    QTimer m_playWatchTimer;
     std::optional<VideoDisplaySize> m_displaySize;
     std::optional<double> m_pendingSeek;
     std::optional<Timeline> m_timeline;

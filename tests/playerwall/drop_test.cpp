@@ -3,7 +3,7 @@
 // follows the load (layout, auto play), and, with the real engine, files of every size
 // and name and files that cannot be played.
 #include "core/drop.h"
-#include "hung_reads.h"
+#include "storage_faults.h"
 #include "main_window_harness.h"
 #include "mediactl/mediaplayerctrl.h"
 #include "message_boxes.h"
@@ -666,7 +666,7 @@ TEST(DropRealEngine, AFileWhoseReadsNeverReturnFailsAndThePaneLoadsTheNextFile)
 {
     TempFolder folder;
     const std::string hung = folder.CopyOf(Clip("red_320x240.mp4"), "hung/stuck.mp4");
-    HungReadsConfigure(fs::path(hung).parent_path().c_str(), folder.Path("released").c_str());
+    StorageFaultsConfigure(fs::path(hung).parent_path().c_str(), folder.Path("released").c_str(), 0, 0);
     MessageBoxAnswerer answerer;
     RunMainWindow([&](TestableMainWindow& dlg) {
         Click(dlg, IDC_AUTOPLAY);
@@ -674,7 +674,7 @@ TEST(DropRealEngine, AFileWhoseReadsNeverReturnFailsAndThePaneLoadsTheNextFile)
         const auto start = std::chrono::steady_clock::now();
         DropOn(dlg, 1, hung);
         EXPECT_GE(std::chrono::steady_clock::now() - start, kMediaLoadTimeout);
-        EXPECT_EQ(HungReadsWaiting(), 1) << "the read was not hung";
+        EXPECT_EQ(StorageFaultsWaiting(), 1) << "the read was not hung";
         ASSERT_EQ(answerer.texts().size(), 1u);
         EXPECT_NE(answerer.texts()[0].find("\"" + hung + "\""), std::string::npos) << answerer.texts()[0];
         EXPECT_NE(answerer.texts()[0].find("did not open it in time"), std::string::npos) << answerer.texts()[0];
@@ -689,8 +689,8 @@ TEST(DropRealEngine, AFileWhoseReadsNeverReturnFailsAndThePaneLoadsTheNextFile)
     });
     // The engine let go ends once its read returns.
     std::ofstream(folder.Path("released")).put('\n');
-    EXPECT_TRUE(WaitFor([] { return HungReadsWaiting() == 0; }));
-    HungReadsConfigure(nullptr, nullptr);
+    EXPECT_TRUE(WaitFor([] { return StorageFaultsWaiting() == 0; }));
+    StorageFaultsConfigure(nullptr, nullptr, 0, 0);
 }
 
 TEST(DropRealEngine, AClipDamagedInTheMiddleLoadsOrIsRefusedButNothingElseStops)

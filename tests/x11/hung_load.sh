@@ -6,7 +6,7 @@
 # a new pane. A close during such a load ends the program at once, the read still hung.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drop_lib.sh"
-: "${HUNG_READS_LIB:?path of the hung_reads library}"
+: "${STORAGE_FAULTS_LIB:?path of the storage_faults library}"
 : "${PING_PROBE:?path of ping_probe}"
 
 above() { xprop -id "$WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
@@ -14,7 +14,7 @@ mkdir -p "$WORK/hung"
 cp "$CLIPS/red_320x240.mp4" "$WORK/hung/stuck.mp4"
 hung_vierro() {
   # The library is not built with the sanitizers: the ASan build lets it come first.
-  start_vierro LD_PRELOAD="$HUNG_READS_LIB" HUNG_READS_FOLDER="$WORK/hung" HUNG_READS_RELEASE="$WORK/released" \
+  start_vierro LD_PRELOAD="$STORAGE_FAULTS_LIB" STORAGE_FAULTS_FOLDER="$WORK/hung" STORAGE_FAULTS_RELEASE="$WORK/released" \
     ASAN_OPTIONS=verify_asan_link_order=0
 }
 
