@@ -4,9 +4,9 @@
 namespace {
 // The engine's decoders read a second or so beyond the position, a frame more for a
 // picture that changes rarely; a file whose times start late may put them further
-// ahead, but they go no faster than the play. A minute ahead, and ten seconds further
-// at every look, they are taking in packets that give them nothing to show: playing
-// pays for none of it.
+// ahead, and times that jump put them there at once, but they go no faster than the
+// play. A minute ahead, and ten seconds further at two looks in a row, they are taking
+// in packets that give them nothing to show: playing pays for none of it.
 constexpr double kMostReadAhead = 60.0;
 constexpr double kMostGainALook = 10.0;
 } // namespace
@@ -21,6 +21,7 @@ PlayWatch::Verdict PlayWatch::Look(const EngineReading& reading, std::chrono::st
     if (!reading.reading) {
         m_waitingSince.reset();
         m_lastAhead.reset();
+        m_gainingLooks = 0;
         return Verdict::Plays;
     }
     if (!reading.waitsForData)
@@ -31,9 +32,10 @@ PlayWatch::Verdict PlayWatch::Look(const EngineReading& reading, std::chrono::st
         return Verdict::StorageStopped;
 
     const double ahead = reading.readTo - reading.position;
-    const bool runsAway = ahead > kMostReadAhead && m_lastAhead && ahead > *m_lastAhead + kMostGainALook;
+    const bool gained = ahead > kMostReadAhead && m_lastAhead && ahead > *m_lastAhead + kMostGainALook;
+    m_gainingLooks = gained ? m_gainingLooks + 1 : 0;
     m_lastAhead = ahead;
-    return runsAway ? Verdict::ReadsRunAway : Verdict::Plays;
+    return m_gainingLooks >= 2 ? Verdict::ReadsRunAway : Verdict::Plays;
 }
 
 const char* PlayWatch::Reason(Verdict verdict)

@@ -23,5 +23,6 @@ public:
 private:
     std::chrono::steady_clock::duration m_readBound;
     std::optional<std::chrono::steady_clock::time_point> m_waitingSince;
-    std::optional<double> m_lastAhead;
+    std::optional<double> m_lastAhead; // how far the reading was ahead of the play
+    int m_gainingLooks = 0;            // looks in a row at which it gained on the play
 };
