@@ -193,9 +193,9 @@ HRESULT CMediaPlayerCtrl::PutFileName(const MediaPlayerMember&, const COleVarian
         // The system refused a thread or memory on the way (a process short of address
         // space): the file is named all the same.
         ShowEmpty();
-        return Fail(excepInfo, CannotOpen(CheckMediaFileName(name).absolutePath,
-                                          std::string("the system could not give what opening it needs (") + e.what() +
-                                              ")"));
+        return Fail(excepInfo,
+                    CannotOpen(CheckMediaFileName(name).absolutePath,
+                               std::string("the system could not give what opening it needs (") + e.what() + ")"));
     }
 }
 
@@ -370,8 +370,8 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
         const std::string reason = m_load->Reason();
         // What the engine could not read it takes for no media at all: the system's
         // word, where reading the file fails.
-        const std::optional<std::string> unread = RunInBackgroundWhileWaiting(
-            [path = check.absolutePath] { return CheckMediaFileReads(path); }, deadline);
+        const std::optional<std::string> unread =
+            RunInBackgroundWhileWaiting([path = check.absolutePath] { return CheckMediaFileReads(path); }, deadline);
         if (unread && !unread->empty())
             return failure("it could not be read (" + *unread + ")");
         return failure(reason.empty() ? "the media engine stopped playing it" : reason);

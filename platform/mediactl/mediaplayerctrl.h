@@ -132,7 +132,7 @@ private:
     std::optional<std::uint32_t> m_pictureWindow; // the pane's own X window, once made
     std::atomic<bool> m_drainPosted{false};
     bool m_waitingForLoad = false;
-    std::optional<FileLoad> m_load; // of the file most recently asked for
+    std::optional<FileLoad> m_load;       // of the file most recently asked for
     std::optional<PlayWatch> m_playWatch; // of the loaded file
     QTimer m_playWatchTimer;
     std::optional<VideoDisplaySize> m_displaySize;

@@ -29,7 +29,9 @@ std::string Megabytes(std::uint64_t bytes)
 
 std::uint64_t PictureFramesMemory(const StoredPicture& picture)
 {
-    const auto side = [](std::int64_t length) { return static_cast<std::uint64_t>(std::clamp<std::int64_t>(length, 0, kMostSide)); };
+    const auto side = [](std::int64_t length) {
+        return static_cast<std::uint64_t>(std::clamp<std::int64_t>(length, 0, kMostSide));
+    };
     return side(picture.width) * side(picture.height) * kBytesPerPixel * (picture.still ? kStillFrames : kMovingFrames);
 }
 
@@ -54,7 +56,8 @@ std::string PictureMemoryProblem(const StoredPicture& picture, std::optional<std
     const std::uint64_t most = beyondFree ? *free : kMostPictureMemory;
     if (needed <= most)
         return {};
-    return "its picture of " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
-           " would take " + Megabytes(needed) + " to show, more than " +
-           (beyondFree ? "the " + Megabytes(most) + " this machine has free" : "the " + Megabytes(most) + " a pane may take");
+    return "its picture of " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " would take " +
+           Megabytes(needed) + " to show, more than " +
+           (beyondFree ? "the " + Megabytes(most) + " this machine has free"
+                       : "the " + Megabytes(most) + " a pane may take");
 }

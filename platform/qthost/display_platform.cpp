@@ -61,7 +61,8 @@ std::string ScaleSettingsProblem()
     while (!rest.empty()) {
         const std::string_view entry = rest.substr(0, rest.find(';'));
         rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
-        const std::string_view scale = entry.substr(entry.find('=') == std::string_view::npos ? 0 : entry.find('=') + 1);
+        const std::string_view scale =
+            entry.substr(entry.find('=') == std::string_view::npos ? 0 : entry.find('=') + 1);
         if (!entry.empty() && !IsShowableScale(scale))
             return std::string("QT_SCREEN_SCALE_FACTORS=") + factors + " holds " + std::string(scale) +
                    ", no scale to show the window at (" + kScaleBounds + ")";

@@ -28,8 +28,7 @@ TEST(PictureMemory, RefusesPicturesWhoseFramesWouldNotFit)
         {"a still of 16000x16000", {16000, 16000, true}, 16 * kGigabyte, "its picture of 16000x16000 would take"},
         {"a clip of 1080p where little is free", {1920, 1080, false}, 40'000'000, "the 40 MB this machine has free"},
         {"where the machine does not say", {1920, 1080, false}, std::nullopt, ""},
-        {"a size past any decoder", {std::int64_t{1} << 40, std::int64_t{1} << 40, false}, std::nullopt,
-         "would take"},
+        {"a size past any decoder", {std::int64_t{1} << 40, std::int64_t{1} << 40, false}, std::nullopt, "would take"},
         {"no size at all", {0, 0, false}, std::nullopt, ""},
     };
     for (const MemoryCase& c : cases) {
