@@ -97,6 +97,14 @@ bool FileLoad::FailIfReferredToOthers()
     return true;
 }
 
+bool FileLoad::FailBeforeDecoding(std::string reason)
+{
+    if (m_outcome != Outcome::Pending || reason.empty())
+        return false;
+    Fail(std::move(reason), false);
+    return true;
+}
+
 void FileLoad::Fail(std::string reason, bool takesLog)
 {
     m_outcome = Outcome::Failed;

@@ -43,6 +43,9 @@ public:
     // At mpv's preload hook, once the log lines before it are in: a file that asked for
     // another on the way fails here. Says whether it did.
     bool FailIfReferredToOthers();
+    // At mpv's preload hook: the control refuses the file, for the reason given, before
+    // anything of it is decoded; an empty reason refuses nothing. Says whether it did.
+    bool FailBeforeDecoding(std::string reason);
 
 private:
     void Fail(std::string reason, bool takesLog);

@@ -613,6 +613,23 @@ void MediaEngine::AllowLoad(std::uint64_t hookId) { g_mpv.hook_continue(m_handle
 
 void MediaEngine::ContinueHook(std::uint64_t hookId) { g_mpv.hook_continue(m_handle, hookId); }
 
+std::optional<StoredPicture> MediaEngine::PictureToDecode() const
+{
+    // Called before mpv picks the tracks: the first video track is the one shown.
+    const std::vector<std::string> tracks = VideoTracks(m_handle);
+    if (tracks.empty())
+        return std::nullopt;
+    StoredPicture picture;
+    int image = 0;
+    int albumArt = 0;
+    g_mpv.get_property(m_handle, (tracks.front() + "/demux-w").c_str(), MPV_FORMAT_INT64, &picture.width);
+    g_mpv.get_property(m_handle, (tracks.front() + "/demux-h").c_str(), MPV_FORMAT_INT64, &picture.height);
+    g_mpv.get_property(m_handle, (tracks.front() + "/image").c_str(), MPV_FORMAT_FLAG, &image);
+    g_mpv.get_property(m_handle, (tracks.front() + "/albumart").c_str(), MPV_FORMAT_FLAG, &albumArt);
+    picture.still = image || albumArt;
+    return picture;
+}
+
 void MediaEngine::PrepareVideo()
 {
     const std::vector<std::string> tracks = VideoTracks(m_handle);
@@ -683,6 +700,37 @@ void MediaEngine::ChooseDecoderThreads(const std::vector<std::string>& tracks)
     std::int64_t threads = DecoderThreadsFor(static_cast<int>(std::min<std::int64_t>(width, 1 << 20)),
                                              static_cast<int>(std::min<std::int64_t>(height, 1 << 20)), fps);
     g_mpv.set_property(m_handle, "file-local-options/vd-lavc-threads", MPV_FORMAT_INT64, &threads);
+}
+
+EngineReading MediaEngine::Reading() const
+{
+    EngineReading reading;
+    mpv_node state;
+    if (g_mpv.get_property(m_handle, "demuxer-cache-state", MPV_FORMAT_NODE, &state) < 0)
+        return reading;
+    bool underrun = false, idle = true, eof = false;
+    if (state.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* map = state.u.list;
+        for (int i = 0; i < map->num; ++i) {
+            const std::string key = map->keys[i];
+            const mpv_node& value = map->values[i];
+            if (key == "reader-pts" && value.format == MPV_FORMAT_DOUBLE) {
+                reading.reading = true;
+                reading.readTo = value.u.double_;
+            } else if (value.format == MPV_FORMAT_FLAG && key == "underrun") {
+                underrun = value.u.flag != 0;
+            } else if (value.format == MPV_FORMAT_FLAG && key == "idle") {
+                idle = value.u.flag != 0;
+            } else if (value.format == MPV_FORMAT_FLAG && key == "eof") {
+                eof = value.u.flag != 0;
+            }
+        }
+    }
+    g_mpv.free_node_contents(&state);
+    // The demuxer is busy with a read (not idle) and the decoders have run out.
+    reading.waitsForData = underrun && !idle && !eof;
+    reading.position = TimePos();
+    return reading;
 }
 
 void MediaEngine::RefuseLoad(std::uint64_t hookId)

@@ -85,10 +85,15 @@ public:
     void RefuseLoad(std::uint64_t hookId);
     // Lets mpv go on after a PreloadHook.
     void ContinueHook(std::uint64_t hookId);
+    // At a PreloadHook: the picture of the video track that will be shown; nothing for a
+    // file without one.
+    std::optional<StoredPicture> PictureToDecode() const;
     // At a PreloadHook, from one look at the video tracks: has the picture turned as the
     // shown track's rotation tag asks, and decoded on as many threads as its size and
     // frame rate need (DecoderThreadsFor).
     void PrepareVideo();
+    // How its reading of the loaded file stands.
+    EngineReading Reading() const;
 
     // Render context calls: only from one thread at a time (the render thread).
     void SetRenderUpdateCallback(std::function<void()> update);

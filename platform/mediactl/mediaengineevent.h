@@ -1,6 +1,7 @@
-// What the media engine tells of itself, as plain structs: its events, and what is left
-// of a file once it reports it loaded. No Qt and no libmpv, so that a file's load can
-// be followed without either (FileLoad).
+// What the media engine tells of itself, as plain structs: its events, what is left of
+// a file once it reports it loaded, the picture it is about to decode, and how its
+// reading of a loaded file goes. No Qt and no libmpv, so that a file's load and play can
+// be followed without either (FileLoad, PlayWatch).
 #pragma once
 
 #include <cstdint>
@@ -40,3 +41,20 @@ struct MediaEngineEvent {
 // cover art) and would go on with the sound alone, or kept one whose size no decoder
 // could learn, or nothing.
 enum class LoadedFile { Playable, Closed, PictureUndecodable };
+
+// The picture the engine is about to decode, as stored (before any turn or pixel
+// aspect), and whether it is a still (a picture file, or a sound file's cover), which
+// is decoded once.
+struct StoredPicture {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    bool still = false;
+};
+
+// How the engine's reading of a loaded file stands at a moment.
+struct EngineReading {
+    bool reading = false;      // the file is open and read: the rest is known
+    double readTo = 0.0;       // how far into the file, in seconds, its decoders have read
+    double position = 0.0;     // where the play stands
+    bool waitsForData = false; // the decoders wait for a read under way, short of the end
+};

@@ -7,11 +7,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
 // Of a name too long to be a path, a message shows this much at each end.
 constexpr std::size_t kShownEnd = 60;
+// How much of a file's start and of its end the engine reads to learn its format: its
+// probe, and the index that MP4 files keep at their end.
+constexpr off_t kProbedBytes = 4 << 20;
+
+// Reads the bytes from offset to offset + length, or to the end; empty, or the
+// system's reason why not.
+std::string ReadThrough(int fd, off_t offset, off_t length)
+{
+    if (lseek(fd, offset, SEEK_SET) < 0)
+        return std::strerror(errno);
+    char buffer[64 * 1024];
+    for (off_t done = 0; done < length;) {
+        const ssize_t got = read(fd, buffer, static_cast<size_t>(std::min<off_t>(sizeof buffer, length - done)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::strerror(errno);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return {};
+}
 
 std::string Absolute(const std::string& name)
 {
@@ -55,6 +79,19 @@ std::string CheckMediaFileOnDisk(const std::string& absolutePath)
         return std::strerror(errno);
     close(fd);
     return {};
+}
+
+std::string CheckMediaFileReads(const std::string& absolutePath)
+{
+    const int fd = open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    struct stat info;
+    std::string problem = fstat(fd, &info) != 0 ? std::strerror(errno) : ReadThrough(fd, 0, kProbedBytes);
+    if (problem.empty() && info.st_size > kProbedBytes)
+        problem = ReadThrough(fd, std::max(kProbedBytes, info.st_size - kProbedBytes), kProbedBytes);
+    close(fd);
+    return problem;
 }
 
 std::string MediaFileNameForMessage(const std::string& path)

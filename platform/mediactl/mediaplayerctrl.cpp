@@ -11,6 +11,7 @@
 #include "mediactl/mediafilecheck.h"
 #include "mediactl/mediaplayerdispids.h"
 #include "mediactl/momentcaption.h"
+#include "mediactl/picturememory.h"
 #include "mediactl/picturesize.h"
 #include "mediactl/softwarevideorenderer.h"
 #include "mediactl/soundlibraries.h"
@@ -48,6 +49,11 @@ double EngineVolume(std::int32_t hundredthsOfDb)
     if (hundredthsOfDb <= kSilentVolume)
         return 0.0;
     return 100.0 * std::cbrt(std::pow(10.0, hundredthsOfDb / 2000.0));
+}
+
+std::string CannotOpen(const std::string& absolutePath, const std::string& reason)
+{
+    return "Cannot open \"" + MediaFileNameForMessage(absolutePath) + "\": " + reason;
 }
 
 // The saved extent is in 0.01 mm; the screen is taken to be 96 dpi.
@@ -115,6 +121,8 @@ CMediaPlayerCtrl::CMediaPlayerCtrl(QWidget* parent)
                                                     });
         PreloadEngineAfterFirstPaint(picture);
     }
+    m_playWatchTimer.setInterval(1000);
+    QObject::connect(&m_playWatchTimer, &QTimer::timeout, &m_uiNotices, [this] { LookAtPlay(); });
     ApplyLayout();
 }
 
@@ -228,7 +236,17 @@ COleVariant CMediaPlayerCtrl::GetFileName(const MediaPlayerMember&) const
 
 HRESULT CMediaPlayerCtrl::PutFileName(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO* excepInfo)
 {
-    return OpenFile(std::get<std::string>(value.value), excepInfo);
+    const std::string& name = std::get<std::string>(value.value);
+    try {
+        return OpenFile(name, excepInfo);
+    } catch (const std::exception& e) {
+        // The system refused a thread or memory on the way (a process short of address
+        // space): the file is named all the same.
+        ShowEmpty();
+        return Fail(excepInfo,
+                    CannotOpen(CheckMediaFileName(name).absolutePath,
+                               std::string("the system could not give what opening it needs (") + e.what() + ")"));
+    }
 }
 
 COleVariant CMediaPlayerCtrl::GetPosition(const MediaPlayerMember&) const
@@ -376,7 +394,7 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     const MediaFileCheck check = CheckMediaFileName(name);
     const auto failure = [&](const std::string& reason) {
         ShowEmpty();
-        return Fail(excepInfo, "Cannot open \"" + MediaFileNameForMessage(check.absolutePath) + "\": " + reason);
+        return Fail(excepInfo, CannotOpen(check.absolutePath, reason));
     };
     if (!check.problem.empty())
         return failure(check.problem);
@@ -414,6 +432,12 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
         // giving up may still be waiting, and they say most.
         HandleQueuedEvents();
         const std::string reason = m_load->Reason();
+        // What the engine could not read it takes for no media at all: the system's
+        // word, where reading the file fails.
+        const std::optional<std::string> unread =
+            RunInBackgroundWhileWaiting([path = check.absolutePath] { return CheckMediaFileReads(path); }, deadline);
+        if (unread && !unread->empty())
+            return failure("it could not be read (" + *unread + ")");
         return failure(reason.empty() ? "the media engine stopped playing it" : reason);
     }
     if (m_view)
@@ -421,6 +445,8 @@ HRESULT CMediaPlayerCtrl::OpenFile(const std::string& name, EXCEPINFO* excepInfo
     ShowPlayState(PlayState::Stopped);
     ApplyLayout();
     m_renderer->Release();
+    m_playWatch.emplace(kMediaLoadTimeout);
+    m_playWatchTimer.start();
     return S_OK;
 }
 
@@ -647,6 +673,12 @@ void CMediaPlayerCtrl::HandlePreloadHook(std::uint64_t hookId)
         m_engine->RefuseLoad(hookId);
         return;
     }
+    // A picture whose frames the pane cannot hold is not decoded at all.
+    if (const std::optional<StoredPicture> picture = m_engine->PictureToDecode();
+        m_load && picture && m_load->FailBeforeDecoding(PictureMemoryProblem(*picture, FreeMemory()))) {
+        m_engine->RefuseLoad(hookId);
+        return;
+    }
     m_engine->PrepareVideo();
     m_engine->ContinueHook(hookId);
 }
@@ -678,12 +710,30 @@ void CMediaPlayerCtrl::ReportBrokenOff(const std::string& path, const std::strin
                                                 QApplication::applicationName().toStdString(), MB_ICONEXCLAMATION);
 }
 
+void CMediaPlayerCtrl::LookAtPlay()
+{
+    if (!IsLoaded() || !m_playWatch)
+        return;
+    const PlayWatch::Verdict verdict = m_playWatch->Look(m_engine->Reading(), std::chrono::steady_clock::now());
+    if (verdict == PlayWatch::Verdict::Plays)
+        return;
+    const std::string path = m_load->Path();
+    // A read that never returns keeps the engine: the next file gets a new one, as after
+    // a load that never answered.
+    if (verdict == PlayWatch::Verdict::StorageStopped)
+        LetEngineGo();
+    ShowEmpty();
+    ReportBrokenOff(path, PlayWatch::Reason(verdict));
+}
+
 void CMediaPlayerCtrl::ShowEmpty()
 {
     // Events still to come for the file are ignored from now on. The pane keeps its size
     // until its container lays it out again: shrinking on its own would leave a hole in
     // the container's layout, which a failed call does not redo.
     m_load.reset();
+    m_playWatch.reset();
+    m_playWatchTimer.stop();
     if (m_engine)
         m_engine->Unload();
     if (m_renderer) {

@@ -13,10 +13,12 @@
 #include "mediactl/mediaplayerstate.h"
 #include "mediactl/mediaplayerview.h"
 #include "mediactl/paneplayback.h"
+#include "mediactl/playwatch.h"
 #include "mediactl/softwarevideorenderer.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -101,6 +103,9 @@ private:
     void HandlePreloadHook(std::uint64_t hookId);
     void HandleEndFile(const MediaEngineEvent& event);
     void ReportBrokenOff(const std::string& path, const std::string& reason);
+    // Once a second while a file is loaded: a file whose reading has gone wrong breaks
+    // off, and one whose storage stopped answering takes its engine with it.
+    void LookAtPlay();
     void ShowEmpty();
     void ShowPlayState(PlayState state);
     // For a moment after a command that moves it: the pane's moment, frame, offset and
@@ -121,7 +126,9 @@ private:
     std::atomic<bool> m_drainPosted{false};
     bool m_momentPosted = false;
     bool m_waitingForLoad = false;
-    std::optional<FileLoad> m_load; // of the file most recently asked for
+    std::optional<FileLoad> m_load;       // of the file most recently asked for
+    std::optional<PlayWatch> m_playWatch; // of the loaded file
+    QTimer m_playWatchTimer;
     std::optional<VideoDisplaySize> m_displaySize;
     std::shared_ptr<MomentLine> m_line;
     std::unique_ptr<PanePlayback> m_playback; // while a file is loaded

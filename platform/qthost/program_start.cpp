@@ -66,6 +66,10 @@ public:
         m_argc = static_cast<int>(m_argv.size());
         m_argv.push_back(nullptr);
         TheDisplayStart().program = program;
+        if (const std::string problem = ScaleSettingsProblem(); !problem.empty()) {
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+            std::_Exit(1);
+        }
         const QtMessageHandler previous = qInstallMessageHandler(&HoldOrReportNoDisplay);
         m_application = CreateQApplication(m_argc, m_argv.data());
         qInstallMessageHandler(previous);

@@ -282,4 +282,16 @@ TEST(FileLoad, AFileThatAskedForAnotherIsRefusedAtThePreloadHookOnce)
     EXPECT_FALSE(load.FailIfReferredToOthers()) << "the load has failed already";
     EXPECT_EQ(load.Reason(), kRefersToOthers);
 }
+TEST(FileLoad, AFileRefusedBeforeDecodingFailsOnceWithTheReasonGiven)
+{
+    FileLoad load(kPath, kEntry);
+    load.StartFile(kEntry);
+    EXPECT_FALSE(load.FailBeforeDecoding("")) << "nothing to refuse it for";
+    EXPECT_EQ(load.GetOutcome(), Outcome::Pending);
+    load.ErrorLog("a line the engine logged");
+    EXPECT_TRUE(load.FailBeforeDecoding("its picture would take too much"));
+    EXPECT_FALSE(load.FailBeforeDecoding("again")) << "the load has failed already";
+    EXPECT_EQ(load.GetOutcome(), Outcome::Failed);
+    EXPECT_EQ(load.Reason(), "its picture would take too much");
+}
 } // namespace

@@ -122,10 +122,12 @@ TEST(MediaPlayerLoad, RefusesWhatIsNotOnePlayableFile)
         {"FIFO", fifo, "is not a regular file"},
         {"device", "/dev/null", "is not a regular file"},
         {"playlist", ClipPath("playlist.m3u"), "not in a media format"},
-        {"picture no decoder opens", ClipPath("undecodable.mp4"), "Failed to initialize a decoder"},
+        // Refused before a decoder is tried.
+        {"picture claiming 65535x65535", ClipPath("undecodable.mp4"), "its picture of 65535x65535 would take"},
         {"PNG of 20000x20000", ClipPath("huge.png"), "its picture cannot be decoded"},
         {"JPEG of 65000x65000", ClipPath("huge.jpg"), "its picture cannot be decoded"},
         {"BMP of 30000x30000", ClipPath("huge.bmp"), "its picture cannot be decoded"},
+        {"GIF of a 16000x16000 screen", ClipPath("animation_16000x16000.gif"), "would take 6144 MB to show"},
     };
     MediaPlayerHarness player;
     ShowPictureOnly(player);

@@ -3,13 +3,13 @@
 // follows the load (layout, auto play), and, with the real engine, files of every size
 // and name and files that cannot be played.
 #include "core/drop.h"
-#include "hung_reads.h"
 #include "main_window_harness.h"
 #include "mediactl/mediaplayerctrl.h"
 #include "message_boxes.h"
 #include "recording_control.h"
 #include "res/resource.h"
 #include "slow_storage.h"
+#include "storage_faults.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -497,7 +498,17 @@ void WriteRandomBytes(const std::string& path, std::streamoff at, size_t count)
 struct BadCase {
     const char* name;
     std::string (*make)(const TempFolder&);
+    const char* reason = ""; // part of the message, besides the file's name
 };
+
+// A copy of the clip on storage whose reads fail with the error once the bytes given
+// have been read.
+std::string OnFailingStorage(const TempFolder& t, const char* clip, int error, long long afterBytes)
+{
+    const std::string path = t.CopyOf(Clip(clip), std::string("failing ") + std::to_string(error) + "/" + clip);
+    StorageFaultsConfigure(fs::path(path).parent_path().c_str(), nullptr, error, afterBytes);
+    return path;
+}
 
 const BadCase kBadFiles[] = {
     {"not a media file", [](const TempFolder&) { return Clip("text_named.mp4"); }},
@@ -526,6 +537,13 @@ const BadCase kBadFiles[] = {
     {"missing file", [](const TempFolder& t) { return t.Path("gone.mp4"); }},
     {"playlist", [](const TempFolder&) { return Clip("playlist.m3u"); }},
     {"still too large to decode", [](const TempFolder&) { return Clip("huge.png"); }},
+    {"animation whose frames would take gigabytes", [](const TempFolder&) { return Clip("animation_16000x16000.gif"); },
+     "its picture of 16000x16000 would take 6144 MB to show"},
+    {"reads that fail", [](const TempFolder& t) { return OnFailingStorage(t, "red_320x240.mp4", EIO, 0); },
+     "it could not be read (Input/output error)"},
+    {"a mount gone during the load",
+     [](const TempFolder& t) { return OnFailingStorage(t, "red_320x240.mp4", ENOTCONN, 4096); },
+     "it could not be read (Transport endpoint is not connected)"},
 };
 
 TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
@@ -558,6 +576,7 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
             ASSERT_EQ(answerer.texts().size(), boxes + 1);
             const std::string& text = answerer.texts().back();
             EXPECT_NE(text.find("\"" + path + "\""), std::string::npos) << text;
+            EXPECT_NE(text.find(bad.reason), std::string::npos) << text;
             EXPECT_EQ(FileName(dlg.Pane(1)), "") << "the pane still holds a file";
             // The pane is shown empty where it was: the grid has no hole.
             for (int i = 0; i < 4; ++i)
@@ -575,6 +594,65 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
             EXPECT_EQ(answerer.texts().size(), boxes + 1);
         }
     });
+    StorageFaultsConfigure(nullptr, nullptr, 0, 0);
+}
+
+struct BreakingOffCase {
+    const char* name;
+    std::string (*make)(const TempFolder&);
+    const char* reason;
+};
+
+// Files that load and play, and then break off: one the engine reads far ahead of what
+// it shows, one whose storage stops answering part way.
+const BreakingOffCase kBreakingOff[] = {
+    {"a million one-byte samples", [](const TempFolder&) { return Clip("million_samples.mp4"); },
+     "the media engine reads far more of it than it can show"},
+    {"storage that stops answering while it plays",
+     [](const TempFolder& t) {
+         const std::string path = t.CopyOf(Clip("long_red_index_first.mp4"), "stalling/clip.mp4");
+         StorageFaultsConfigure(fs::path(path).parent_path().c_str(), t.Path("released").c_str(), 0, 100000);
+         return path;
+     },
+     "its storage stopped answering while it played"},
+};
+
+// The pane says so when it happens, naming the file, and shows empty; the next file
+// dropped on it loads at once and plays, with nothing said of it, as the others play on.
+TEST(DropRealEngine, AFileThatBreaksOffWhileItPlaysSaysSoAndThePaneTakesTheNextFile)
+{
+    TempFolder folder;
+    MessageBoxAnswerer answerer;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        Click(dlg, IDC_AUTOPLAY);
+        DropOn(dlg, 0, LongClip());
+        for (const BreakingOffCase& c : kBreakingOff) {
+            SCOPED_TRACE(c.name);
+            const size_t boxes = answerer.texts().size();
+            const std::string path = c.make(folder);
+            DropOn(dlg, 1, path);
+            EXPECT_EQ(answerer.texts().size(), boxes) << answerer.texts().back();
+            EXPECT_EQ(FileName(dlg.Pane(1)), path) << "it did not load";
+            ASSERT_TRUE(WaitFor([&] { return answerer.texts().size() > boxes; }, 30000)) << "nothing was said";
+            const std::string text = answerer.texts().back();
+            EXPECT_NE(text.find("Cannot play \"" + path + "\""), std::string::npos) << text;
+            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+            EXPECT_EQ(FileName(dlg.Pane(1)), "");
+
+            const auto dropped = std::chrono::steady_clock::now();
+            DropOn(dlg, 1, Clip("blue_640x360.mp4"));
+            EXPECT_LT(std::chrono::steady_clock::now() - dropped, kMediaLoadTimeout / 2);
+            EXPECT_EQ(FileName(dlg.Pane(1)), Clip("blue_640x360.mp4"));
+            EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(1)) > 0.2; })) << "the next file does not play";
+            EXPECT_EQ(answerer.texts().size(), boxes + 1) << answerer.texts().back();
+            const double position = Position(dlg.Pane(0));
+            EXPECT_TRUE(WaitFor([&] { return Position(dlg.Pane(0)) > position + 0.1; })) << "pane 0 stopped";
+        }
+    });
+    // The engine let go ends once its read returns.
+    std::ofstream(folder.Path("released")).put('\n');
+    EXPECT_TRUE(WaitFor([] { return StorageFaultsWaiting() == 0; }));
+    StorageFaultsConfigure(nullptr, nullptr, 0, 0);
 }
 
 // Names that read as markup: the message about a file that does not load shows its
@@ -714,7 +792,7 @@ TEST(DropRealEngine, AFileWhoseReadsNeverReturnFailsAndThePaneLoadsTheNextFile)
 {
     TempFolder folder;
     const std::string hung = folder.CopyOf(Clip("red_320x240.mp4"), "hung/stuck.mp4");
-    HungReadsConfigure(fs::path(hung).parent_path().c_str(), folder.Path("released").c_str());
+    StorageFaultsConfigure(fs::path(hung).parent_path().c_str(), folder.Path("released").c_str(), 0, 0);
     MessageBoxAnswerer answerer;
     RunMainWindow([&](TestableMainWindow& dlg) {
         Click(dlg, IDC_AUTOPLAY);
@@ -722,7 +800,7 @@ TEST(DropRealEngine, AFileWhoseReadsNeverReturnFailsAndThePaneLoadsTheNextFile)
         const auto start = std::chrono::steady_clock::now();
         DropOn(dlg, 1, hung);
         EXPECT_GE(std::chrono::steady_clock::now() - start, kMediaLoadTimeout);
-        EXPECT_EQ(HungReadsWaiting(), 1) << "the read was not hung";
+        EXPECT_EQ(StorageFaultsWaiting(), 1) << "the read was not hung";
         ASSERT_EQ(answerer.texts().size(), 1u);
         EXPECT_NE(answerer.texts()[0].find("\"" + hung + "\""), std::string::npos) << answerer.texts()[0];
         EXPECT_NE(answerer.texts()[0].find("did not open it in time"), std::string::npos) << answerer.texts()[0];
@@ -737,8 +815,8 @@ TEST(DropRealEngine, AFileWhoseReadsNeverReturnFailsAndThePaneLoadsTheNextFile)
     });
     // The engine let go ends once its read returns.
     std::ofstream(folder.Path("released")).put('\n');
-    EXPECT_TRUE(WaitFor([] { return HungReadsWaiting() == 0; }));
-    HungReadsConfigure(nullptr, nullptr);
+    EXPECT_TRUE(WaitFor([] { return StorageFaultsWaiting() == 0; }));
+    StorageFaultsConfigure(nullptr, nullptr, 0, 0);
 }
 
 TEST(DropRealEngine, AClipDamagedInTheMiddleLoadsOrIsRefusedButNothingElseStops)

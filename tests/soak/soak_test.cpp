@@ -337,6 +337,9 @@ void Corpus::AddHugePictures()
         file << "YUV4MPEG2 " << size << " F25:1 Ip A1:1 C420jpeg\nFRAME\n" << std::string(100000, '\x80');
         Add(y4m, std::string("y4m header claiming ") + size, Expect::Either);
     }
+    Add(Clip("animation_16000x16000.gif"), "GIF whose frames would take gigabytes", Expect::Fails);
+    // Loads, and is given up a few seconds later with a message of its own.
+    Add(Clip("million_samples.mp4"), "a million one-byte samples", Expect::Loads);
 }
 
 void Corpus::AddRandomBytes()

@@ -153,6 +153,70 @@ start=$(($(box_at "$red" mdat head) + 4)) end=$(($(box_at "$red" moov tail) - 4)
     tail -c +$((end + 1)) "$red"
 } > "$out/scrambled_frames.mp4"
 
+# Bytes from numbers, for the files written by hand below.
+byte() { printf "\\$(printf '%03o' "$1")"; }
+be32() { byte $(($1 >> 24 & 255)); byte $(($1 >> 16 & 255)); byte $(($1 >> 8 & 255)); byte $(($1 & 255)); }
+be16() { byte $(($1 >> 8 & 255)); byte $(($1 & 255)); }
+le16() { byte $(($1 & 255)); byte $(($1 >> 8 & 255)); }
+# box TYPE FILE: an MP4 box of that type around the bytes in FILE.
+box() { be32 $((8 + $(wc -c <"$2"))); printf '%s' "$1"; cat "$2"; }
+# repeat N COMMAND...: the command's output N times over.
+repeat() {
+    n=$1
+    shift
+    "$@" >"$out/.once"
+    i=0
+    while [ "$i" -lt "$n" ]; do cat "$out/.once"; i=$((i + 1)); done
+    rm "$out/.once"
+}
+
+# A GIF of 46 kB whose screen is 16000x16000: 2000 frames of one pixel, each of which
+# decodes to a whole screen of a gigabyte.
+gif_frame() {
+    printf '\041\371\004\000'; le16 2; printf '\000\000' # 20 ms
+    printf '\054'; le16 0; le16 0; le16 1; le16 1; printf '\000'
+    printf '\002\002\104\001\000' # one pixel of colour 0
+}
+{
+    printf 'GIF89a'; le16 16000; le16 16000; printf '\200\000\000\000\000\000\377\377\377'
+    repeat 2000 gif_frame
+    printf '\073'
+} >"$out/animation_16000x16000.gif"
+
+# An MP4 of 5 kB with a million samples of one byte, 25 a second, in a thousand chunks
+# of a thousand that all start at the file's first byte: each is a packet for the
+# decoder, which finds no picture in any of them.
+parts=$out/million_samples_parts
+mkdir -p "$parts"
+ff -f lavfi -i "testsrc2=s=16x16:r=25:d=0.04" -c:v libx264 -preset ultrafast "$parts/source.mp4"
+stsd=$(($(box_at "$parts/source.mp4" stsd head) - 4))
+tail -c +$((stsd + 1)) "$parts/source.mp4" | head -c "$(od -An -tu1 -j"$stsd" -N4 "$parts/source.mp4" |
+    awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')" >"$parts/stsd"
+matrix() { be32 65536; be32 0; be32 0; be32 0; be32 65536; be32 0; be32 0; be32 0; be32 1073741824; }
+{ be32 0; be32 1; be32 1000000; be32 1; } >"$parts/stts"
+{ be32 0; be32 1; be32 1; be32 1000; be32 1; } >"$parts/stsc"
+{ be32 0; be32 1; be32 1000000; } >"$parts/stsz"
+{ be32 0; be32 1000; repeat 1000 be32 0; } >"$parts/stco"
+{ cat "$parts/stsd"; box stts "$parts/stts"; box stsc "$parts/stsc"; box stsz "$parts/stsz"; box stco "$parts/stco"; } >"$parts/stbl"
+{ be32 1; be32 0; be32 0; } >"$parts/vmhd"
+{ be32 0; be32 1; be32 12; printf 'url '; be32 1; } >"$parts/dref"
+box dref "$parts/dref" >"$parts/dinf"
+{ box vmhd "$parts/vmhd"; box dinf "$parts/dinf"; box stbl "$parts/stbl"; } >"$parts/minf"
+{ be32 0; be32 0; be32 0; be32 25; be32 1000000; be16 21956; be16 0; } >"$parts/mdhd"
+{ be32 0; be32 0; printf 'vide'; be32 0; be32 0; be32 0; printf 'samples\000'; } >"$parts/hdlr"
+{ box mdhd "$parts/mdhd"; box hdlr "$parts/hdlr"; box minf "$parts/minf"; } >"$parts/mdia"
+{ be32 3; be32 0; be32 0; be32 1; be32 0; be32 1000000; be32 0; be32 0; be32 0; be32 0; matrix; be32 $((16 << 16)); be32 $((16 << 16)); } >"$parts/tkhd"
+{ box tkhd "$parts/tkhd"; box mdia "$parts/mdia"; } >"$parts/trak"
+{ be32 0; be32 0; be32 0; be32 25; be32 1000000; be32 65536; be16 256; be16 0; be32 0; be32 0; matrix; repeat 6 be32 0; be32 2; } >"$parts/mvhd"
+{ box mvhd "$parts/mvhd"; box trak "$parts/trak"; } >"$parts/moov"
+{ printf 'isom'; be32 512; printf 'isomiso2avc1mp41'; } >"$parts/ftyp"
+{ box ftyp "$parts/ftyp"; box moov "$parts/moov"; } >"$out/million_samples.mp4"
+rm -r "$parts"
+
+# The long red clip with its index first, as a file that plays on from where its
+# storage goes on answering: the whole index is in its first few kilobytes.
+ff -i "$out/long_red_320x240.mp4" -c copy -movflags faststart "$out/long_red_index_first.mp4"
+
 # Pictures of extreme shapes, as raw frames.
 ff -f lavfi -i "color=c=red:s=2x5000:r=25:d=0.2" -pix_fmt yuv420p "$out/tall_2x5000.y4m"
 ff -f lavfi -i "color=c=blue:s=6000x100:r=25:d=0.04" -frames:v 1 -pix_fmt yuv420p "$out/wide_6000x100.y4m"

@@ -41,8 +41,8 @@ add_library(temp_desktop STATIC ${CMAKE_CURRENT_LIST_DIR}/temp_desktop.cpp)
 target_include_directories(temp_desktop PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(temp_desktop PRIVATE qt_test_main)
 
-# Storage whose reads hang until the test lets them go: linked into a test process, or
-# preloaded into the program (hung_reads.h).
-add_library(hung_reads SHARED ${CMAKE_CURRENT_LIST_DIR}/hung_reads.cpp)
-target_include_directories(hung_reads PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(hung_reads PRIVATE ${CMAKE_DL_LIBS})
+# Storage whose reads hang or fail part way: linked into a test process, or
+# preloaded into the program (storage_faults.h).
+add_library(storage_faults SHARED ${CMAKE_CURRENT_LIST_DIR}/storage_faults.cpp)
+target_include_directories(storage_faults PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(storage_faults PRIVATE ${CMAKE_DL_LIBS})

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A text file dropped on a pane: the program shows a message box (a second window),
 # which Return answers; the program goes on and the next drop loads. A name far longer
-# than a path is refused the same way, in a box that stays small.
+# than a path is refused the same way, in a box that stays small; so are files made to
+# take the machine: an animation whose frames would take gigabytes, at once, and a file
+# of a million one-byte samples, once the engine has read far ahead of what it shows.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drop_lib.sh"
 
@@ -58,3 +60,23 @@ screen_width=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x.*/\1/p')
 ((WH < 400)) || fail "the message box is $WH px high: the name was not shortened"
 answer_box "the long name"
 drop_on_pane 1 "$CLIPS/blue_640x360.mp4" 640 360 blue
+
+# Files made to take the machine, while pane 0 plays: each says so in a box, and the
+# program stays small. A pane whose file fails keeps its size; one that played first has
+# the picture's (16x16, shown 32 wide and high).
+click_client 70 66 # 自動再生
+drop_on_pane 0 "$CLIPS/long_blue_320x240.mp4" 320 240 blue
+for case in animation_16000x16000.gif:640:360 million_samples.mp4:32:32; do
+  IFS=: read -r hostile w h <<<"$case"
+  pane_centre 1
+  drag_onto "$CX" "$CY" "$CLIPS/$hostile"
+  [[ $DROP_ACTION -eq 1 ]] || fail "the drop of $hostile was not taken (action $DROP_ACTION)"
+  wait_box "$hostile"
+  screenshot "box-$hostile" >/dev/null
+  rss=$(awk '/VmHWM/ { print $2 }' "/proc/$VIERRO_PID/status")
+  # Of a gigabyte a frame, three had been decoded within 3 s.
+  ((rss < 1500000)) || fail "the program took $rss kB for $hostile"
+  answer_box "$hostile"
+  PANE_W[1]=$w PANE_H[1]=$h
+  drop_on_pane 1 "$CLIPS/red_320x240.mp4" 320 240 red
+done

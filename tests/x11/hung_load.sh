@@ -4,10 +4,12 @@
 # given meanwhile is taken once the load has failed, and the load fails at its bound with
 # a message naming the file; a good file dropped on the same pane afterwards loads as on
 # a new pane, and another hung file over its picture leaves it black. A close during
-# such a load ends the program at once, the read still hung.
+# such a load ends the program at once, the read still hung. A file whose storage stops
+# answering while it plays: the pane says so, and the next file dropped on it loads at
+# once.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drop_lib.sh"
-: "${HUNG_READS_LIB:?path of the hung_reads library}"
+: "${STORAGE_FAULTS_LIB:?path of the storage_faults library}"
 : "${PING_PROBE:?path of ping_probe}"
 : "${SCREEN_CHECK:?path of the screen_check helper}"
 
@@ -16,7 +18,7 @@ mkdir -p "$WORK/hung"
 cp "$CLIPS/red_320x240.mp4" "$WORK/hung/stuck.mp4"
 hung_vierro() {
   # The library is not built with the sanitizers: the ASan build lets it come first.
-  start_vierro LD_PRELOAD="$HUNG_READS_LIB" HUNG_READS_FOLDER="$WORK/hung" HUNG_READS_RELEASE="$WORK/released" \
+  start_vierro LD_PRELOAD="$STORAGE_FAULTS_LIB" STORAGE_FAULTS_FOLDER="$WORK/hung" STORAGE_FAULTS_RELEASE="$WORK/released" \
     ASAN_OPTIONS=verify_asan_link_order=0
 }
 
@@ -99,3 +101,34 @@ VIERRO_PID=""
 echo "closed during the hung load: ended $((ended - dropped)) ms after the drop's end"
 ((ended - dropped < 8000)) || fail "the program waited for the load's bound before it ended"
 [[ -z "$(ls -A "$HOME")" ]] || fail "the program wrote into HOME: $(ls -A "$HOME")"
+
+# Storage that stops answering part way into a playing file: a box says so within the
+# bound, and the next file dropped on the pane loads at once, with nothing said of it.
+rm -f "$WORK/released"
+PANE_W=(224 224 224 224) PANE_H=(170 170 170 170)
+mkdir -p "$WORK/stalling"
+cp "$CLIPS/long_red_index_first.mp4" "$WORK/stalling/clip.mp4"
+start_vierro LD_PRELOAD="$STORAGE_FAULTS_LIB" STORAGE_FAULTS_FOLDER="$WORK/stalling" \
+  STORAGE_FAULTS_RELEASE="$WORK/released" STORAGE_FAULTS_AFTER_BYTES=100000 ASAN_OPTIONS=verify_asan_link_order=0
+click_client 70 66 # 自動再生
+drop_on_pane 1 "$WORK/stalling/clip.mp4" 320 240 red
+for _ in $(seq 300); do
+  [[ $(visible_windows) -ge 2 ]] && break
+  sleep 0.1
+done
+[[ $(visible_windows) -ge 2 ]] || fail "no message box when the storage stopped answering"
+screenshot stalled-box >/dev/null
+xdotool key Return
+for _ in $(seq 50); do
+  [[ $(visible_windows) -eq 1 ]] && break
+  sleep 0.1
+done
+[[ $(visible_windows) -eq 1 ]] || fail "Return did not close the box"
+started=$(now_ms)
+drop_on_pane 1 "$CLIPS/green_short.mp4" 320 240 green
+echo "the next file after the stalled one showed $(($(now_ms) - started)) ms after its drag began"
+[[ $(visible_windows) -eq 1 ]] || fail "the good file after the stalled one was refused"
+touch "$WORK/released"
+wmctrl -i -c "$WINDOW"
+wait_exit
+[[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"
