@@ -12,7 +12,11 @@ namespace {
 using Clock = MomentLine::Clock;
 using Place = PaneTimeline::Place;
 
-bool SameInstant(double a, double b) { return std::abs(a - b) < 1e-9; }
+bool SameInstant(std::optional<double> a, double b) { return a && std::abs(*a - b) < 1e-9; }
+
+// A seek the engine never says it has ended (one in a file it cannot seek in) counts as
+// ended after this long: the pane, and the panes starting with it, go on.
+constexpr auto kSeekBound = std::chrono::seconds(3);
 } // namespace
 
 PanePlayback::PanePlayback(std::shared_ptr<MomentLine> line, MediaEngine& engine, SoftwareVideoRenderer& renderer,
@@ -121,12 +125,12 @@ void PanePlayback::SetDuration(double seconds) { m_timeline.SetDuration(seconds)
 bool PanePlayback::StandAt(double moment)
 {
     m_line->LeaveStart(*this);
-    m_line->CancelWake(*this);
     m_renderer.FollowEngine();
     m_timeline.StandAt(moment);
     const bool ran = m_engineRunning;
     if (ran)
         StopEngine();
+    ScheduleWake();
     return ran;
 }
 
@@ -149,14 +153,16 @@ void PanePlayback::ShowInstant(double instant, bool evenIfShown)
         m_nextTarget = target;
         return;
     }
-    if (!evenIfShown && SameInstant(target, m_engineAt)) {
+    if (!evenIfShown && SameInstant(m_engineAt, target)) {
         Landed(target);
         return;
     }
-    const bool nextFrame = !evenIfShown && !m_atEnd && m_timeline.FrameDuration() > 0 &&
-                           m_timeline.FrameNumber(target) == m_timeline.FrameNumber(m_engineAt) + 1;
+    const bool nextFrame = !evenIfShown && !m_atEnd && m_engineAt && m_timeline.FrameDuration() > 0 &&
+                           m_timeline.FrameNumber(target) == m_timeline.FrameNumber(*m_engineAt) + 1;
     m_seekingTo = target;
+    m_seekBound = Clock::now() + kSeekBound;
     m_stepping = nextFrame;
+    ScheduleWake();
     // The engine's frame step decodes one frame; a seek, from the keyframe before.
     if (nextFrame)
         m_engine.FrameStep();
@@ -173,11 +179,11 @@ void PanePlayback::SeekEnded()
 void PanePlayback::PositionChanged(double seconds)
 {
     // The engine's frame step has come to its frame once its position moves on.
-    if (m_stepping && m_seekingTo && seconds > m_engineAt + m_timeline.FrameDuration() / 2)
+    if (m_stepping && m_seekingTo && m_engineAt && seconds > *m_engineAt + m_timeline.FrameDuration() / 2)
         Landed(*m_seekingTo);
 }
 
-void PanePlayback::Landed(double frameStart)
+void PanePlayback::Landed(std::optional<double> frameStart)
 {
     if (m_stepping)
         m_engine.EndFrameStep();
@@ -186,7 +192,7 @@ void PanePlayback::Landed(double frameStart)
     m_stepping = false;
     if (m_nextTarget) {
         const double next = *std::exchange(m_nextTarget, std::nullopt);
-        if (!SameInstant(next, m_engineAt)) {
+        if (!SameInstant(m_engineAt, next)) {
             ShowInstant(next);
             return;
         }
@@ -248,20 +254,42 @@ void PanePlayback::RunFrom(double linePosition)
     }
     case Place::Before:
         // It stands on its first frame until the line comes to its start.
-        m_line->WakeAt(*this,
-                       m_line->TimeOf(m_timeline.LinePositionOf(m_timeline.MomentOf(0.0))) - MomentLine::kStartLead);
+        ScheduleWake();
         break;
     case Place::After:
         break; // it shows its last frame
     }
 }
 
+std::optional<Clock::time_point> PanePlayback::FileStartsAt() const
+{
+    if (!m_timeline.Playing() || m_engineRunning || m_timeline.PlaceOf(Moment()) != Place::Before)
+        return std::nullopt;
+    return m_line->TimeOf(m_timeline.LinePositionOf(m_timeline.MomentOf(0.0)));
+}
+
+void PanePlayback::ScheduleWake()
+{
+    std::optional<Clock::time_point> when;
+    if (const std::optional<Clock::time_point> start = FileStartsAt())
+        when = *start - MomentLine::kStartLead;
+    if (m_seekingTo)
+        when = when ? std::min(*when, m_seekBound) : m_seekBound;
+    if (when)
+        m_line->WakeAt(*this, *when);
+    else
+        m_line->CancelWake(*this);
+}
+
 void PanePlayback::Woken()
 {
-    if (!m_timeline.Playing())
-        return;
-    const double start = m_timeline.LinePositionOf(m_timeline.MomentOf(0.0));
-    StartEngineAt(m_line->TimeOf(start + m_timeline.FrameDuration()));
+    const Clock::time_point now = Clock::now();
+    if (m_seekingTo && now >= m_seekBound)
+        Landed(std::nullopt); // where the engine stands is not known
+    if (const std::optional<Clock::time_point> start = FileStartsAt(); start && now >= *start - MomentLine::kStartLead)
+        StartEngineAt(*start + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(m_timeline.FrameDuration() / m_line->Speed())));
+    ScheduleWake();
 }
 
 void PanePlayback::StartEngineAt(Clock::time_point firstNewFrame)
@@ -278,6 +306,5 @@ void PanePlayback::SpeedChanged()
 {
     m_engine.SetSpeed(m_line->Speed());
     // A pane waiting for its start is woken at the start's new time.
-    if (m_timeline.Playing() && !m_engineRunning && m_timeline.PlaceOf(Moment()) == Place::Before)
-        RunFrom(LineNow());
+    ScheduleWake();
 }

@@ -77,7 +77,12 @@ private:
     // when its engine ran): one frame on by the engine's frame step, else by an exact
     // seek. One at a time: a newer target waits for the one under way.
     void ShowInstant(double instant, bool evenIfShown = false);
-    void Landed(double frameStart);
+    // The engine has come to the frame (nothing: to where it is not known).
+    void Landed(std::optional<double> frameStart);
+    // When the file's start comes, for a pane that plays towards it, standing on its
+    // first frame; wakes the pane for that or for a seek's bound, whichever is first.
+    std::optional<MomentLine::Clock::time_point> FileStartsAt() const;
+    void ScheduleWake();
     // Runs the engine from the moment it has at the line's position, when its file
     // plays there; before its start it is woken when the start comes.
     void RunFrom(double linePosition);
@@ -87,8 +92,9 @@ private:
     MediaEngine& m_engine;
     SoftwareVideoRenderer& m_renderer;
     PaneTimeline m_timeline;
-    double m_engineAt = 0.0; // the frame start the engine shows, when it stands
+    std::optional<double> m_engineAt = 0.0; // the frame start the engine shows, when it stands
     std::optional<double> m_seekingTo;
+    MomentLine::Clock::time_point m_seekBound{};
     bool m_stepping = false; // the seek under way is the engine's frame step
     std::optional<double> m_nextTarget;
     bool m_engineRunning = false;

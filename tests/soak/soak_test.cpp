@@ -539,8 +539,8 @@ private:
     std::vector<const Entry*> PickFiles();
     Spot PickSpot();
     bool Reachable(const Spot& spot);
-    void CheckDropOutcome(const Spot& spot, const Entry& first, bool existed, const std::vector<std::string>& before,
-                          size_t boxes);
+    void CheckDropOutcome(const Spot& spot, const std::vector<std::string>& files, const Entry& first, bool existed,
+                          const std::vector<std::string>& before, size_t boxes);
     void ClickControl();
     void TopmostTwice();
     void PauseAWhile();
@@ -689,12 +689,13 @@ void Soak::Drop()
     Pump(10);
     CheckBoxes(boxes);
     if (reachable)
-        CheckDropOutcome(spot, first, existed, before, boxes);
+        CheckDropOutcome(spot, files, first, existed, before, boxes);
 }
 
-// The pane under the drop took the first file or said why not; no other pane changed.
-void Soak::CheckDropOutcome(const Spot& spot, const Entry& first, bool existed, const std::vector<std::string>& before,
-                            size_t boxes)
+// The pane under the drop took the first file or said why not; no pane with a file
+// changed, and an empty one took one of the drop's other files or stayed empty.
+void Soak::CheckDropOutcome(const Spot& spot, const std::vector<std::string>& files, const Entry& first, bool existed,
+                            const std::vector<std::string>& before, size_t boxes)
 {
     bool named = false;
     for (size_t i = boxes; i < m_answerer.texts().size(); ++i)
@@ -729,9 +730,15 @@ void Soak::CheckDropOutcome(const Spot& spot, const Entry& first, bool existed, 
         EXPECT_TRUE(named) << "a file that cannot play gave no message naming it: " << Printable(m_action);
     }
     for (int i = 0; i < 4; ++i) {
-        if (i != pane) {
-            EXPECT_EQ(FileName(PaneOf(m_dlg, i)), before[static_cast<size_t>(i)])
-                << "pane " << i << " changed after a drop on pane " << pane << ": " << Printable(m_action);
+        if (i == pane)
+            continue;
+        const std::string had = before[static_cast<size_t>(i)], has = FileName(PaneOf(m_dlg, i));
+        if (!had.empty() || has.empty()) {
+            EXPECT_EQ(has, had) << "pane " << i << " changed after a drop on pane " << pane << ": "
+                                << Printable(m_action);
+        } else {
+            EXPECT_NE(std::find(files.begin() + 1, files.end(), has), files.end())
+                << "empty pane " << i << " took a file not of the drop on pane " << pane << ": " << Printable(m_action);
         }
     }
 }

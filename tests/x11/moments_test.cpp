@@ -320,4 +320,49 @@ TEST(Moments, ClipsOfFourFrameRatesEachShowTheirFrameOfTheMomentAfterEveryComman
                   {"numbered_60fps.mp4", 60}}});
 }
 
+// 再生 after the four have ended, and 再生 after 停止, start each pane on its clip's
+// first frame: the start waits until every pane is back there.
+TEST(Moments, PlayAfterTheEndAndAfterStopStartsEveryPaneOnItsFirstFrame)
+{
+    const std::array<Clip, 4> clips{{{"numbered_24fps.mp4", 24},
+                                     {"numbered_25fps.mp4", 25},
+                                     {"numbered_30fps.mp4", 30},
+                                     {"numbered_60fps.mp4", 60}}};
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        for (int i = 0; i < 4; ++i) {
+            dlg.Pane(i).SetFileName(::Clip(clips[static_cast<size_t>(i)].file).c_str());
+            dlg.LayoutPanes();
+        }
+        Pump(300);
+        PanePictures pictures(static_cast<std::uint32_t>(win32layer::WidgetOf(dlg.m_hWnd)->winId()), PaneRects(dlg));
+        for (int i = 0; i < 4; ++i)
+            dlg.Pane(i).SetPosition(kClipSeconds - 0.5);
+        Click(dlg, IDC_PLAY);
+        std::array<int, 4> last{};
+        for (size_t i = 0; i < 4; ++i)
+            last[i] = PaneModel{clips[i].fps}.LastFrame();
+        EXPECT_TRUE(WaitFor([&] { return pictures.Shown() == last; }, 20000))
+            << "the panes did not come to their ends: " << Frames(pictures.Shown());
+
+        const auto expectFirstFramesFirst = [&](const char* what, int first) {
+            const PanePictures::Pictures seen = pictures.NewPictures();
+            for (size_t i = 0; i < 4; ++i) {
+                ASSERT_FALSE(seen[i].empty()) << what << ": pane " << i << " showed nothing new";
+                EXPECT_EQ(seen[i].front().frame, first) << what << ": pane " << i << " began with another frame";
+            }
+        };
+        pictures.Watch();
+        Click(dlg, IDC_PLAY);
+        Pump(800);
+        expectFirstFramesFirst("再生 at the end", 0);
+
+        Click(dlg, IDC_STOP);
+        EXPECT_EQ(Frames(SettledFrames(pictures)), "0 0 0 0 ");
+        pictures.Watch();
+        Click(dlg, IDC_PLAY);
+        Pump(800);
+        expectFirstFramesFirst("再生 after 停止", 1);
+    });
+}
+
 } // namespace
