@@ -31,7 +31,8 @@ double Amplitude(const std::int16_t* samples, std::size_t count, double frequenc
         beforePrevious = previous;
         previous = current;
     }
-    const double power = previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    const double power =
+        previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
     return count ? 2 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(count) : 0;
 }
 } // namespace
