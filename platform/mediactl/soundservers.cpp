@@ -160,8 +160,10 @@ std::string NamedPulseServers()
 // machine it is for.
 bool PulseServerEntryIsThere(std::string server)
 {
-    if (server.starts_with('{'))
-        server.erase(0, server.find('}') == std::string::npos ? std::string::npos : server.find('}') + 1);
+    if (server.starts_with('{')) {
+        const std::size_t end = server.find('}');
+        server.erase(0, end == std::string::npos ? end : end + 1);
+    }
     if (server.starts_with("unix:"))
         return IsSocket(server.substr(5));
     if (server.starts_with('/'))
