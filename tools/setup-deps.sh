@@ -51,6 +51,8 @@ tests_packages=(
   openbox             # a window manager for frames and closing
   wmctrl
   dbus-x11            # dbus-launch, which a session without a bus must not start
+  pulseaudio          # a sound server installed but not running, and one of the tests' own with a null sink
+  pulseaudio-utils    # parec, pactl: what that server plays, recorded
   imagemagick         # screenshots and their pixels
   locales             # the run under a Japanese locale
   weston
@@ -71,11 +73,21 @@ case "${1:-}" in
   *) echo "usage: tools/setup-deps.sh [--package | --tests] [--list]" >&2; exit 2 ;;
 esac
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
 packages=()
 for use in "${uses[@]}"; do
   list="${use}_packages[@]"
   packages+=("${!list}")
 done
+# PulseAudio conflicts with PipeWire's ALSA plugin, a desktop's sound, which apt would
+# remove for it: where the plugin is installed, the tests find its ALSA configuration
+# instead, and those that start a PulseAudio server of their own are skipped.
+if installed pipewire-alsa; then
+  for i in "${!packages[@]}"; do
+    [[ ${packages[$i]} != pulseaudio ]] || unset 'packages[i]'
+  done
+fi
 if [[ " $* " == *" --list "* ]]; then
   printf '%s\n' "${packages[@]}"
   exit
@@ -95,7 +107,7 @@ quietly() {
 
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
