@@ -6,10 +6,7 @@
 // frame the moment and the pane's offset give it. Four copies of one clip, and clips of
 // 24, 25, 30 and 60 frames a second. The keys are key events to the window, which its
 // accelerators take as the user's keys (QT_QPA_PLATFORM=xcb).
-#include "bench/pane_pictures.h"
-#include "core/window.h"
-#include "main_window_harness.h"
-#include "res/resource.h"
+#include "pane_frames.h"
 
 #include <QCursor>
 
@@ -27,11 +24,6 @@ namespace {
 constexpr int kCommands = 30;
 constexpr double kClipSeconds = 40;
 
-struct Clip {
-    std::string file;
-    double fps;
-};
-
 // What the test knows of a pane: its clip's rate and the offset it was given.
 struct PaneModel {
     double fps;
@@ -48,34 +40,6 @@ struct PaneModel {
     double FirstMoment() const { return -offset; }
     double LastMoment() const { return LastFrame() / fps - offset; }
 };
-
-std::array<QRect, 4> PaneRects(TestableMainWindow& dlg)
-{
-    std::array<QRect, 4> rects;
-    for (int i = 0; i < 4; ++i) {
-        const QWidget* pane = win32layer::WidgetOf(::GetDlgItem(dlg.m_hWnd, IDC_PANE0 + i));
-        rects[static_cast<size_t>(i)] = QRect(pane->mapTo(pane->window(), QPoint(0, 0)), pane->size());
-    }
-    return rects;
-}
-
-// The frames the panes show once the screen has stood still for a while.
-std::array<int, 4> SettledFrames(PanePictures& pictures)
-{
-    constexpr double kStillMs = 400;
-    const double from = pictures.Now();
-    EXPECT_TRUE(WaitFor([&] { return pictures.Now() - std::max(from, pictures.LastChange()) >= kStillMs; }, 20000))
-        << "the panes did not come to rest";
-    return pictures.Shown();
-}
-
-std::string Frames(const std::array<int, 4>& frames)
-{
-    std::string text;
-    for (int frame : frames)
-        text += std::to_string(frame) + " ";
-    return text;
-}
 
 // A key as the user types it on the window (the dialog has the focus).
 void Type(TestableMainWindow& dlg, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
@@ -96,7 +60,7 @@ void PointAt(TestableMainWindow& dlg, int pane)
 // The user's commands and what the test expects of each: the moment, the offsets.
 class Session {
 public:
-    Session(TestableMainWindow& dlg, const std::array<Clip, 4>& clips, unsigned seed)
+    Session(TestableMainWindow& dlg, const std::array<NumberedClip, 4>& clips, unsigned seed)
         : m_dlg(dlg)
         , m_random(seed)
     {
@@ -265,17 +229,14 @@ private:
     double m_moment = 0;
 };
 
-void RunSessions(const std::array<Clip, 4>& clips)
+void RunSessions(const std::array<NumberedClip, 4>& clips)
 {
     const unsigned seed = std::random_device{}();
     std::printf("commands in random order, seed %u\n", seed);
     RunMainWindow([&](TestableMainWindow& dlg) {
-        for (int i = 0; i < 4; ++i) {
-            dlg.Pane(i).SetFileName(::Clip(clips[static_cast<size_t>(i)].file).c_str());
-            dlg.LayoutPanes();
-        }
+        LoadClips(dlg, clips);
         Pump(300);
-        PanePictures pictures(static_cast<std::uint32_t>(win32layer::WidgetOf(dlg.m_hWnd)->winId()), PaneRects(dlg));
+        PanePictures pictures(WindowOf(dlg), PaneRects(dlg));
         Session session(dlg, clips, seed);
         std::array<int, 4> before = SettledFrames(pictures);
         for (int command = 0; command < kCommands; ++command) {
@@ -324,17 +285,14 @@ TEST(Moments, ClipsOfFourFrameRatesEachShowTheirFrameOfTheMomentAfterEveryComman
 // first frame: the start waits until every pane is back there.
 TEST(Moments, PlayAfterTheEndAndAfterStopStartsEveryPaneOnItsFirstFrame)
 {
-    const std::array<Clip, 4> clips{{{"numbered_24fps.mp4", 24},
-                                     {"numbered_25fps.mp4", 25},
-                                     {"numbered_30fps.mp4", 30},
-                                     {"numbered_60fps.mp4", 60}}};
+    const std::array<NumberedClip, 4> clips{{{"numbered_24fps.mp4", 24},
+                                             {"numbered_25fps.mp4", 25},
+                                             {"numbered_30fps.mp4", 30},
+                                             {"numbered_60fps.mp4", 60}}};
     RunMainWindow([&](TestableMainWindow& dlg) {
-        for (int i = 0; i < 4; ++i) {
-            dlg.Pane(i).SetFileName(::Clip(clips[static_cast<size_t>(i)].file).c_str());
-            dlg.LayoutPanes();
-        }
+        LoadClips(dlg, clips);
         Pump(300);
-        PanePictures pictures(static_cast<std::uint32_t>(win32layer::WidgetOf(dlg.m_hWnd)->winId()), PaneRects(dlg));
+        PanePictures pictures(WindowOf(dlg), PaneRects(dlg));
         for (int i = 0; i < 4; ++i)
             dlg.Pane(i).SetPosition(kClipSeconds - 0.5);
         Click(dlg, IDC_PLAY);

@@ -6,10 +6,7 @@
 // server (QT_QPA_PLATFORM=xcb), where the panes draw into windows of their own. Some
 // 再生 and 一時停止 are a handler slowed down as on a busy machine, 8 ms between one
 // pane's call and the next's: the four calls of one click still share its moment.
-#include "bench/pane_pictures.h"
-#include "core/window.h"
-#include "main_window_harness.h"
-#include "res/resource.h"
+#include "pane_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -24,41 +21,6 @@ namespace {
 
 // Enough pauses that one in twenty going wrong would show.
 constexpr int kPauses = 30;
-
-struct Clip {
-    std::string file;
-    double fps;
-};
-
-// The panes' rectangles in the window, for the watch.
-std::array<QRect, 4> PaneRects(TestableMainWindow& dlg)
-{
-    std::array<QRect, 4> rects;
-    for (int i = 0; i < 4; ++i) {
-        const QWidget* pane = win32layer::WidgetOf(::GetDlgItem(dlg.m_hWnd, IDC_PANE0 + i));
-        rects[static_cast<size_t>(i)] = QRect(pane->mapTo(pane->window(), QPoint(0, 0)), pane->size());
-    }
-    return rects;
-}
-
-// The frames the panes show once the screen has stood still for a while: a pause may
-// still be bringing its engine to the frame.
-std::array<int, 4> SettledFrames(PanePictures& pictures)
-{
-    constexpr double kStillMs = 400;
-    const double from = pictures.Now();
-    EXPECT_TRUE(WaitFor([&] { return pictures.Now() - std::max(from, pictures.LastChange()) >= kStillMs; }, 10000))
-        << "the panes did not come to rest";
-    return pictures.Shown();
-}
-
-std::string Frames(const std::array<int, 4>& frames)
-{
-    std::string text;
-    for (int frame : frames)
-        text += std::to_string(frame) + " ";
-    return text;
-}
 
 // One pane after the other, in one message as a click's handler makes the calls, with
 // time going by between them.
@@ -75,7 +37,7 @@ void SlowlyInOneMessage(TestableMainWindow& dlg, void (CMediaPlayer2::*call)())
 
 // Loads the four clips, then plays and pauses kPauses times at random moments; checks
 // what the panes show after each pause.
-void PlayAndPause(const std::array<Clip, 4>& clips,
+void PlayAndPause(const std::array<NumberedClip, 4>& clips,
                   const std::function<void(const std::array<int, 4>&, int pause)>& check)
 {
     const unsigned seed = std::random_device{}();
@@ -84,12 +46,9 @@ void PlayAndPause(const std::array<Clip, 4>& clips,
     // Some pauses short enough that 再生 comes while the engines are still seeking.
     std::uniform_int_distribution<int> playing(150, 900), paused(60, 600);
     RunMainWindow([&](TestableMainWindow& dlg) {
-        for (int i = 0; i < 4; ++i) {
-            dlg.Pane(i).SetFileName(::Clip(clips[static_cast<size_t>(i)].file).c_str());
-            dlg.LayoutPanes();
-        }
+        LoadClips(dlg, clips);
         Pump(300);
-        PanePictures pictures(static_cast<std::uint32_t>(win32layer::WidgetOf(dlg.m_hWnd)->winId()), PaneRects(dlg));
+        PanePictures pictures(WindowOf(dlg), PaneRects(dlg));
         for (int pause = 0; pause < kPauses; ++pause) {
             // Slowed down apart: a slow 再生 with a quick 一時停止 and the other way round.
             pause % 3 == 1 ? SlowlyInOneMessage(dlg, &CMediaPlayer2::Play) : Click(dlg, IDC_PLAY);
@@ -124,10 +83,10 @@ TEST(PauseTogether, FourCopiesOfOneClipShowTheSameFrameAfterEveryPause)
 // within every pane's frame.
 TEST(PauseTogether, ClipsOfDifferentFrameRatesEachShowTheirFrameOfOneMoment)
 {
-    const std::array<Clip, 4> clips{{{"numbered_24fps.mp4", 24},
-                                     {"numbered_25fps.mp4", 25},
-                                     {"numbered_30fps.mp4", 30},
-                                     {"numbered_60fps.mp4", 60}}};
+    const std::array<NumberedClip, 4> clips{{{"numbered_24fps.mp4", 24},
+                                             {"numbered_25fps.mp4", 25},
+                                             {"numbered_30fps.mp4", 30},
+                                             {"numbered_60fps.mp4", 60}}};
     PlayAndPause(clips, [&](const std::array<int, 4>& frames, int pause) {
         double latestStart = 0, earliestEnd = 1e9;
         for (size_t i = 0; i < 4; ++i) {
