@@ -17,6 +17,11 @@ bool SameInstant(std::optional<double> a, double b) { return a && std::abs(*a - 
 // A seek the engine never says it has ended (one in a file it cannot seek in) counts as
 // ended after this long: the pane, and the panes starting with it, go on.
 constexpr auto kSeekBound = std::chrono::seconds(3);
+
+// A frame this few frames on is come to by the engine's frame steps, one after another:
+// decoding them costs less than decoding from the keyframe before, as a seek does (a
+// key held down asks for a frame or two more while one is under way).
+constexpr std::int64_t kMostFrameSteps = 4;
 } // namespace
 
 PanePlayback::PanePlayback(std::shared_ptr<MomentLine> line, MediaEngine& engine, SoftwareVideoRenderer& renderer,
@@ -157,17 +162,22 @@ void PanePlayback::ShowInstant(double instant, bool evenIfShown)
         Landed(target);
         return;
     }
-    const bool nextFrame = !evenIfShown && !m_atEnd && m_engineAt && m_timeline.FrameDuration() > 0 &&
-                           m_timeline.FrameNumber(target) == m_timeline.FrameNumber(*m_engineAt) + 1;
-    m_seekingTo = target;
+    const std::int64_t ahead = m_engineAt && m_timeline.FrameDuration() > 0
+                                   ? m_timeline.FrameNumber(target) - m_timeline.FrameNumber(*m_engineAt)
+                                   : 0;
+    m_stepping = !evenIfShown && !m_atEnd && ahead >= 1 && ahead <= kMostFrameSteps;
     m_seekBound = Clock::now() + kSeekBound;
-    m_stepping = nextFrame;
-    ScheduleWake();
-    // The engine's frame step decodes one frame; a seek, from the keyframe before.
-    if (nextFrame)
+    if (m_stepping) {
+        // The engine's frame step decodes the next frame alone; the others follow it.
+        m_seekingTo = m_timeline.FrameStart(*m_engineAt + m_timeline.FrameDuration());
+        if (ahead > 1)
+            m_nextTarget = target;
         m_engine.FrameStep();
-    else
+    } else {
+        m_seekingTo = target;
         m_engine.SeekAbsolute(target);
+    }
+    ScheduleWake();
 }
 
 void PanePlayback::SeekEnded()
@@ -300,6 +310,7 @@ void PanePlayback::StartEngineAt(Clock::time_point firstNewFrame)
         m_renderer.FollowEngine(); // played as the engine times it
     m_engine.SetPause(false);
     m_engineRunning = true;
+    m_engineAt.reset(); // wherever it stops, a seek brings it to its frame
 }
 
 void PanePlayback::SpeedChanged()
