@@ -470,10 +470,7 @@ void MediaEngine::SetVolume(double percent)
     g_mpv.set_property(m_handle, "volume", MPV_FORMAT_DOUBLE, &volume);
 }
 
-void MediaEngine::SetSpeed(double speed)
-{
-    g_mpv.set_property(m_handle, "speed", MPV_FORMAT_DOUBLE, &speed);
-}
+void MediaEngine::SetSpeed(double speed) { g_mpv.set_property(m_handle, "speed", MPV_FORMAT_DOUBLE, &speed); }
 
 void MediaEngine::ShowText(const std::string& text, std::chrono::milliseconds duration)
 {
@@ -524,6 +521,12 @@ void MediaEngine::FrameStep()
     if (!std::exchange(m_watchingFrameStep, true))
         g_mpv.observe_property(m_handle, kObserveFrameStep, "time-pos", MPV_FORMAT_DOUBLE);
     const char* command[] = {"frame-step", nullptr};
+    g_mpv.command(m_handle, command);
+}
+
+void MediaEngine::FrameBackStep()
+{
+    const char* command[] = {"frame-back-step", nullptr};
     g_mpv.command(m_handle, command);
 }
 

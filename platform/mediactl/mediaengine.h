@@ -69,6 +69,9 @@ public:
     // the keyframe before. Its position (TimePos events) is told until EndFrameStep.
     void FrameStep();
     void EndFrameStep();
+    // Paused, back to the frame before the one shown, exactly (a seek: PlaybackRestart
+    // tells when it is there).
+    void FrameBackStep();
     // Frames a second of the picture as the file says; 0 when it does not say.
     double VideoFrameRate() const;
     double TimePos() const;

@@ -23,7 +23,7 @@ struct MediaPlayerMember {
     // A method's that takes one argument, of this type.
     MethodWithArgument callWith = nullptr;
     VARTYPE argument = VT_EMPTY;
-    Getter get = nullptr;  // a property's
+    Getter get = nullptr; // a property's
     Putter put = nullptr;
     // Where MediaPlayerState keeps the property: the saved state carries it. Null for a
     // method and for what the control does not keep there (the file, the position).

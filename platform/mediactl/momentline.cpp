@@ -74,6 +74,12 @@ double MomentLine::WithinReach(double moment) const
     return reach ? std::clamp(moment, reach->first, reach->second) : moment;
 }
 
+bool MomentLine::HasFrameRate() const
+{
+    return std::any_of(m_panes.begin(), m_panes.end(),
+                       [](const Pane* pane) { return pane->FrameRate() > 0 && pane->FrameRate() < 1000; });
+}
+
 bool MomentLine::SomePaneSilenced() const
 {
     return std::any_of(m_panes.begin(), m_panes.end(), [](const Pane* pane) { return pane->Silenced(); });

@@ -73,6 +73,8 @@ public:
     // One frame of the pane with the most frames a second, in seconds; that of 30 a
     // second when no pane says.
     double FrameStep() const;
+    // Whether some pane has frames at a rate of its own (FrameStep is one of them).
+    bool HasFrameRate() const;
     // Whether some pane is silenced while others are heard.
     bool SomePaneSilenced() const;
     // The moment kept within the panes' files: from the earliest first frame to the

@@ -106,6 +106,10 @@ void PanePlayback::SeekBy(double seconds) { MoveTo(m_line->WithinReach(Moment() 
 
 void PanePlayback::StepFrames(int frames)
 {
+    if (m_timeline.Variable() && !m_line->HasFrameRate()) {
+        StepRealFrames(frames, RealStep::MovesMoment);
+        return;
+    }
     const double moment = m_line->WithinReach(Moment() + frames * m_line->FrameStep());
     const bool ran = StandAt(moment);
     ShowInstant(m_timeline.InstantAt(moment), ran);
@@ -113,8 +117,50 @@ void PanePlayback::StepFrames(int frames)
 
 void PanePlayback::ShiftFrames(int frames)
 {
+    if (m_timeline.Variable()) {
+        StepRealFrames(frames, RealStep::ShiftsOffset);
+        return;
+    }
     const double frame = m_timeline.FrameDuration();
     SetOffset(m_timeline.Offset() + frames * (frame > 0 ? frame : m_line->FrameStep()));
+}
+
+void PanePlayback::StepRealFrames(int frames, RealStep moves)
+{
+    const double moment = Moment();
+    const bool ran = StandAt(moment);
+    if (ran || !m_engineAt || m_seekingTo) {
+        // Not standing on a frame it knows: to the moment's first; the steps are not
+        // taken (a key held down while a step is under way asks for no more).
+        ShowInstant(m_timeline.InstantAt(moment), ran);
+        return;
+    }
+    m_realStep = moves;
+    m_realStepsLeft = frames;
+    TakeRealStep();
+}
+
+void PanePlayback::TakeRealStep()
+{
+    if (m_realStepsLeft == 0 || (m_realStepsLeft < 0 && *m_engineAt <= 0) || (m_realStepsLeft > 0 && m_atEnd)) {
+        m_realStep = RealStep::None;
+        m_realStepsLeft = 0;
+        return;
+    }
+    m_realStepFrom = *m_engineAt;
+    m_seekingTo = *m_engineAt;
+    m_seekBound = Clock::now() + kSeekBound;
+    m_shownUntil.reset();
+    if (m_realStepsLeft > 0) {
+        --m_realStepsLeft;
+        m_stepping = true;
+        m_engine.FrameStep();
+    } else {
+        ++m_realStepsLeft;
+        m_backingUp = true;
+        m_engine.FrameBackStep();
+    }
+    ScheduleWake();
 }
 
 void PanePlayback::SetOffset(double seconds)
@@ -149,17 +195,27 @@ void PanePlayback::StopEngine()
     m_engineRunning = false;
 }
 
+bool PanePlayback::Shows(double instant) const
+{
+    if (!m_timeline.Variable())
+        return SameInstant(m_engineAt, m_timeline.FrameStart(instant));
+    // A time a rounding short of a frame's start is that frame's.
+    constexpr double kRounding = 1e-6;
+    return m_engineAt && m_shownUntil && *m_engineAt <= instant + kRounding && instant + kRounding < *m_shownUntil;
+}
+
 void PanePlayback::ShowInstant(double instant, bool evenIfShown)
 {
-    const double target = m_timeline.FrameStart(instant);
     if (m_seekingTo) {
         // The engine takes one at a time: a key held down steps as fast as frames come,
         // and no queue of them builds up.
-        m_nextTarget = target;
+        m_nextInstant = instant;
         return;
     }
-    if (!evenIfShown && SameInstant(m_engineAt, target)) {
-        Landed(target);
+    m_realStep = RealStep::None;
+    const double target = m_timeline.FrameStart(instant);
+    if (!evenIfShown && Shows(instant)) {
+        Landed(m_engineAt);
         return;
     }
     const std::int64_t ahead = m_engineAt && m_timeline.FrameDuration() > 0
@@ -167,11 +223,14 @@ void PanePlayback::ShowInstant(double instant, bool evenIfShown)
                                    : 0;
     m_stepping = !evenIfShown && !m_atEnd && ahead >= 1 && ahead <= kMostFrameSteps;
     m_seekBound = Clock::now() + kSeekBound;
+    m_seekInstant = instant;
+    m_backingUp = false;
+    m_shownUntil.reset();
     if (m_stepping) {
         // The engine's frame step decodes the next frame alone; the others follow it.
         m_seekingTo = m_timeline.FrameStart(*m_engineAt + m_timeline.FrameDuration());
         if (ahead > 1)
-            m_nextTarget = target;
+            m_nextInstant = instant;
         m_engine.FrameStep();
     } else {
         m_seekingTo = target;
@@ -182,15 +241,55 @@ void PanePlayback::ShowInstant(double instant, bool evenIfShown)
 
 void PanePlayback::SeekEnded()
 {
-    if (m_seekingTo && !m_stepping)
+    if (!m_seekingTo || m_stepping)
+        return;
+    // An exact seek shows the first frame at the target or after it. A file whose frames
+    // are not where its rate puts them has a variable rate, and there the frame before
+    // the one shown may be the instant's.
+    const double shown = m_engine.TimePos();
+    const double frame = m_timeline.FrameDuration();
+    if (frame > 0 && shown > *m_seekingTo + frame / 4)
+        m_timeline.MarkVariable();
+    if (!m_timeline.Variable()) {
         Landed(*m_seekingTo);
+        return;
+    }
+    if (!m_backingUp && m_realStep == RealStep::None && shown > m_seekInstant + 1e-3 && shown > 1e-3) {
+        m_backingUp = true;
+        m_shownUntil = shown;
+        m_seekBound = Clock::now() + kSeekBound;
+        ScheduleWake();
+        m_engine.FrameBackStep();
+        return;
+    }
+    // The frame shown ends where the one shown before it starts: the engine's step back
+    // came from there.
+    const std::optional<double> until = m_realStep != RealStep::None ? std::optional(m_realStepFrom) : m_shownUntil;
+    Landed(shown);
+    if (!m_seekingTo)
+        m_shownUntil = until;
 }
 
 void PanePlayback::PositionChanged(double seconds)
 {
     // The engine's frame step has come to its frame once its position moves on.
-    if (m_stepping && m_seekingTo && m_engineAt && seconds > *m_engineAt + m_timeline.FrameDuration() / 2)
-        Landed(*m_seekingTo);
+    const double frame = m_timeline.FrameDuration();
+    if (!m_stepping || !m_seekingTo || !m_engineAt || seconds <= *m_engineAt + frame / 2)
+        return;
+    if (frame > 0 && std::abs(seconds - *m_seekingTo) > frame / 4) {
+        // The next frame is not where the rate puts it: a variable rate. Alone on the
+        // line, the step was to its real next frame; beside panes of a rate, the frame
+        // of the instant is found as such.
+        m_timeline.MarkVariable();
+        if (m_realStep == RealStep::None && !m_line->HasFrameRate()) {
+            m_realStep = RealStep::MovesMoment;
+            m_realStepsLeft = 0;
+            m_nextInstant.reset();
+        } else if (!m_nextInstant && m_realStep == RealStep::None) {
+            m_nextInstant = m_seekInstant;
+        }
+    }
+    Landed(m_timeline.Variable() ? seconds : *m_seekingTo);
 }
 
 void PanePlayback::Landed(std::optional<double> frameStart)
@@ -200,9 +299,20 @@ void PanePlayback::Landed(std::optional<double> frameStart)
     m_engineAt = frameStart;
     m_seekingTo.reset();
     m_stepping = false;
-    if (m_nextTarget) {
-        const double next = *std::exchange(m_nextTarget, std::nullopt);
-        if (!SameInstant(m_engineAt, next)) {
+    m_backingUp = false;
+    if (m_realStep != RealStep::None && frameStart) {
+        // The instant is the frame's start: the moment and the offset give that frame.
+        if (m_realStep == RealStep::ShiftsOffset)
+            m_timeline.SetOffset(*frameStart - Moment());
+        else
+            m_timeline.StandAt(m_timeline.MomentOf(*frameStart));
+        TakeRealStep();
+        if (m_seekingTo)
+            return;
+    }
+    if (m_nextInstant) {
+        const double next = *std::exchange(m_nextInstant, std::nullopt);
+        if (!Shows(next)) {
             ShowInstant(next);
             return;
         }
@@ -228,7 +338,11 @@ bool PanePlayback::EndReached(bool reached)
     return !std::exchange(m_endTold, true);
 }
 
-double PanePlayback::FrameRate() const { return m_timeline.Clip().frameRate; }
+double PanePlayback::FrameRate() const
+{
+    // A variable rate is no step for the line: the rate the file says is its average.
+    return m_timeline.FrameDuration() > 0 ? m_timeline.Clip().frameRate : 0.0;
+}
 
 std::optional<std::pair<double, double>> PanePlayback::Reach() const
 {

@@ -43,9 +43,12 @@ public:
     void MoveTo(double moment);
     // By seconds, within the reach of the line's panes (MomentLine::WithinReach).
     void SeekBy(double seconds);
-    // The moment on by frames of the line (FrameStep), or back; standing.
+    // The moment on by frames of the line (FrameStep), or back; standing. A file of a
+    // variable rate on a line where no pane has a rate steps to its real next or
+    // previous frame, and its moment with it.
     void StepFrames(int frames);
-    // The offset by frames of its own, or by seconds; it shows the frame that gives.
+    // The offset by frames of its own (its real next or previous frames at a variable
+    // rate), or by seconds; it shows the frame that gives.
     void ShiftFrames(int frames);
     void SetOffset(double seconds);
     void SetDuration(double seconds);
@@ -75,10 +78,17 @@ private:
     void StopEngine();
     // Brings the standing engine to the frame of the instant (again even if it shows it,
     // when its engine ran): one frame on by the engine's frame step, else by an exact
-    // seek. One at a time: a newer target waits for the one under way.
+    // seek. One at a time: a newer instant waits for the one under way.
     void ShowInstant(double instant, bool evenIfShown = false);
+    // Whether the frame the engine shows is the instant's.
+    bool Shows(double instant) const;
     // The engine has come to the frame (nothing: to where it is not known).
     void Landed(std::optional<double> frameStart);
+    // What a real frame step moves: the pane's offset or its moment.
+    enum class RealStep { None, ShiftsOffset, MovesMoment };
+    // By the engine's own frame steps, one at a time, from the frame shown.
+    void StepRealFrames(int frames, RealStep moves);
+    void TakeRealStep();
     // When the file's start comes, for a pane that plays towards it, standing on its
     // first frame; wakes the pane for that or for a seek's bound, whichever is first.
     std::optional<MomentLine::Clock::time_point> FileStartsAt() const;
@@ -93,10 +103,17 @@ private:
     SoftwareVideoRenderer& m_renderer;
     PaneTimeline m_timeline;
     std::optional<double> m_engineAt = 0.0; // the frame start the engine shows, when it stands
+    // Where that frame ends, when the engine has shown the one after it (a variable rate).
+    std::optional<double> m_shownUntil;
     std::optional<double> m_seekingTo;
+    double m_seekInstant = 0.0; // the instant the seek under way is for
+    bool m_backingUp = false;   // the seek under way is the engine's step back
     MomentLine::Clock::time_point m_seekBound{};
     bool m_stepping = false; // the seek under way is the engine's frame step
-    std::optional<double> m_nextTarget;
+    std::optional<double> m_nextInstant;
+    RealStep m_realStep = RealStep::None;
+    int m_realStepsLeft = 0; // signed: on or back
+    double m_realStepFrom = 0.0;
     bool m_engineRunning = false;
     bool m_held = false; // the picture, until the engine has its frame
     bool m_atEnd = false;

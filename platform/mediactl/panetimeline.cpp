@@ -62,7 +62,10 @@ double PaneTimeline::InstantAt(double moment) const
     return m_clip.duration > 0 ? std::min(instant, LastFrameStart()) : instant;
 }
 
-double PaneTimeline::FrameDuration() const { return Usable(m_clip.frameRate) ? 1.0 / m_clip.frameRate : 0.0; }
+double PaneTimeline::FrameDuration() const
+{
+    return Usable(m_clip.frameRate) && !m_variable ? 1.0 / m_clip.frameRate : 0.0;
+}
 
 double PaneTimeline::FrameStart(double instant) const
 {

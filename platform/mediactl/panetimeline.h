@@ -26,6 +26,10 @@ public:
     const ClipTiming& Clip() const { return m_clip; }
     // The engine tells a file's length once it knows it.
     void SetDuration(double seconds) { m_clip.duration = seconds; }
+    // The file's frames turned out not to keep to its frame rate (a variable rate): it
+    // has no grid of frames, and its frames are the engine's to find.
+    void MarkVariable() { m_variable = true; }
+    bool Variable() const { return m_variable; }
 
     // The pane's moment when the line is at linePosition: a playing pane goes on with the
     // line, a standing one stays where it stands.
@@ -52,7 +56,7 @@ public:
     double MomentOf(double instant) const { return instant - m_offset; }
 
     // Frames follow each other every FrameDuration from the file's start; without a
-    // frame rate an instant is its own frame's start.
+    // frame rate (or with a variable one) an instant is its own frame's start.
     double FrameDuration() const;
     double FrameStart(double instant) const;
     std::int64_t FrameNumber(double instant) const;
@@ -62,6 +66,7 @@ private:
     bool Still() const { return m_clip.image && !(m_clip.duration > 0); }
 
     ClipTiming m_clip;
+    bool m_variable = false;
     double m_offset = 0.0;
     bool m_playing = false;
     // Standing: the moment. Playing: the line's position at the pane's moment 0.

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "win32/dlgtemplate.h"
-#include "win32/winuser.h"
 #include "win32/wintypes.h"
+#include "win32/winuser.h"
 
 #include <cstdint>
 #include <map>

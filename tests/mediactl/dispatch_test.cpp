@@ -25,7 +25,7 @@ struct ExpectedMember {
     VARTYPE type; // VT_EMPTY for a method
     // Where the state keeps the property, which the saved state carries; null if nowhere.
     bool MediaPlayerState::*stateFlag;
-    HRESULT onEmptyPane; // the method called, or the property put back as it was got
+    HRESULT onEmptyPane;         // the method called, or the property put back as it was got
     VARTYPE argument = VT_EMPTY; // of a method that takes one
     bool readOnly = false;
 };
@@ -79,8 +79,7 @@ TEST(MediaPlayerMembers, EachIsReachedAsItsKindOnly)
     for (const ExpectedMember& expected : kExpectedMembers) {
         SCOPED_TRACE(expected.name);
         if (expected.type == VT_EMPTY && expected.argument != VT_EMPTY) {
-            const COleVariant argument =
-                expected.argument == VT_R8 ? COleVariant::FromR8(1) : COleVariant::FromI4(1);
+            const COleVariant argument = expected.argument == VT_R8 ? COleVariant::FromR8(1) : COleVariant::FromI4(1);
             EXPECT_EQ(invoke(expected.dispid, DISPATCH_METHOD, {argument}), expected.onEmptyPane);
             EXPECT_EQ(invoke(expected.dispid, DISPATCH_METHOD, {}), DISP_E_BADPARAMCOUNT);
             EXPECT_EQ(invoke(expected.dispid, DISPATCH_METHOD, {argument, argument}), DISP_E_BADPARAMCOUNT);

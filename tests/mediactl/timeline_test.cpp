@@ -51,6 +51,18 @@ INSTANTIATE_TEST_SUITE_P(Rates, FrameGrid,
                              return std::string(info.param.name);
                          });
 
+TEST(PaneTimeline, AVariableRateHasNoGridOfFramesButKeepsItsEnd)
+{
+    PaneTimeline timeline(ClipTiming{.frameRate = 46.667, .duration = 6});
+    EXPECT_NEAR(timeline.FrameStart(1.01), 47 / 46.667, 1e-9);
+    timeline.MarkVariable();
+    EXPECT_TRUE(timeline.Variable());
+    EXPECT_EQ(timeline.FrameDuration(), 0.0);
+    EXPECT_EQ(timeline.FrameStart(1.01), 1.01) << "the engine finds the frame of the instant";
+    EXPECT_EQ(timeline.InstantAt(9), 6.0);
+    EXPECT_EQ(timeline.PlaceOf(6), Place::After);
+}
+
 TEST(PaneTimeline, WithoutAFrameRateAnInstantIsItsOwnFrame)
 {
     PaneTimeline timeline(ClipTiming{.frameRate = 0, .duration = 10});
@@ -221,6 +233,24 @@ TEST(MomentLine, KeepsItsSpeedWithinAQuarterAndFourTimesAndTellsItsPanes)
     EXPECT_EQ(pane.speedChanges, told) << "once for each change, not for a speed it has";
 }
 
+TEST(MomentLine, KeepsSeeksAndStepsWithinThePanesReach)
+{
+    TestHost host;
+    const auto line = MomentLine::Create(host.Host());
+    EXPECT_EQ(line->WithinReach(-7), -7) << "no pane, no bounds";
+    TestPane early, late, still;
+    early.reach = std::pair(0.0, 9.96);
+    late.reach = std::pair(-2.0, 30.0); // its offset puts its start 2 s before the moment's 0
+    line->Add(early);
+    line->Add(still); // a still shows at every moment and bounds nothing
+    EXPECT_EQ(line->WithinReach(-1), 0.0);
+    EXPECT_EQ(line->WithinReach(12), 9.96);
+    line->Add(late);
+    EXPECT_EQ(line->WithinReach(-5), -2.0);
+    EXPECT_EQ(line->WithinReach(12), 12.0);
+    EXPECT_EQ(line->WithinReach(31), 30.0);
+}
+
 TEST(MomentLine, AFrameIsOneOfThePaneWithTheMostFramesASecond)
 {
     TestHost host;
@@ -235,9 +265,11 @@ TEST(MomentLine, AFrameIsOneOfThePaneWithTheMostFramesASecond)
     EXPECT_DOUBLE_EQ(line->FrameStep(), 1.0 / 24);
     line->Add(pal);
     EXPECT_DOUBLE_EQ(line->FrameStep(), 1.0 / 25);
+    EXPECT_TRUE(line->HasFrameRate());
     line->Remove(pal);
     line->Remove(film);
     EXPECT_DOUBLE_EQ(line->FrameStep(), 1.0 / 30) << "only a pane without frames";
+    EXPECT_FALSE(line->HasFrameRate());
 }
 
 TEST(MomentLine, PanesOfOneCommandStartTogetherOnceEveryOneIsReady)

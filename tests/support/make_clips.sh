@@ -59,6 +59,13 @@ for fps in 24 25 30 60; do
        -filter_complex "[0:v][1:v]overlay=x=0:y=H-h,format=yuv420p[v]" -map "[v]" \
        -c:v libx264 -preset ultrafast -threads 1 -g 250 "$out/numbered_${fps}fps.mp4"
 done
+# A variable frame rate: a 60 fps clip numbered as above, of which the first 2 s keep
+# every third frame (20 a second) and the rest every frame, each at its own time; the
+# file says 46.7 frames a second, its average.
+code="st(0,floor(X/16));if(eq(ld(0),0),255,if(eq(ld(0),1),0,255*mod(floor(N/pow(2,ld(0)-2)),2)))"
+ff -f lavfi -i "testsrc2=s=320x240:r=60:d=6" -f lavfi -i "color=c=black:s=224x16:r=60:d=6,format=gray,geq=lum='$code'" \
+   -filter_complex "[0:v][1:v]overlay=x=0:y=H-h,select='gte(n\,120)+not(mod(n\,3))',format=yuv420p[v]" -map "[v]" \
+   -fps_mode passthrough -c:v libx264 -preset ultrafast -threads 1 -g 250 "$out/numbered_variable.mp4"
 
 # The picture changes size twice mid-stream, as a spliced or damaged broadcast may:
 # three H.264 parts (cyan 320x240, white 640x360, orange 176x144) joined unchanged

@@ -327,4 +327,116 @@ TEST(Moments, PlayAfterTheEndAndAfterStopStartsEveryPaneOnItsFirstFrame)
     });
 }
 
+// The clip of a variable rate (make_clips.sh): frames of a 60 fps clip, every third for
+// the first 2 s and all of them after, each at its own time.
+struct VariableClip {
+    static constexpr int kLastFrame = 359;
+    static bool Kept(int frame) { return frame >= 120 || frame % 3 == 0; }
+    // The frame shown at an instant: the last that starts at it or before.
+    static int FrameAt(double instant)
+    {
+        int frame = instant <= 0 ? 0 : std::min(kLastFrame, static_cast<int>(std::floor(instant * 60 + 1e-6)));
+        while (!Kept(frame))
+            --frame;
+        return frame;
+    }
+    static int After(int frame)
+    {
+        do
+            ++frame;
+        while (!Kept(frame));
+        return frame;
+    }
+    static int Before(int frame)
+    {
+        do
+            --frame;
+        while (!Kept(frame));
+        return frame;
+    }
+};
+
+// A clip whose frames do not keep to the rate it says shows at every moment the frame
+// that the moment falls in, beside clips of a constant rate; stepped alone, it goes to
+// its real next or previous frame.
+TEST(Moments, AClipOfAVariableRateShowsItsOwnFrameOfEveryMomentAndStepsToItsRealFrames)
+{
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        LoadClips(dlg, {{{"numbered_variable.mp4", 0},
+                         {"numbered_60fps.mp4", 60},
+                         {"numbered_variable.mp4", 0},
+                         {"numbered_24fps.mp4", 24}}});
+        Pump(300);
+        PanePictures pictures(WindowOf(dlg), PaneRects(dlg));
+        double moment = 0;
+        std::array<double, 4> offset{};
+        const auto expected = [&] {
+            return Frames({VariableClip::FrameAt(moment + offset[0]), PaneModel{60}.FrameAt(moment),
+                           VariableClip::FrameAt(moment + offset[2]), PaneModel{24}.FrameAt(moment)});
+        };
+        struct Command {
+            const char* what;
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            const char* text;
+            double moves; // the moment, in seconds
+        };
+        const Command commands[] = {
+            {"1 s on", Qt::Key_Right, Qt::ShiftModifier, "", 1.0},
+            {"a frame on", Qt::Key_Period, Qt::NoModifier, ".", 1.0 / 60},
+            {"a frame on", Qt::Key_Period, Qt::NoModifier, ".", 1.0 / 60},
+            {"a frame on", Qt::Key_Period, Qt::NoModifier, ".", 1.0 / 60},
+            {"a frame back", Qt::Key_Comma, Qt::NoModifier, ",", -1.0 / 60},
+            {"1 s on", Qt::Key_Right, Qt::ShiftModifier, "", 1.0},
+            {"a frame on", Qt::Key_Period, Qt::NoModifier, ".", 1.0 / 60},
+            {"1 s back", Qt::Key_Left, Qt::ShiftModifier, "", -1.0},
+        };
+        for (const Command& command : commands) {
+            Type(dlg, command.key, command.modifiers, command.text);
+            moment += command.moves;
+            EXPECT_EQ(Frames(SettledFrames(pictures)), expected()) << command.what << ", to " << moment;
+        }
+        // Pane 0 alone, its real frames on and back: the offset is what lines it up there.
+        PointAt(dlg, 0);
+        for (const auto& [forward, times] : std::vector<std::pair<bool, int>>{{true, 2}, {false, 1}}) {
+            for (int i = 0; i < times; ++i) {
+                const int from = VariableClip::FrameAt(moment + offset[0]);
+                const int to = forward ? VariableClip::After(from) : VariableClip::Before(from);
+                Type(dlg, forward ? Qt::Key_Period : Qt::Key_Comma, Qt::ControlModifier);
+                offset[0] = to / 60.0 - moment;
+                EXPECT_EQ(Frames(SettledFrames(pictures)), expected())
+                    << "pane 0 alone " << (forward ? "on" : "back") << " from frame " << from;
+            }
+        }
+    });
+}
+
+// Alone on the line, a clip of a variable rate steps to its real next and previous
+// frames.
+TEST(Moments, AloneAClipOfAVariableRateStepsToItsRealFrames)
+{
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        dlg.Pane(0).SetFileName(Clip("numbered_variable.mp4").c_str());
+        dlg.LayoutPanes();
+        Pump(300);
+        PanePictures pictures(WindowOf(dlg), PaneRects(dlg));
+        // From the start: the first step finds that the frames are not at the rate the
+        // file says, and is to the real next frame too.
+        int frame = 0;
+        for (int step = 0; step < 2; ++step) {
+            Type(dlg, Qt::Key_Period, Qt::NoModifier, ".");
+            frame = VariableClip::After(frame);
+            EXPECT_EQ(SettledFrames(pictures)[0], frame) << "on from the start";
+        }
+        Type(dlg, Qt::Key_Right, Qt::ShiftModifier); // 1 s on: frame 66, of the 20 a second
+        frame = 66;
+        ASSERT_EQ(SettledFrames(pictures)[0], frame);
+        for (const bool forward : {true, true, false, true, true, true}) {
+            Type(dlg, forward ? Qt::Key_Period : Qt::Key_Comma, Qt::NoModifier, forward ? "." : ",");
+            frame = forward ? VariableClip::After(frame) : VariableClip::Before(frame);
+            EXPECT_EQ(SettledFrames(pictures)[0], frame) << (forward ? "on" : "back");
+        }
+    });
+}
+
 } // namespace
