@@ -23,6 +23,7 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -292,10 +293,7 @@ COleVariant CMediaPlayerCtrl::GetPlaying(const MediaPlayerMember&) const
     return COleVariant::FromBOOL(IsLoaded() && m_playback->Playing());
 }
 
-COleVariant CMediaPlayerCtrl::GetRate(const MediaPlayerMember&) const
-{
-    return COleVariant::FromR8(m_line ? m_line->Speed() : 1.0);
-}
+COleVariant CMediaPlayerCtrl::GetRate(const MediaPlayerMember&) const { return COleVariant::FromR8(Line()->Speed()); }
 
 HRESULT CMediaPlayerCtrl::PutRate(const MediaPlayerMember&, const COleVariant& value, EXCEPINFO*)
 {
@@ -519,7 +517,7 @@ void CMediaPlayerCtrl::WaitForLoad(std::chrono::steady_clock::time_point deadlin
     m_waitingForLoad = false;
 }
 
-std::shared_ptr<MomentLine> CMediaPlayerCtrl::Line()
+std::shared_ptr<MomentLine> CMediaPlayerCtrl::Line() const
 {
     if (!m_line)
         m_line = SharedMomentLine(ControlWindow() ? win32layer::TopLevelOf(ControlWindow()) : nullptr);

@@ -85,8 +85,9 @@ private:
     static std::string UnansweredWait(const std::string& reason);
     // Gives up the engine, which has not answered: the next file gets a new one.
     void LetEngineGo();
-    // The moment line this pane keeps with the other panes of its window.
-    std::shared_ptr<MomentLine> Line();
+    // The moment line this pane keeps with the other panes of its window, found when
+    // first asked for (the pane's window is not known when the control is made).
+    std::shared_ptr<MomentLine> Line() const;
     bool IsLoaded() const;
 
     void TakePictureWindow(std::uint32_t window);
@@ -130,7 +131,7 @@ private:
     std::optional<PlayWatch> m_playWatch; // of the loaded file
     QTimer m_playWatchTimer;
     std::optional<VideoDisplaySize> m_displaySize;
-    std::shared_ptr<MomentLine> m_line;
+    mutable std::shared_ptr<MomentLine> m_line;
     std::unique_ptr<PanePlayback> m_playback; // while a file is loaded
     int m_volume = 0;                         // hundredths of a decibel
     double m_timePos = 0.0;

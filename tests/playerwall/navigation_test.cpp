@@ -314,9 +314,19 @@ TEST(NavigationPanes, OneSpeedForTheWindowWithinAQuarterAndFourTimes)
         EXPECT_EQ(dlg.Pane(1).GetRate(), 0.25);
         Press(dlg.m_hWnd, Qt::Key_Backspace);
         EXPECT_EQ(dlg.Pane(3).GetRate(), 1.0);
-        // An empty pane has the window's speed too.
-        dlg.Pane(0).SetRate(2.0);
-        EXPECT_EQ(dlg.Pane(3).GetRate(), 2.0);
+    });
+}
+
+TEST(NavigationPanes, AnEmptyPaneHasTheWindowsSpeedAndGivesItToItsFile)
+{
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        dlg.Pane(3).SetFileName(Clip("numbered_30fps.mp4").c_str());
+        dlg.Pane(3).SetRate(2.0);
+        EXPECT_EQ(dlg.Pane(0).GetRate(), 2.0) << "asked before it had anything to play";
+        Press(dlg.m_hWnd, Qt::Key_BracketLeft, Qt::NoModifier, "[");
+        EXPECT_NEAR(dlg.Pane(3).GetRate(), 2.0 / 1.1, 1e-9) << "read from the empty pane 0";
+        dlg.Pane(0).SetFileName(Clip("numbered_24fps.mp4").c_str());
+        EXPECT_NEAR(dlg.Pane(0).GetRate(), 2.0 / 1.1, 1e-9);
     });
 }
 
