@@ -8,6 +8,7 @@
 
 #include "core/drop.h"
 #include "qthost/host.h"
+#include "qthost/x11_window_origin.h"
 #include "win32/shellapi.h"
 
 #include <QApplication>
@@ -53,6 +54,15 @@ const Pointer& LastKnownPointer()
     if (!LastPointer())
         LastPointer() = Pointer{QCursor::pos(), Qt::NoButton};
     return *LastPointer();
+}
+
+// Whether the window system says where the pointer is when asked. A Wayland compositor
+// does not: Qt's answer there is where the pointer last was over one of the program's
+// windows as a pointer, and a drag over them, which comes as a drag's events, is missed.
+bool PointerCanBeAsked()
+{
+    static const bool canBeAsked = !QGuiApplication::platformName().startsWith("wayland");
+    return canBeAsked;
 }
 
 LPARAM PointParam(QPoint p)
@@ -285,6 +295,10 @@ bool Timer(const Target& to, QEvent* event)
 bool DragOver(const Target& to, QEvent* event)
 {
     auto* drag = static_cast<QDragMoveEvent*>(event);
+    // The drag's positions come in the screen's coordinates, which Qt maps by where it
+    // thinks the window is.
+    if (event->type() == QEvent::DragEnter)
+        win32layer::RefreshX11WindowOrigin(to.widget->window());
     PointerAt(to.widget->mapToGlobal(drag->position()).toPoint(), drag->buttons());
     if (InputBlocked(to.hwnd) || FilesFor(to.hwnd, drag->mimeData()).empty() || !TakeWithoutMoving(drag))
         drag->ignore();
@@ -342,6 +356,8 @@ constexpr Translation kTranslations[] = {
 };
 
 } // namespace
+
+QPoint PointerNow() { return PointerCanBeAsked() ? QCursor::pos() : LastKnownPointer().pos; }
 
 bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
 {

@@ -3,8 +3,11 @@
 // text/uri-list. The names are taken as raw bytes and percent-encoded byte by byte, so
 // names that are not UTF-8 and long names reach the target unchanged.
 //
-//   drag_source [--at X,Y] [--seconds N] [--prefer-move] [--name-from PATH] FILE...
+//   drag_source [--at X,Y] [--managed] [--seconds N] [--prefer-move] [--name-from PATH] FILE...
 //
+// --managed makes it an ordinary window that the window manager places and shows (a
+// Wayland compositor places every window, and weston keeps an unmanaged X window below
+// the others), in place of one that stands at --at by itself.
 // --prefer-move offers a move as well as a copy and proposes the move, as a file
 // manager does with Shift held. --name-from takes one more name from a file's bytes, for
 // names longer than a command line holds.
@@ -56,8 +59,8 @@ QByteArray UriList(const std::vector<std::string>& files)
 
 class Source : public QWidget {
 public:
-    Source(std::vector<std::string> files, bool preferMove)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)
+    Source(std::vector<std::string> files, bool preferMove, bool managed)
+        : QWidget(nullptr, managed ? Qt::Window : Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)
         , m_files(std::move(files))
         , m_preferMove(preferMove)
     {
@@ -100,7 +103,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, [](int) { std::_Exit(0); });
     // Read before Qt sees the arguments: Qt would take names that look like its options.
     int x = 0, y = 0, seconds = 60;
-    bool preferMove = false;
+    bool preferMove = false, managed = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc)
@@ -109,6 +112,8 @@ int main(int argc, char** argv)
             seconds = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--prefer-move") == 0)
             preferMove = true;
+        else if (std::strcmp(argv[i], "--managed") == 0)
+            managed = true;
         else if (std::strcmp(argv[i], "--name-from") == 0 && i + 1 < argc) {
             std::ifstream in(argv[++i], std::ios::binary);
             files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -116,13 +121,13 @@ int main(int argc, char** argv)
             files.emplace_back(argv[i]);
     }
     if (files.empty()) {
-        std::fprintf(stderr, "usage: drag_source [--at X,Y] [--seconds N] [--prefer-move] "
+        std::fprintf(stderr, "usage: drag_source [--at X,Y] [--managed] [--seconds N] [--prefer-move] "
                              "[--name-from PATH] FILE...\n");
         return 2;
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    Source source(files, preferMove);
+    Source source(files, preferMove, managed);
     source.move(x, y);
     source.show();
     QTimer::singleShot(200, [] {
