@@ -3,16 +3,20 @@
 // text/uri-list. The names are taken as raw bytes and percent-encoded byte by byte, so
 // names that are not UTF-8 and long names reach the target unchanged.
 //
-//   drag_source [--at X,Y] [--managed] [--seconds N] [--prefer-move] [--name-from PATH] FILE...
+//   drag_source [--at X,Y] [--managed] [--seconds N] [--prefer-move] [--name-from PATH]
+//               [--answer yes|never|die|stalling] FILE...
 //
 // --managed makes it an ordinary window that the window manager places and shows (a
 // Wayland compositor places every window, and weston keeps an unmanaged X window below
 // the others), in place of one that stands at --at by itself.
 // --prefer-move offers a move as well as a copy and proposes the move, as a file
 // manager does with Shift held. --name-from takes one more name from a file's bytes, for
-// names longer than a command line holds.
+// names longer than a command line holds. --answer says how a request for the data is
+// answered: never (the source stops, as a hung program does), die (it ends), stalling
+// (it starts the answer and stops: a large answer, sent in parts, stops after its first).
 //
-// Prints "ready" once shown and "dropped <action>" when a drag ends; exits after N
+// Prints "ready" once shown, "asked" when the target asks for the data, and "dropped
+// <action>" when a drag ends; exits after N
 // seconds (default 60) or on SIGTERM. It outlives its drags: the target reads the data
 // after the drop, from the source.
 #include <QApplication>
@@ -23,6 +27,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -57,12 +63,51 @@ QByteArray UriList(const std::vector<std::string>& files)
     return list;
 }
 
+enum class Answer { Yes, Never, Die, Stalling };
+
+// The data, as the drag source answers for it.
+class Offer : public QMimeData {
+public:
+    explicit Offer(Answer answer)
+        : m_answer(answer)
+    {
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        std::printf("asked\n");
+        std::fflush(stdout);
+        switch (m_answer) {
+        case Answer::Never:
+            for (;;)
+                pause();
+        case Answer::Die:
+            std::_Exit(0);
+        case Answer::Stalling:
+            // Stops once Qt has begun the answer.
+            QTimer::singleShot(0, [] {
+                for (;;)
+                    pause();
+            });
+            break;
+        case Answer::Yes:
+            break;
+        }
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    Answer m_answer;
+};
+
 class Source : public QWidget {
 public:
-    Source(std::vector<std::string> files, bool preferMove, bool managed)
+    Source(std::vector<std::string> files, bool preferMove, bool managed, Answer answer)
         : QWidget(nullptr, managed ? Qt::Window : Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)
         , m_files(std::move(files))
         , m_preferMove(preferMove)
+        , m_answer(answer)
     {
         setWindowTitle("drag source");
         setFixedSize(120, 80);
@@ -80,7 +125,7 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return;
-        auto* mime = new QMimeData;
+        auto* mime = new Offer(m_answer);
         mime->setData("text/uri-list", UriList(m_files));
         // Kept: the target asks for the data after the drop has ended here.
         auto* drag = new QDrag(this);
@@ -94,6 +139,7 @@ protected:
 private:
     std::vector<std::string> m_files;
     bool m_preferMove;
+    Answer m_answer;
 };
 
 } // namespace
@@ -104,6 +150,7 @@ int main(int argc, char** argv)
     // Read before Qt sees the arguments: Qt would take names that look like its options.
     int x = 0, y = 0, seconds = 60;
     bool preferMove = false, managed = false;
+    Answer answer = Answer::Yes;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc)
@@ -114,6 +161,10 @@ int main(int argc, char** argv)
             preferMove = true;
         else if (std::strcmp(argv[i], "--managed") == 0)
             managed = true;
+        else if (std::strcmp(argv[i], "--answer") == 0 && i + 1 < argc) {
+            const std::string how = argv[++i];
+            answer = how == "never" ? Answer::Never : how == "die" ? Answer::Die : how == "stalling" ? Answer::Stalling : Answer::Yes;
+        }
         else if (std::strcmp(argv[i], "--name-from") == 0 && i + 1 < argc) {
             std::ifstream in(argv[++i], std::ios::binary);
             files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -122,12 +173,12 @@ int main(int argc, char** argv)
     }
     if (files.empty()) {
         std::fprintf(stderr, "usage: drag_source [--at X,Y] [--managed] [--seconds N] [--prefer-move] "
-                             "[--name-from PATH] FILE...\n");
+                             "[--name-from PATH] [--answer yes|never|die|stalling] FILE...\n");
         return 2;
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    Source source(files, preferMove, managed);
+    Source source(files, preferMove, managed, answer);
     source.move(x, y);
     source.show();
     QTimer::singleShot(200, [] {
