@@ -69,11 +69,14 @@ DragList ReadByQt(const QMimeData* offer)
 
 namespace win32layer {
 
-void DragCame(const QWidget* window, const QMimeData* offer)
+void DragOverWindow(const QWidget* window, const QMimeData* offer, bool entered)
 {
-    Current() = {};
+    Drag& drag = Current();
+    if (!entered && (!drag.asking || !drag.asking->SourceEnded()))
+        return;
+    drag = {};
     if (Offers(offer))
-        Current().asking = X11DragData::Ask(static_cast<std::uint32_t>(window->window()->winId()), Answered);
+        drag.asking = X11DragData::Ask(static_cast<std::uint32_t>(window->window()->winId()), Answered);
 }
 
 bool DragMayDrop(const QMimeData* offer)

@@ -14,8 +14,9 @@ class QWidget;
 
 namespace win32layer {
 
-// A drag that offers a list of files has come over a window that takes them.
-void DragCame(const QWidget* window, const QMimeData* offer);
+// A drag is over a window that takes files: come in (entered), or moved. Its list is
+// asked for when it comes in, or when it is found to be another drag than the one asked.
+void DragOverWindow(const QWidget* window, const QMimeData* offer, bool entered);
 // Whether the drag may be dropped: it offers a list, and what has come of it (if it has)
 // names local files or failed, which the drop then says.
 bool DragMayDrop(const QMimeData* offer);

@@ -290,13 +290,13 @@ bool Timer(const Target& to, QEvent* event)
 bool DragOver(const Target& to, QEvent* event)
 {
     auto* drag = static_cast<QDragMoveEvent*>(event);
-    if (event->type() == QEvent::DragEnter) {
-        // The drag's positions come in the screen's coordinates, which Qt maps by where
-        // it thinks the window is.
+    const bool entered = event->type() == QEvent::DragEnter;
+    // The drag's positions come in the screen's coordinates, which Qt maps by where it
+    // thinks the window is.
+    if (entered)
         win32layer::RefreshX11WindowOrigin(to.widget->window());
-        if (TakesFiles(to.hwnd))
-            win32layer::DragCame(to.widget, drag->mimeData());
-    }
+    if (TakesFiles(to.hwnd))
+        win32layer::DragOverWindow(to.widget, drag->mimeData(), entered);
     PointerAt(to.widget->mapToGlobal(drag->position()).toPoint(), drag->buttons());
     if (InputBlocked(to.hwnd) || !TakesFiles(to.hwnd) || !win32layer::DragMayDrop(drag->mimeData()) ||
         !TakeWithoutMoving(drag))
@@ -319,8 +319,7 @@ void ReportDropFailure(HWND hwnd, const std::string& failure)
         [hwnd, failure] {
             if (win32layer::IsLive(hwnd))
                 win32layer::ShowMessageBoxUnwaited(hwnd, "Cannot take the dropped files: " + failure,
-                                                   QApplication::applicationName().toStdString(),
-                                                   MB_ICONEXCLAMATION);
+                                                   QApplication::applicationName().toStdString(), MB_ICONEXCLAMATION);
         },
         Qt::QueuedConnection);
 }
@@ -331,6 +330,8 @@ bool Drop(const Target& to, QEvent* event)
     const QPoint madeAt = PointerAt(to.widget->mapToGlobal(drop->position()).toPoint(), drop->buttons());
     const QPoint at = drop->position().toPoint();
     const QMimeData* offer = drop->mimeData();
+    if (TakesFiles(to.hwnd))
+        win32layer::DragOverWindow(to.widget, offer, false);
     if (InputBlocked(to.hwnd) || !TakesFiles(to.hwnd) || !win32layer::DragMayDrop(offer)) {
         win32layer::DragLeft();
         drop->ignore();

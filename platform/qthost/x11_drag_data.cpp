@@ -55,16 +55,25 @@ void X11DragData::Request(std::uint32_t dropTarget)
 {
     std::array<xcb_intern_atom_cookie_t, std::size(kAtomNames)> asked{};
     for (size_t i = 0; i < asked.size(); ++i)
-        asked[i] = xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])),
-                                   kAtomNames[i]);
+        asked[i] =
+            xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
     std::array<xcb_atom_t, std::size(kAtomNames)> atoms{};
     for (size_t i = 0; i < asked.size(); ++i) {
         const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, asked[i], nullptr));
         atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
     const auto [selection, target, incr, property] = atoms;
+    m_selection = selection;
     m_incr = incr;
     m_property = property;
+    // The source's selection window is watched: its end ends the drag.
+    const Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
+    m_source = owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
+    const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const Reply<xcb_generic_error_t> gone(xcb_request_check(
+        m_connection, xcb_change_window_attributes_checked(m_connection, m_source, XCB_CW_EVENT_MASK, &structure)));
+    m_sourceEnded = gone != nullptr;
 
     // The window the answer is put on: the drag source writes the list into one of its
     // properties, in parts watched through its property changes. A child of the window
@@ -77,26 +86,37 @@ void X11DragData::Request(std::uint32_t dropTarget)
     xcb_convert_selection(m_connection, m_window, selection, target, property, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
 
-    m_notifier =
-        std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { TakeEvents(); });
     m_timeout = std::make_unique<QTimer>();
     m_timeout->setSingleShot(true);
     QObject::connect(m_timeout.get(), &QTimer::timeout, this,
                      [this] { Fail("the program they were dragged from did not send their names in time"); });
     m_timeout->start(kAnswerWait);
+    if (m_sourceEnded)
+        Fail("the program they were dragged from has ended");
 }
 
 void X11DragData::TakeEvents()
 {
-    while (m_list.state == DragList::State::Coming) {
+    for (;;) {
         const Reply<xcb_generic_event_t> event(xcb_poll_for_event(m_connection));
         if (!event) {
-            if (xcb_connection_has_error(m_connection))
+            if (xcb_connection_has_error(m_connection)) {
+                m_notifier->setEnabled(false);
                 Fail("the display's connection broke");
+            }
             return;
         }
-        switch (event->response_type & 0x7f) {
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_DESTROY_NOTIFY &&
+            reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get())->window == m_source) {
+            m_sourceEnded = true;
+            Fail("the program they were dragged from has ended");
+        }
+        if (m_list.state != DragList::State::Coming)
+            continue;
+        switch (type) {
         case XCB_SELECTION_NOTIFY: {
             const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
             if (notify->property == XCB_ATOM_NONE)
@@ -153,7 +173,8 @@ void X11DragData::Arrive()
 void X11DragData::Changed()
 {
     // From the event loop: the one told may end this reading.
-    QMetaObject::invokeMethod(this, [this] { m_changed(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_changed(); }, Qt::QueuedConnection);
 }
 
 void X11DragData::Fail(const std::string& failure)

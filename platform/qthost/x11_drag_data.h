@@ -41,6 +41,9 @@ public:
     ~X11DragData() override;
 
     const DragList& List() const { return m_list; }
+    // Whether the source asked has ended. One that ends before its drag does leaves Qt
+    // taking the next drag for the same one.
+    bool SourceEnded() const { return m_sourceEnded; }
 
 private:
     X11DragData(xcb_connection_t* connection, std::function<void()> changed);
@@ -54,6 +57,9 @@ private:
     xcb_connection_t* m_connection;
     std::function<void()> m_changed;
     std::uint32_t m_window = 0;
+    std::uint32_t m_selection = 0;
+    std::uint32_t m_source = 0; // the window that owned the drag's selection when asked
+    bool m_sourceEnded = false;
     std::uint32_t m_property = 0;
     std::uint32_t m_incr = 0;
     bool m_inParts = false;

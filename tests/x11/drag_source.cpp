@@ -4,7 +4,7 @@
 // names that are not UTF-8 and long names reach the target unchanged.
 //
 //   drag_source [--at X,Y] [--managed] [--seconds N] [--prefer-move] [--name-from PATH]
-//               [--answer yes|never|die|stalling] FILE...
+//               [--answer yes|never|die] FILE...
 //
 // --managed makes it an ordinary window that the window manager places and shows (a
 // Wayland compositor places every window, and weston keeps an unmanaged X window below
@@ -12,8 +12,8 @@
 // --prefer-move offers a move as well as a copy and proposes the move, as a file
 // manager does with Shift held. --name-from takes one more name from a file's bytes, for
 // names longer than a command line holds. --answer says how a request for the data is
-// answered: never (the source stops, as a hung program does), die (it ends), stalling
-// (it starts the answer and stops: a large answer, sent in parts, stops after its first).
+// answered: yes (the default), never (the source stops, as a hung program does) or die
+// (it ends).
 //
 // Prints "ready" once shown, "asked" when the target asks for the data, and "dropped
 // <action>" when a drag ends; exits after N
@@ -63,7 +63,7 @@ QByteArray UriList(const std::vector<std::string>& files)
     return list;
 }
 
-enum class Answer { Yes, Never, Die, Stalling };
+enum class Answer { Yes, Never, Die };
 
 // The data, as the drag source answers for it.
 class Offer : public QMimeData {
@@ -84,13 +84,6 @@ protected:
                 pause();
         case Answer::Die:
             std::_Exit(0);
-        case Answer::Stalling:
-            // Stops once Qt has begun the answer.
-            QTimer::singleShot(0, [] {
-                for (;;)
-                    pause();
-            });
-            break;
         case Answer::Yes:
             break;
         }
@@ -163,9 +156,8 @@ int main(int argc, char** argv)
             managed = true;
         else if (std::strcmp(argv[i], "--answer") == 0 && i + 1 < argc) {
             const std::string how = argv[++i];
-            answer = how == "never" ? Answer::Never : how == "die" ? Answer::Die : how == "stalling" ? Answer::Stalling : Answer::Yes;
-        }
-        else if (std::strcmp(argv[i], "--name-from") == 0 && i + 1 < argc) {
+            answer = how == "never" ? Answer::Never : how == "die" ? Answer::Die : Answer::Yes;
+        } else if (std::strcmp(argv[i], "--name-from") == 0 && i + 1 < argc) {
             std::ifstream in(argv[++i], std::ios::binary);
             files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         } else
@@ -173,7 +165,7 @@ int main(int argc, char** argv)
     }
     if (files.empty()) {
         std::fprintf(stderr, "usage: drag_source [--at X,Y] [--managed] [--seconds N] [--prefer-move] "
-                             "[--name-from PATH] [--answer yes|never|die|stalling] FILE...\n");
+                             "[--name-from PATH] [--answer yes|never|die] FILE...\n");
         return 2;
     }
     int qtArgc = 1;
