@@ -2,6 +2,7 @@
 
 #include "core/drop.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QWidget>
 
@@ -21,6 +22,9 @@ struct Drag {
 Drag& Current()
 {
     static Drag drag;
+    // Gone with the application's event loop, which its reading needs.
+    static const bool ends = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { drag = {}; });
+    (void)ends;
     return drag;
 }
 
@@ -56,8 +60,7 @@ DragList ReadByQt(const QMimeData* offer)
     DragList list;
     if (static_cast<size_t>(bytes.size()) > win32layer::X11DragData::kLargestList) {
         list.state = DragList::State::Failed;
-        list.failure =
-            "their names come to more than " + std::to_string(win32layer::X11DragData::kLargestList >> 20) + " MB";
+        list.failure = win32layer::X11DragData::TooLarge();
     } else {
         list.state = DragList::State::Arrived;
         list.bytes.assign(bytes.constData(), static_cast<size_t>(bytes.size()));

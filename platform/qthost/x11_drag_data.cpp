@@ -1,5 +1,7 @@
 #include "qthost/x11_drag_data.h"
 
+#include "qthost/xcb_reply.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -7,16 +9,9 @@
 #include <xcb/xcb.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
 
 constexpr const char* kAtomNames[] = {"XdndSelection", "text/uri-list", "INCR", "VIERRO_DRAG_LIST"};
 
@@ -59,7 +54,7 @@ void X11DragData::Request(std::uint32_t dropTarget)
             xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
     std::array<xcb_atom_t, std::size(kAtomNames)> atoms{};
     for (size_t i = 0; i < asked.size(); ++i) {
-        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, asked[i], nullptr));
+        const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, asked[i], nullptr));
         atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
     const auto [selection, target, incr, property] = atoms;
@@ -67,11 +62,11 @@ void X11DragData::Request(std::uint32_t dropTarget)
     m_incr = incr;
     m_property = property;
     // The source's selection window is watched: its end ends the drag.
-    const Reply<xcb_get_selection_owner_reply_t> owner(
+    const XcbReply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
     m_source = owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
     const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    const Reply<xcb_generic_error_t> gone(xcb_request_check(
+    const XcbReply<xcb_generic_error_t> gone(xcb_request_check(
         m_connection, xcb_change_window_attributes_checked(m_connection, m_source, XCB_CW_EVENT_MASK, &structure)));
     m_sourceEnded = gone != nullptr;
 
@@ -100,7 +95,7 @@ void X11DragData::Request(std::uint32_t dropTarget)
 void X11DragData::TakeEvents()
 {
     for (;;) {
-        const Reply<xcb_generic_event_t> event(xcb_poll_for_event(m_connection));
+        const XcbReply<xcb_generic_event_t> event(xcb_poll_for_event(m_connection));
         if (!event) {
             if (xcb_connection_has_error(m_connection)) {
                 m_notifier->setEnabled(false);
@@ -142,7 +137,7 @@ void X11DragData::TakeProperty(bool part)
     // Read and deleted in one request, at most one byte past the bound; the deletion asks
     // the source for the next part of a list sent in parts.
     const std::uint32_t words = static_cast<std::uint32_t>((kLargestList - m_list.bytes.size()) / 4 + 1);
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
         nullptr));
     xcb_flush(m_connection);
@@ -156,7 +151,7 @@ void X11DragData::TakeProperty(bool part)
         return;
     }
     if (reply->bytes_after > 0 || m_list.bytes.size() + length > kLargestList)
-        return Fail("their names come to more than " + std::to_string(kLargestList >> 20) + " MB");
+        return Fail(TooLarge());
     m_list.bytes.append(value, length);
     if (!part || length == 0)
         return Arrive();

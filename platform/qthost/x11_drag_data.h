@@ -33,6 +33,11 @@ public:
     // The longest a drag source may take for an answer, and the largest list taken.
     static constexpr std::chrono::milliseconds kAnswerWait{2000};
     static constexpr size_t kLargestList = 8u << 20;
+    // What is said of a larger list.
+    static std::string TooLarge()
+    {
+        return "their names come to more than " + std::to_string(kLargestList >> 20) + " MB";
+    }
 
     // Asks the drag's source for its list, for the drag over the window (an X window
     // id); nullptr off X or with no server to ask. changed is called from the event

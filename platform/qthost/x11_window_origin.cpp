@@ -1,5 +1,7 @@
 #include "qthost/x11_window_origin.h"
 
+#include "qthost/xcb_reply.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -7,18 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-
-namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-} // namespace
 
 namespace win32layer {
 
@@ -37,8 +28,8 @@ void RefreshX11WindowOrigin(QWidget* window)
     const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(connection, id);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_translate_coordinates_cookie_t originAsked = xcb_translate_coordinates(connection, id, root, 0, 0);
-    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryAsked, nullptr));
-    const Reply<xcb_translate_coordinates_reply_t> origin(
+    const XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryAsked, nullptr));
+    const XcbReply<xcb_translate_coordinates_reply_t> origin(
         xcb_translate_coordinates_reply(connection, originAsked, nullptr));
     if (!geometry || !origin)
         return;
