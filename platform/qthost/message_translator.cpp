@@ -7,7 +7,10 @@
 #include "qthost/message_translator.h"
 
 #include "core/drop.h"
+#include "qthost/drag_offer.h"
 #include "qthost/host.h"
+#include "qthost/message_box.h"
+#include "qthost/x11_window_origin.h"
 #include "win32/shellapi.h"
 
 #include <QApplication>
@@ -55,6 +58,15 @@ const Pointer& LastKnownPointer()
     if (!LastPointer())
         LastPointer() = Pointer{QCursor::pos(), Qt::NoButton};
     return *LastPointer();
+}
+
+// Whether the window system says where the pointer is when asked. A Wayland compositor
+// does not: Qt's answer there is where the pointer last was over one of the program's
+// windows as a pointer, and a drag over them, which comes as a drag's events, is missed.
+bool PointerCanBeAsked()
+{
+    static const bool canBeAsked = !QGuiApplication::platformName().startsWith("wayland");
+    return canBeAsked;
 }
 
 LPARAM PointParam(QPoint p)
@@ -175,15 +187,7 @@ bool InputBlocked(HWND hwnd)
     return top && !IsWindowEnabled(top);
 }
 
-// The local files a drag brings, if the window takes dropped files. The data comes from
-// the drag source on each call, so it is asked for once an event.
-std::vector<std::string> FilesFor(HWND hwnd, const QMimeData* mime)
-{
-    if (!(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) || !mime || !mime->hasFormat("text/uri-list"))
-        return {};
-    const QByteArray list = mime->data("text/uri-list");
-    return win32layer::LocalFilesFromUriList({list.constData(), static_cast<size_t>(list.size())});
-}
+bool TakesFiles(HWND hwnd) { return GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES; }
 
 // Dropped files are only read, so the drop is taken as a copy (or a link) whatever the
 // source proposes: a source told the files were moved deletes them afterwards, as a
@@ -335,28 +339,85 @@ bool Timer(const Target& to, QEvent* event)
     return false;
 }
 
-// A drag over the window is taken only if it brings files the window accepts.
+// A drag over the window is taken only if it brings files the window accepts. Their
+// list is asked for once, when the drag comes in.
 bool DragOver(const Target& to, QEvent* event)
 {
     auto* drag = static_cast<QDragMoveEvent*>(event);
+    const bool entered = event->type() == QEvent::DragEnter;
+    // The drag's positions come in the screen's coordinates, which Qt maps by where it
+    // thinks the window is.
+    if (entered)
+        win32layer::RefreshX11WindowOrigin(to.widget->window());
+    if (TakesFiles(to.hwnd))
+        win32layer::DragOverWindow(to.widget, drag->mimeData(), entered);
     PointerAt(to.widget->mapToGlobal(drag->position()).toPoint(), drag->buttons());
-    if (InputBlocked(to.hwnd) || FilesFor(to.hwnd, drag->mimeData()).empty() || !TakeWithoutMoving(drag))
+    if (InputBlocked(to.hwnd) || !TakesFiles(to.hwnd) || !win32layer::DragMayDrop(drag->mimeData()) ||
+        !TakeWithoutMoving(drag))
         drag->ignore();
     return true;
+}
+
+bool DragLeave(const Target&, QEvent*)
+{
+    win32layer::DragLeft();
+    return false;
+}
+
+// A drop whose list of files did not come: the box says what failed, from the queue
+// (the drop's answer to its source goes first).
+void ReportDropFailure(HWND hwnd, const std::string& failure)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [hwnd, failure] {
+            if (win32layer::IsLive(hwnd))
+                win32layer::ShowMessageBoxUnwaited(hwnd, "Cannot take the dropped files: " + failure,
+                                                   QApplication::applicationName().toStdString(), MB_ICONEXCLAMATION);
+        },
+        Qt::QueuedConnection);
 }
 
 bool Drop(const Target& to, QEvent* event)
 {
     auto* drop = static_cast<QDropEvent*>(event);
-    QPoint madeAt = PointerAt(to.widget->mapToGlobal(drop->position()).toPoint(), drop->buttons());
-    std::vector<std::string> files;
-    if (!InputBlocked(to.hwnd))
-        files = FilesFor(to.hwnd, drop->mimeData());
+    const QPoint madeAt = PointerAt(to.widget->mapToGlobal(drop->position()).toPoint(), drop->buttons());
+    const QPoint at = drop->position().toPoint();
+    const QMimeData* offer = drop->mimeData();
+    if (TakesFiles(to.hwnd))
+        win32layer::DragOverWindow(to.widget, offer, false);
+    if (InputBlocked(to.hwnd) || !TakesFiles(to.hwnd) || !win32layer::DragMayDrop(offer)) {
+        win32layer::DragLeft();
+        drop->ignore();
+        return true;
+    }
+    const HWND hwnd = to.hwnd;
+    // A list still coming: the drop is taken now, and loads, or says what failed, once
+    // the list has come.
+    auto later = [hwnd, at, madeAt](const win32layer::DragList& list) {
+        if (list.state == win32layer::DragList::State::Failed)
+            return ReportDropFailure(hwnd, list.failure);
+        std::vector<std::string> files = win32layer::LocalFilesFromUriList(list.bytes);
+        if (!files.empty() && win32layer::IsLive(hwnd))
+            PostDrop(hwnd, std::move(files), at, madeAt);
+    };
+    const std::optional<win32layer::DragList> list = win32layer::TakeDroppedList(offer, later);
+    if (!list) {
+        if (!TakeWithoutMoving(drop))
+            drop->ignore();
+        return true;
+    }
+    if (list->state == win32layer::DragList::State::Failed) {
+        drop->ignore();
+        ReportDropFailure(hwnd, list->failure);
+        return true;
+    }
+    std::vector<std::string> files = win32layer::LocalFilesFromUriList(list->bytes);
     if (files.empty() || !TakeWithoutMoving(drop)) {
         drop->ignore();
         return true;
     }
-    PostDrop(to.hwnd, std::move(files), drop->position().toPoint(), madeAt);
+    PostDrop(hwnd, std::move(files), at, madeAt);
     return true;
 }
 
@@ -390,6 +451,7 @@ constexpr Translation kTranslations[] = {
     {QEvent::Timer, Timer},
     {QEvent::DragEnter, DragOver},
     {QEvent::DragMove, DragOver},
+    {QEvent::DragLeave, DragLeave},
     {QEvent::Drop, Drop},
     {QEvent::Move, FrameChange},
     {QEvent::Resize, FrameChange},
@@ -397,6 +459,8 @@ constexpr Translation kTranslations[] = {
 };
 
 } // namespace
+
+QPoint PointerNow() { return PointerCanBeAsked() ? QCursor::pos() : LastKnownPointer().pos; }
 
 bool MessageTranslator::eventFilter(QObject* watched, QEvent* event)
 {

@@ -5,6 +5,11 @@
 #include "win32/wintypes.h"
 
 #include <QObject>
+#include <QPoint>
+
+// Where the pointer is now, on the screen: as the window system says where it can tell,
+// and where the program's windows last saw it (moves, clicks, drags) where it cannot.
+QPoint PointerNow();
 
 class MessageTranslator : public QObject {
 public:

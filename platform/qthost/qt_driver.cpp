@@ -8,7 +8,6 @@
 #include "qthost/message_hold.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QScreen>
 
 namespace {
@@ -17,7 +16,7 @@ class QtDriver final : public win32layer::HostDriver {
 public:
     POINT CursorPos() override
     {
-        QPoint p = QCursor::pos();
+        QPoint p = PointerNow();
         return {p.x(), p.y()};
     }
 

@@ -3,16 +3,22 @@
 // text/uri-list. The names are taken as raw bytes and percent-encoded byte by byte, so
 // names that are not UTF-8 and long names reach the target unchanged.
 //
-//   drag_source [--at X,Y] [--seconds N] [--prefer-move] [--name-from PATH] FILE...
+//   drag_source [--at X,Y] [--managed] [--seconds N] [--prefer-move] [--name-from PATH]
+//               [--answer yes|never|die] FILE...
 //
+// --managed makes it an ordinary window that the window manager places and shows (a
+// Wayland compositor places every window, and weston keeps an unmanaged X window below
+// the others), in place of one that stands at --at by itself.
 // --prefer-move offers a move as well as a copy and proposes the move, as a file
 // manager does with Shift held. --name-from takes one more name from a file's bytes, for
-// names longer than a command line holds.
+// names longer than a command line holds. --answer says how a request for the data is
+// answered: yes (the default), never (the source stops, as a hung program does) or die
+// (it ends).
 //
-// Prints "ready" once shown, "dragging" once a drag holds the keys, and "dropped <action>"
-// when it ends (0: called off with Escape, or refused); exits after N seconds (default
-// 60) or on SIGTERM. It outlives its drags: the target reads the data after the drop,
-// from the source.
+// Prints "ready" once shown, "dragging" once a drag holds the keys, "asked" when the
+// target asks for the data, and "dropped <action>" when a drag ends (0: called off with
+// Escape, or refused); exits after N seconds (default 60) or on SIGTERM. It outlives its
+// drags: the target reads the data after the drop, from the source.
 #include <QApplication>
 #include <QByteArray>
 #include <QDrag>
@@ -21,6 +27,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -55,12 +63,44 @@ QByteArray UriList(const std::vector<std::string>& files)
     return list;
 }
 
+enum class Answer { Yes, Never, Die };
+
+// The data, as the drag source answers for it.
+class Offer : public QMimeData {
+public:
+    explicit Offer(Answer answer)
+        : m_answer(answer)
+    {
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        std::printf("asked\n");
+        std::fflush(stdout);
+        switch (m_answer) {
+        case Answer::Never:
+            for (;;)
+                pause();
+        case Answer::Die:
+            std::_Exit(0);
+        case Answer::Yes:
+            break;
+        }
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    Answer m_answer;
+};
+
 class Source : public QWidget {
 public:
-    Source(std::vector<std::string> files, bool preferMove)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)
+    Source(std::vector<std::string> files, bool preferMove, bool managed, Answer answer)
+        : QWidget(nullptr, managed ? Qt::Window : Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)
         , m_files(std::move(files))
         , m_preferMove(preferMove)
+        , m_answer(answer)
     {
         setWindowTitle("drag source");
         setFixedSize(120, 80);
@@ -78,7 +118,7 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return;
-        auto* mime = new QMimeData;
+        auto* mime = new Offer(m_answer);
         mime->setData("text/uri-list", UriList(m_files));
         // Kept: the target asks for the data after the drop has ended here.
         auto* drag = new QDrag(this);
@@ -98,6 +138,7 @@ protected:
 private:
     std::vector<std::string> m_files;
     bool m_preferMove;
+    Answer m_answer;
 };
 
 } // namespace
@@ -107,7 +148,8 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, [](int) { std::_Exit(0); });
     // Read before Qt sees the arguments: Qt would take names that look like its options.
     int x = 0, y = 0, seconds = 60;
-    bool preferMove = false;
+    bool preferMove = false, managed = false;
+    Answer answer = Answer::Yes;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc)
@@ -116,20 +158,25 @@ int main(int argc, char** argv)
             seconds = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--prefer-move") == 0)
             preferMove = true;
-        else if (std::strcmp(argv[i], "--name-from") == 0 && i + 1 < argc) {
+        else if (std::strcmp(argv[i], "--managed") == 0)
+            managed = true;
+        else if (std::strcmp(argv[i], "--answer") == 0 && i + 1 < argc) {
+            const std::string how = argv[++i];
+            answer = how == "never" ? Answer::Never : how == "die" ? Answer::Die : Answer::Yes;
+        } else if (std::strcmp(argv[i], "--name-from") == 0 && i + 1 < argc) {
             std::ifstream in(argv[++i], std::ios::binary);
             files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         } else
             files.emplace_back(argv[i]);
     }
     if (files.empty()) {
-        std::fprintf(stderr, "usage: drag_source [--at X,Y] [--seconds N] [--prefer-move] "
-                             "[--name-from PATH] FILE...\n");
+        std::fprintf(stderr, "usage: drag_source [--at X,Y] [--managed] [--seconds N] [--prefer-move] "
+                             "[--name-from PATH] [--answer yes|never|die] FILE...\n");
         return 2;
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    Source source(files, preferMove);
+    Source source(files, preferMove, managed, answer);
     source.move(x, y);
     source.show();
     QTimer::singleShot(200, [] {
