@@ -9,7 +9,8 @@
 // manager does with Shift held. --name-from takes one more name from a file's bytes, for
 // names longer than a command line holds.
 //
-// Prints "ready" once shown and "dropped <action>" when a drag ends; exits after N
+// Prints "ready" once it is on the screen, "dragging" when a press starts a drag and
+// "dropped <action>" when the drag ends, and then leaves the screen; exits after N
 // seconds (default 60) or on SIGTERM. It outlives its drags: the target reads the data
 // after the drop, from the source.
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,6 +73,8 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), QColor(255, 160, 0));
         painter.drawText(rect(), Qt::AlignCenter, QString("drag %1").arg(m_files.size()));
+        if (!std::exchange(m_shown, true))
+            Say("ready");
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -82,15 +86,23 @@ protected:
         // Kept: the target asks for the data after the drop has ended here.
         auto* drag = new QDrag(this);
         drag->setMimeData(mime);
+        Say("dragging");
         Qt::DropAction action =
             m_preferMove ? drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) : drag->exec(Qt::CopyAction);
-        std::printf("dropped %d\n", static_cast<int>(action));
-        std::fflush(stdout);
+        hide();
+        Say("dropped " + std::to_string(static_cast<int>(action)));
     }
 
 private:
+    static void Say(const std::string& line)
+    {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+
     std::vector<std::string> m_files;
     bool m_preferMove;
+    bool m_shown = false;
 };
 
 } // namespace
@@ -125,10 +137,6 @@ int main(int argc, char** argv)
     Source source(files, preferMove);
     source.move(x, y);
     source.show();
-    QTimer::singleShot(200, [] {
-        std::printf("ready\n");
-        std::fflush(stdout);
-    });
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
     return app.exec();
 }

@@ -29,24 +29,17 @@ drag_onto "$CX" "$CY" "$WORK/hung/stuck.mp4"
 [[ $DROP_ACTION -eq 1 ]] || fail "the drop of the hung file was not taken (action $DROP_ACTION)"
 click_client 80 87 # 常に手前表示, held while the load waits
 above && fail "the click was taken while the load waited"
-for _ in $(seq 300); do
-  [[ $(visible_windows) -ge 2 ]] && break
-  sleep 0.1
-done
-[[ $(visible_windows) -ge 2 ]] || fail "no message box for the hung file"
+wait_until more_windows_than 1 || fail "no message box for the hung file"
 kill "$probe"
 wait "$probe" || true
-BOX=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | grep -vx "$WINDOW" | head -n1)
+BOX=$(other_window)
 screenshot hung-box >/dev/null
 longest=$(sed -n 's/^longest_unanswered_ms //p' "$WORK/ping.txt")
 # A window that does not answer for a second is taken for hung by a window manager.
 ((longest < 1000)) || fail "a ping went unanswered for $longest ms during the load"
+wait_active "$BOX" "the message box"
 xdotool key Return
-for _ in $(seq 50); do
-  above && break
-  sleep 0.1
-done
-above || fail "the click given during the load was lost"
+wait_until above || fail "the click given during the load was lost"
 pane_colour 1 after-hung
 [[ $COLOUR == black ]] || fail "pane 1 shows $COLOUR after the failed load, not the empty picture"
 PANE_W[1]=224 PANE_H[1]=170
@@ -69,13 +62,12 @@ drag_onto "$CX" "$CY" "$WORK/hung/stuck.mp4"
 dropped=$(now_ms)
 wmctrl -i -c "$WINDOW"
 EXIT_STATUS=0
-for _ in $(seq 100); do
-  kill -0 "$VIERRO_PID" 2>/dev/null || break
-  [[ $(visible_windows) -ge 2 ]] && fail "a window appeared on the way out"
-  sleep 0.05
-done
+ended_showing_nothing() {
+  (($(visible_windows) < 2)) || fail "a window appeared on the way out"
+  program_ended
+}
+wait_until ended_showing_nothing || fail "the close during the hung load did not end the program"
 ended=$(now_ms)
-kill -0 "$VIERRO_PID" 2>/dev/null && fail "the close during the hung load did not end the program"
 wait "$VIERRO_PID" || EXIT_STATUS=$?
 VIERRO_PID=""
 [[ $EXIT_STATUS -eq 0 ]] || fail "closing during the hung load: exit status $EXIT_STATUS"

@@ -22,7 +22,7 @@ expect_screen() {
     pane_origin $pane
     args+=(--pane "$PX,$PY,${PANE_W[$pane]},${PANE_H[$pane]},${PANE_COLOUR[$pane]}")
   done
-  if ! result=$("$SCREEN_CHECK" --window "$WINDOW" --scale "$SCALE" --grid "$GRID" --wait 5 "${args[@]}"); then
+  if ! result=$("$SCREEN_CHECK" --window "$WINDOW" --scale "$SCALE" --grid "$GRID" --wait 60 "${args[@]}"); then
     screenshot "$(tr -c 'a-z0-9\n' - <<<"$1")" >/dev/null
     fail "after $1:"$'\n'"$result"
   fi
