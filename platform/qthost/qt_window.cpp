@@ -165,6 +165,8 @@ void QtWindow::KeepGrowthInWorkArea(const QRect& before)
         const int shift = growth > 0 ? std::clamp(start + grown - limit, 0, growth + rounding) : 0;
         return std::max(std::min(start, workStart), start - shift);
     };
+    // A side's start once the window moves: where it would end at the edge, within
+    // rounding, a pixel short of it.
     const auto clear = [rounding](int start, int length, int workStart, int workEnd) {
         const int end = start + length;
         if (end <= workEnd - rounding || end - workEnd > rounding)

@@ -8,8 +8,7 @@ SCALE=$(awk "BEGIN { print $SCALE_PERCENT / 100 }")
 GRID=170,0
 PANE_COLOUR=(black black black black)
 
-# As a desktop set to SCALE_PERCENT tells its programs (once the window manager holds
-# the server: Xvfb forgets everything when its last client leaves).
+# As a desktop set to SCALE_PERCENT tells its programs.
 set_scale() {
   ((SCALE_PERCENT != 100)) || return 0
   xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * SCALE_PERCENT / 100))"
