@@ -20,7 +20,11 @@ stop_server() {
 trap stop_server EXIT
 trap 'exit 143' TERM INT
 
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+# -noreset: by itself Xvfb resets when its last client leaves and refuses connections
+# meanwhile, so that a client that came just after one that asked something (xdpyinfo)
+# could not connect.
+: >"$tmp/display" # there before the server's shell opens it, for the reads below
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 # The number comes as one line once the server listens; a server that could not start
 # says why in its log. Up to a minute on a busy machine.

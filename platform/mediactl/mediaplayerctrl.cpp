@@ -792,7 +792,9 @@ void CMediaPlayerCtrl::ApplyLayout()
     m_view->SetStrips({m_properties.showControls, m_properties.showPositionControls, m_properties.showDisplay,
                        m_properties.showStatusBar});
     if (m_properties.autoSize) {
-        QSize size(ExtentToPixels(m_properties.extentCx), ExtentToPixels(m_properties.extentCy));
+        // Without a picture, the saved extent, fitted to the screen as a picture is.
+        QSize size = ShownPictureSize({ExtentToPixels(m_properties.extentCx), ExtentToPixels(m_properties.extentCy)},
+                                      PaneRoomOnScreen(*m_view));
         if (IsLoaded() && m_displaySize) {
             const QSize picture =
                 ShownPictureSize(*m_displaySize, PaneRoomOnScreen(*m_view) - QSize(0, m_view->StripsHeight()));

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -54,6 +55,40 @@ private:
     std::function<void(std::uint32_t)> m_made;
     std::function<void()> m_exposed;
 };
+
+// Rich text of a name that Qt's line breaking keeps on one line: it would break at a
+// space and between two ideographs, in the middle of a word of a Japanese name. Spaces
+// become non-breaking ones, and a word joiner (drawn as nothing) stands at every other
+// place a line could break.
+QString UnbrokenHtml(QString text)
+{
+    for (QChar& c : text)
+        if (c.isSpace())
+            c = QChar::Nbsp;
+    QString glued;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype from = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < text.size(); at = breaks.toNextBoundary()) {
+        glued += text.mid(from, at - from) + QChar(0x2060);
+        from = at;
+    }
+    glued += text.mid(from);
+    return glued.toHtmlEscaped();
+}
+
+// The tool tip of a file: its name and, below it, its path, which breaks only after a
+// slash (where a zero-width space lets it), however narrow Qt makes the tip.
+QString FileToolTip(const QString& name, const QString& path)
+{
+    QString html = QStringLiteral("<p>") + UnbrokenHtml(name) + QStringLiteral("<br>");
+    const QStringList components = path.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        if (i > 0)
+            html += QStringLiteral("/\u200b");
+        html += UnbrokenHtml(components[i]);
+    }
+    return html + QStringLiteral("</p>");
+}
 
 QString Clock(double seconds)
 {
@@ -146,8 +181,8 @@ void MediaPlayerView::ClearFrame()
 void MediaPlayerView::SetFile(const QString& path, bool soundOnly)
 {
     m_fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    // The name is the user's, not markup: converted, it shows as written.
-    setToolTip(path.isEmpty() ? QString() : Qt::convertFromPlainText(m_fileName + QLatin1Char('\n') + path));
+    // The name is the user's, not markup: escaped, it shows as written.
+    setToolTip(path.isEmpty() ? QString() : FileToolTip(m_fileName, path));
     m_soundOnly = soundOnly;
     if (m_pictureWindow)
         m_pictureWindow->setVisible(!soundOnly);

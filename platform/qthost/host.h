@@ -78,9 +78,9 @@ public:
     // Sizes a top-level window's client area so that, with the window manager's frame,
     // it has the outer size it was last given.
     void ApplyOuterSize();
-    // Moves a top-level window that its outer size takes past the screen's work area
-    // back inside it, as far as it fits.
-    void KeepInWorkArea();
+    // Moves a shown top-level window back by as much as its growth from the frame it
+    // had (before) to its outer size takes it past the screen's work area.
+    void KeepGrowthInWorkArea(const QRect& before);
 
 private:
     bool IsTopLevel() const;

@@ -108,9 +108,10 @@ void QtWindow::Move(POINT to) { widget->move(to.x, to.y); }
 void QtWindow::Resize(SIZE size)
 {
     if (IsTopLevel()) {
+        const QRect before = widget->frameGeometry();
         outerSize = QSize(size.cx, size.cy);
         ApplyOuterSize();
-        KeepInWorkArea();
+        KeepGrowthInWorkArea(before);
     } else {
         widget->resize(size.cx, size.cy);
     }
@@ -140,20 +141,45 @@ void QtWindow::ApplyOuterSize()
         widget->setFixedSize(client); // a dialog frame: the user cannot resize it
 }
 
-void QtWindow::KeepInWorkArea()
+void QtWindow::KeepGrowthInWorkArea(const QRect& before)
 {
-    // Window managers keep a window where it is when it grows: one that grew past the
-    // right or bottom edge of the work area is moved back in, as far as it fits. Only
-    // when the program sizes it, so that the user may still move it partly off.
+    // Window managers keep a window where it is when it grows. The window stays where
+    // the user put it; only as far as its growth takes it past the right or the bottom
+    // edge of the work area is it moved back, and no further than the work area's left
+    // or top edge: what was outside before stays as far outside.
     const QScreen* screen = widget->screen();
     if (!screen || !widget->isVisible())
         return;
+    // Qt has the geometry in logical pixels, each rounded from the screen's own: at a
+    // scale other than 1 a window flush with an edge may seem a pixel past it, and a
+    // move rounds both coordinates again, which may take a side flush with an edge up to
+    // two of the screen's pixels past it. A pixel past is taken as inside, and a window
+    // that moves ends a pixel short of an edge it would end at.
+    const int rounding = screen->devicePixelRatio() == 1.0 ? 0 : 1;
     const QRect work = screen->availableGeometry();
-    const QPoint at = widget->frameGeometry().topLeft();
-    const QPoint inside(std::max(work.left(), std::min(at.x(), work.left() + work.width() - outerSize.width())),
-                        std::max(work.top(), std::min(at.y(), work.top() + work.height() - outerSize.height())));
-    if (inside != at)
-        widget->move(inside);
+    // A side's start, from its start and length before and its length now.
+    const auto back = [rounding](int start, int length, int grown, int workStart, int workEnd) {
+        const int growth = grown - length;
+        const int end = start + length;
+        const int limit = end - workEnd > rounding ? end : workEnd - rounding;
+        const int shift = growth > 0 ? std::clamp(start + grown - limit, 0, growth + rounding) : 0;
+        return std::max(std::min(start, workStart), start - shift);
+    };
+    // A side's start once the window moves: where it would end at the edge, within
+    // rounding, a pixel short of it.
+    const auto clear = [rounding](int start, int length, int workStart, int workEnd) {
+        const int end = start + length;
+        if (end <= workEnd - rounding || end - workEnd > rounding)
+            return start;
+        return std::max(std::min(start, workStart), workEnd - rounding - length);
+    };
+    const int right = work.x() + work.width();
+    const int bottom = work.y() + work.height();
+    const QPoint at(back(before.x(), before.width(), outerSize.width(), work.x(), right),
+                    back(before.y(), before.height(), outerSize.height(), work.y(), bottom));
+    if (at != before.topLeft())
+        widget->move(clear(at.x(), outerSize.width(), work.x(), right),
+                     clear(at.y(), outerSize.height(), work.y(), bottom));
 }
 
 RECT QtWindow::WindowRect() const

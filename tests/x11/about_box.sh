@@ -19,7 +19,6 @@ colour_pixels() {
 start_vierro "${DESKTOP_ENV[@]}"
 open_about_box window-menu
 [[ -n "$ABOUT" ]] || fail "the About box did not open"
-sleep 0.5
 window_geometry "$ABOUT"
 AX=$WX AY=$WY
 shot=$(screenshot about)
@@ -31,22 +30,21 @@ link_y=$((AY + 64))
 [[ $(colour_pixels "$shot" $((AX + 70)) $link_y 200 16 '#0000EE') -gt 20 ]] || fail "the link is not in the link colour"
 
 xdotool mousemove $((AX + 80)) $((AY + 71))
-sleep 0.4
-shot=$(screenshot hover)
-[[ $(colour_pixels "$shot" $((AX + 70)) $link_y 200 16 '#FF0000') -gt 20 ]] || fail "the link is not in the hover colour"
+link_in() {
+  shot=$(screenshot "$1")
+  (($(colour_pixels "$shot" $((AX + 70)) $link_y 200 16 "$2") > 20))
+}
+wait_until link_in hover '#FF0000' || fail "the link is not in the hover colour"
 
 xdotool click 1
-for _ in $(seq 50); do [[ -s "$RECORD" ]] && break; sleep 0.1; done
+wait_until test -s "$RECORD" || true
 [[ "$(cat "$RECORD" 2>/dev/null)" == "$HOMEPAGE" ]] || fail "the handler got '$(cat "$RECORD" 2>/dev/null)'"
 xdotool mousemove $((AX + 400)) $((AY + 200))
-sleep 0.5
-shot=$(screenshot visited)
-[[ $(colour_pixels "$shot" $((AX + 70)) $link_y 200 16 '#551A8B') -gt 20 ]] || fail "the link is not in the visited colour"
+wait_until link_in visited '#551A8B' || fail "the link is not in the visited colour"
 
 # While the box is up the main window takes no input; Escape ends the box.
 xdotool key Escape
-sleep 0.5
-[[ -z "$(xdotool search --onlyvisible --name 'Vierroのﾊﾞｰｼﾞｮﾝ情報' 2>/dev/null || true)" ]] || fail "Escape left the About box open"
+wait_until about_box_gone || fail "Escape left the About box open"
 xdotool key alt+F4
 wait_exit
 [[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"

@@ -15,10 +15,11 @@
 // answered: yes (the default), never (the source stops, as a hung program does) or die
 // (it ends).
 //
-// Prints "ready" once shown, "dragging" once a drag holds the keys, "asked" when the
-// target asks for the data, and "dropped <action>" when a drag ends (0: called off with
-// Escape, or refused); exits after N seconds (default 60) or on SIGTERM. It outlives its
-// drags: the target reads the data after the drop, from the source.
+// Prints "ready" once it is on the screen, "dragging" once a drag holds the keys,
+// "asked" when the target asks for the data, and "dropped <action>" when the drag ends (0:
+// called off with Escape, or refused), and then leaves the screen; exits after N seconds
+// (default 60) or on SIGTERM. It outlives its drags: the target reads the data after the
+// drop, from the source.
 #include <QApplication>
 #include <QByteArray>
 #include <QDrag>
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,6 +114,8 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), QColor(255, 160, 0));
         painter.drawText(rect(), Qt::AlignCenter, QString("drag %1").arg(m_files.size()));
+        if (!std::exchange(m_shown, true))
+            Say("ready");
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -126,19 +130,25 @@ protected:
         // The keys come here while the drag lasts, as a file manager takes them: Escape
         // calls the drag off.
         grabKeyboard();
-        std::printf("dragging\n");
-        std::fflush(stdout);
+        Say("dragging");
         Qt::DropAction action =
             m_preferMove ? drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) : drag->exec(Qt::CopyAction);
         releaseKeyboard();
-        std::printf("dropped %d\n", static_cast<int>(action));
-        std::fflush(stdout);
+        hide();
+        Say("dropped " + std::to_string(static_cast<int>(action)));
     }
 
 private:
+    static void Say(const std::string& line)
+    {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+
     std::vector<std::string> m_files;
     bool m_preferMove;
     Answer m_answer;
+    bool m_shown = false;
 };
 
 } // namespace
@@ -179,10 +189,6 @@ int main(int argc, char** argv)
     Source source(files, preferMove, managed, answer);
     source.move(x, y);
     source.show();
-    QTimer::singleShot(200, [] {
-        std::printf("ready\n");
-        std::fflush(stdout);
-    });
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
     return app.exec();
 }

@@ -9,24 +9,19 @@ source "$(dirname "$0")/drop_lib.sh"
 
 # Waits for the message box the drop of WHAT brings; sets BOX to its window.
 wait_box() {
-  for _ in $(seq 50); do
-    [[ $(visible_windows) -ge 2 ]] && break
-    sleep 0.2
-  done
-  [[ $(visible_windows) -ge 2 ]] || fail "no message box appeared for $1"
-  BOX=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | grep -vx "$WINDOW" | head -n1)
+  wait_until more_windows_than 1 || fail "no message box appeared for $1"
+  BOX=$(other_window)
 }
 
 # Answers the box with Return; the window goes on.
 answer_box() {
+  wait_active "$BOX" "the message box for $1"
   xdotool key Return
-  for _ in $(seq 50); do
-    [[ $(visible_windows) -eq 1 ]] && break
-    sleep 0.2
-  done
-  [[ $(visible_windows) -eq 1 ]] || fail "Return did not close the message box for $1"
+  wait_until only_main_window || fail "Return did not close the message box for $1"
   kill -0 "$VIERRO_PID" 2>/dev/null || fail "the program ended"
 }
+
+only_main_window() { (($(visible_windows) == 1)); }
 
 start_wm
 start_vierro

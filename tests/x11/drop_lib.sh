@@ -53,55 +53,51 @@ pane_centre() {
   CY=$((WY + $(device_px $((PY + PANE_H[$1] / 2)))))
 }
 
-# Until the drag source has said WORD (dragging, dropped), up to 10 s: await_source LOG WORD.
-await_source() {
-  for _ in $(seq 100); do
-    grep -q "^$2" "$1" && return 0
-    sleep 0.1
-  done
-}
-
 # drag_onto X Y FILE...: presses on the drag source, moves in steps to the screen point
 # and lets go there, or with DRAG_CANCEL set calls the drag off there with Escape;
 # DRAG_OPTIONS go to the drag source. Sets DROP_ACTION (0: called off or refused, 1: the
-# target took a copy, 2: a move).
+# target took a copy, 2: a move). The source leaves the screen when the drag ends and
+# stays until the next drag, or the end of the test: the target reads the names from it
+# after the drop.
+DRAG_SOURCE_PID=""
 drag_onto() {
   local tx=$1 ty=$2
   shift 2
-  local log="$WORK/drag_source.log"
-  : >"$log"
+  DRAG_LOG="$WORK/drag_source.log"
+  end_drag_source
+  : >"$DRAG_LOG"
   # Unscaled, so that it stands where it is told on any screen.
-  QT_ENABLE_HIGHDPI_SCALING=0 "$DRAG_SOURCE" --at "$SOURCE_X,$SOURCE_Y" --seconds 60 ${DRAG_OPTIONS:-} "$@" >"$log" 2>&1 &
-  local pid=$!
-  for _ in $(seq 100); do
-    grep -q '^ready' "$log" && break
-    sleep 0.1
-  done
-  grep -q '^ready' "$log" || fail "the drag source did not start: $(cat "$log")"
+  QT_ENABLE_HIGHDPI_SCALING=0 "$DRAG_SOURCE" --at "$SOURCE_X,$SOURCE_Y" --seconds 600 ${DRAG_OPTIONS:-} "$@" >"$DRAG_LOG" 2>&1 &
+  DRAG_SOURCE_PID=$!
+  wait_until drag_source_says ready || fail "the drag source did not start"
   local sx=$((SOURCE_X + 60)) sy=$((SOURCE_Y + 40)) steps=10
+  # Each step a little after the last, as a hand moves, for the source to send it on.
   xdotool mousemove "$sx" "$sy"
   sleep 0.2
   xdotool mousedown 1
-  sleep 0.3
+  wait_until drag_source_says dragging || fail "the press on the drag source started no drag"
   for i in $(seq $steps); do
     xdotool mousemove $((sx + (tx - sx) * i / steps)) $((sy + (ty - sy) * i / steps))
     sleep 0.05
   done
   sleep 0.3
-  # Called off once the source holds the keys, the drag ends with the button still held.
+  # Called off while the source holds the keys, the drag ends with the button still held.
   if [[ -n ${DRAG_CANCEL:-} ]]; then
-    await_source "$log" dragging
     xdotool key Escape
-    await_source "$log" dropped
+    wait_until drag_source_says dropped || fail "Escape did not call the drag off"
   fi
   xdotool mouseup 1
-  await_source "$log" dropped
-  DROP_ACTION=$(sed -n 's/^dropped //p' "$log")
-  # The target has read the names by the time it answered the drop.
-  sleep 0.5
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  [[ -n "$DROP_ACTION" ]] || fail "the drag did not end: $(cat "$log")"
+  wait_until drag_source_says dropped || fail "the drag did not end"
+  DROP_ACTION=$(sed -n 's/^dropped //p' "$DRAG_LOG")
+}
+
+drag_source_says() { grep -q "^$1" "$DRAG_LOG"; }
+
+end_drag_source() {
+  [[ -n $DRAG_SOURCE_PID ]] || return 0
+  kill "$DRAG_SOURCE_PID" 2>/dev/null || true
+  wait "$DRAG_SOURCE_PID" 2>/dev/null || true
+  DRAG_SOURCE_PID=""
 }
 
 # Names the colour of "r g b": red, green, blue, yellow, magenta, black, or other.
@@ -134,12 +130,12 @@ drop_on_pane() {
   [[ $DROP_ACTION -eq 1 ]] || fail "the drop on pane $pane was not taken as a copy (action $DROP_ACTION)"
   PANE_W[$pane]=$w
   PANE_H[$pane]=$h
-  for try in $(seq 20); do
-    pane_colour "$pane" "pane$pane-$colour"
-    [[ $COLOUR == "$colour" ]] && return 0
-    sleep 0.5
-  done
-  fail "pane $pane shows $COLOUR, not $colour, after dropping $file"
+  wait_until pane_shows "$pane" "$colour" || fail "pane $pane shows $COLOUR, not $colour, after dropping $file"
+}
+
+pane_shows() {
+  pane_colour "$1" "pane$1-$2"
+  [[ $COLOUR == "$2" ]]
 }
 
 # click_client X Y: a click at client coordinates of the window.

@@ -8,12 +8,12 @@ source "$(dirname "$0")/drop_lib.sh"
 
 expect_window_size() {
   expected_window_size
-  for _ in $(seq 20); do
-    window_geometry
-    [[ $WW -eq $EW && $WH -eq $EH ]] && return 0
-    sleep 0.25
-  done
-  fail "$1: the window is ${WW}x${WH}, expected ${EW}x${EH}"
+  wait_until window_size_is "$EW" "$EH" || fail "$1: the window is ${WW}x${WH}, expected ${EW}x${EH}"
+}
+
+window_size_is() {
+  window_geometry
+  [[ $WW -eq $1 && $WH -eq $2 ]]
 }
 
 start_vierro
@@ -70,8 +70,9 @@ drop_on_pane 2 "$moving" 320 240 red
 pane_origin 2
 window_geometry
 a=$(screenshot autoplay-1)
-sleep 0.6
-b=$(screenshot autoplay-2)
-changed=$(differing_pixels "$a" "$b" $((WX + PX + 16)) $((WY + PY + 16)) 80 60)
-[[ $changed -gt 100 ]] || fail "with auto play the clip does not play ($changed pixels changed)"
+moved_since() {
+  changed=$(differing_pixels "$1" "$(screenshot autoplay-2)" $((WX + PX + 16)) $((WY + PY + 16)) 80 60)
+  ((changed > 100))
+}
+wait_until moved_since "$a" || fail "with auto play the clip does not play ($changed pixels changed)"
 kill -0 "$VIERRO_PID" 2>/dev/null || fail "the program ended"

@@ -7,8 +7,4 @@ source "$(dirname "$0")/lib.sh"
 readelf -d "$VIERRO" | grep -q 'NEEDED.*libmpv' && fail "the program links libmpv"
 start_vierro
 opened() { grep -q '/libmpv\.so' "/proc/$VIERRO_PID/maps"; }
-for _ in $(seq 100); do
-  opened && break
-  sleep 0.1
-done
-opened || fail "the engine's library was not opened after the window showed"
+wait_until opened || fail "the engine's library was not opened after the window showed"

@@ -24,11 +24,7 @@ hung_vierro() {
 
 # Until a load's message box is up, past the load's bound: await_box WHAT.
 await_box() {
-  for _ in $(seq 300); do
-    [[ $(visible_windows) -ge 2 ]] && return 0
-    sleep 0.1
-  done
-  fail "no message box for $1"
+  wait_until more_windows_than 1 || fail "no message box for $1"
 }
 
 start_wm
@@ -45,17 +41,14 @@ above && fail "the click was taken while the load waited"
 await_box "the hung file"
 kill "$probe"
 wait "$probe" || true
-BOX=$(xdotool search --onlyvisible --pid "$VIERRO_PID" | grep -vx "$WINDOW" | head -n1)
+BOX=$(other_window)
 screenshot hung-box >/dev/null
 longest=$(sed -n 's/^longest_unanswered_ms //p' "$WORK/ping.txt")
 # A window that does not answer for a second is taken for hung by a window manager.
 ((longest < 1000)) || fail "a ping went unanswered for $longest ms during the load"
+wait_active "$BOX" "the message box"
 xdotool key Return
-for _ in $(seq 50); do
-  above && break
-  sleep 0.1
-done
-above || fail "the click given during the load was lost"
+wait_until above || fail "the click given during the load was lost"
 pane_colour 1 after-hung
 [[ $COLOUR == black ]] || fail "pane 1 shows $COLOUR after the failed load, not the empty picture"
 PANE_W[1]=224 PANE_H[1]=170
@@ -68,6 +61,7 @@ pane_colour 0 still-playing
 pane_centre 1
 drag_onto "$CX" "$CY" "$WORK/hung/stuck.mp4"
 await_box "the hung file over a picture"
+wait_active "$(other_window)" "the message box over the picture"
 xdotool key Return
 pane_origin 1
 pane1="$PX,$PY,${PANE_W[1]},${PANE_H[1]}"
@@ -88,13 +82,12 @@ drag_onto "$CX" "$CY" "$WORK/hung/stuck.mp4"
 dropped=$(now_ms)
 wmctrl -i -c "$WINDOW"
 EXIT_STATUS=0
-for _ in $(seq 100); do
-  kill -0 "$VIERRO_PID" 2>/dev/null || break
-  [[ $(visible_windows) -ge 2 ]] && fail "a window appeared on the way out"
-  sleep 0.05
-done
+ended_showing_nothing() {
+  (($(visible_windows) < 2)) || fail "a window appeared on the way out"
+  program_ended
+}
+wait_until ended_showing_nothing || fail "the close during the hung load did not end the program"
 ended=$(now_ms)
-kill -0 "$VIERRO_PID" 2>/dev/null && fail "the close during the hung load did not end the program"
 wait "$VIERRO_PID" || EXIT_STATUS=$?
 VIERRO_PID=""
 [[ $EXIT_STATUS -eq 0 ]] || fail "closing during the hung load: exit status $EXIT_STATUS"
@@ -112,18 +105,12 @@ start_vierro LD_PRELOAD="$STORAGE_FAULTS_LIB" STORAGE_FAULTS_FOLDER="$WORK/stall
   STORAGE_FAULTS_RELEASE="$WORK/released" STORAGE_FAULTS_AFTER_BYTES=100000 ASAN_OPTIONS=verify_asan_link_order=0
 click_client 70 66 # 自動再生
 drop_on_pane 1 "$WORK/stalling/clip.mp4" 320 240 red
-for _ in $(seq 300); do
-  [[ $(visible_windows) -ge 2 ]] && break
-  sleep 0.1
-done
-[[ $(visible_windows) -ge 2 ]] || fail "no message box when the storage stopped answering"
+await_box "the storage that stopped answering"
 screenshot stalled-box >/dev/null
+wait_active "$(other_window)" "the box of the storage that stopped answering"
 xdotool key Return
-for _ in $(seq 50); do
-  [[ $(visible_windows) -eq 1 ]] && break
-  sleep 0.1
-done
-[[ $(visible_windows) -eq 1 ]] || fail "Return did not close the box"
+box_closed() { (($(visible_windows) == 1)); }
+wait_until box_closed || fail "Return did not close the box"
 started=$(now_ms)
 drop_on_pane 1 "$CLIPS/green_short.mp4" 320 240 green
 echo "the next file after the stalled one showed $(($(now_ms) - started)) ms after its drag began"

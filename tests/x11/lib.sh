@@ -16,37 +16,65 @@ WM_PID=""
 cleanup() {
   [[ -n "$VIERRO_PID" ]] && kill "$VIERRO_PID" 2>/dev/null || true
   [[ -n "$WM_PID" ]] && kill "$WM_PID" 2>/dev/null || true
+  [[ -n "${DRAG_SOURCE_PID:-}" ]] && kill "$DRAG_SOURCE_PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
+# What the programs the test started said (each writes into a log of its own in WORK,
+# named after it), for the report of a failure.
+programs_said() {
+  local log
+  for log in "$WORK"/*.log; do
+    [[ -s $log ]] || continue
+    echo "--- $(basename "$log" .log) said:"
+    tail -n 20 "$log"
+  done
+}
+
 fail() {
   echo "FAIL: $*" >&2
+  programs_said >&2
   exit 1
+}
+
+# wait_until COMMAND [ARG...]: runs the command every tenth of a second until it
+# succeeds; false once a minute has passed without. Every wait of the tests is for a
+# condition and bounded so: on a busy machine (two cores shared with other work, the
+# sanitizers' build) a step can take many times as long as it usually does, and a minute
+# is far beyond any wait that ends at all.
+wait_until() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
 }
 
 # A small window manager, for the tests that need frames, close buttons and the
 # always-on-top state.
 start_wm() {
-  openbox --sm-disable >/dev/null 2>&1 &
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
   WM_PID=$!
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #' && return 0
-    sleep 0.1
-  done
-  fail "the window manager did not start"
+  wait_until wm_running || fail "the window manager did not start"
 }
 
-# Prints the id of the first visible window whose name matches, waiting up to TRIES
-# tenths of a second (10 s by default): wait_window NAME [TRIES].
+wm_running() {
+  kill -0 "$WM_PID" 2>/dev/null || fail "the window manager ended"
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'
+}
+
+# Prints the id of the first visible window whose name matches, waited for; nothing if
+# none comes: wait_window NAME.
 wait_window() {
-  local found="" tries=${2:-100}
-  for _ in $(seq "$tries"); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    [[ -n "$found" ]] && break
-    sleep 0.1
-  done
-  echo "$found"
+  FOUND=""
+  wait_until window_named "$1" || true
+  echo "$FOUND"
+}
+
+window_named() {
+  FOUND=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+  [[ -n "$FOUND" ]]
 }
 
 # Starts the program with a fresh, empty HOME, and with the environment assignments
@@ -57,31 +85,45 @@ start_vierro() {
   unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
   env "$@" "$VIERRO" >"$WORK/vierro.log" 2>&1 &
   VIERRO_PID=$!
-  # A start under the sanitizers on a busy machine can take a while: up to a minute.
-  WINDOW=$(wait_window '^Vierro$' 600)
-  [[ -n "$WINDOW" ]] || fail "no window captioned Vierro appeared; the program said: $(tail -n 20 "$WORK/vierro.log")"
+  WINDOW=$(wait_window '^Vierro$')
+  [[ -n "$WINDOW" ]] || fail "no window captioned Vierro appeared"
   # Under a window manager, requests such as closing reach only a window it manages.
   if [[ -n "$WM_PID" ]]; then
-    for _ in $(seq 100); do
-      xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
-      sleep 0.1
-    done
+    wait_until framed || fail "the window manager did not frame the window"
   fi
-  sleep 0.5 # the first paint
+  wait_until painted || fail "the window was not painted"
+}
+
+framed() { xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+
+# The window shows its panel and its four empty panes: much of it is the panel's light
+# background, and much the panes' black.
+painted() {
+  local shown
+  shown=$(import -window "$WINDOW" png:- 2>/dev/null | convert - -sample 25% -depth 8 txt:- 2>/dev/null |
+    awk -F'[(,)]' 'NR > 1 { n++; if ($3 > 200 && $4 > 200 && $5 > 200) light++; else if ($3 < 30 && $4 < 30 && $5 < 30) dark++ }
+                   END { print (light > n / 10 && dark > n / 4) ? "yes" : "no" }')
+  [[ $shown == yes ]]
 }
 
 # How many windows of the program are on the screen.
 visible_windows() { xdotool search --onlyvisible --pid "$VIERRO_PID" 2>/dev/null | wc -l; }
 
+# The program's first visible window other than the main one (a message box, a menu).
+other_window() { xdotool search --onlyvisible --pid "$VIERRO_PID" 2>/dev/null | grep -vx "$WINDOW" | head -n1; }
+
+# wait_active WINDOW WHAT: until the window manager has given the window the focus, so
+# that the keys typed next go to it.
+wait_active() { wait_until is_active "$1" || fail "$2 did not get the focus"; }
+is_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
+
 # Waits until the program shows more visible windows than the given count (a popup
-# menu, a message box); fails after 10 s.
+# menu, a message box).
 wait_more_windows() {
-  for _ in $(seq 100); do
-    (($(visible_windows) > $1)) && return 0
-    sleep 0.1
-  done
-  fail "no new window appeared"
+  wait_until more_windows_than "$1" || fail "no new window appeared"
 }
+
+more_windows_than() { (($(visible_windows) > $1)); }
 
 # Opens the main window's window menu with a right click on the panel below its buttons
 # (the menu a click there brings up) and waits until it is up; keeps a screenshot of it.
@@ -96,21 +138,28 @@ open_window_menu() {
 }
 
 # Opens the About box with the window menu's last entry (the menu's screenshot named
-# $1); sets ABOUT to the box's window, empty if none opened.
+# $1) and waits until it has drawn its version text; sets ABOUT to the box's window,
+# empty if none opened.
 open_about_box() {
   open_window_menu "$1"
   xdotool key Up Return
   ABOUT=$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')
+  [[ -z "$ABOUT" ]] || wait_until about_box_drawn || fail "the About box drew no version text"
 }
+
+about_box_drawn() {
+  local WX WY WW WH
+  window_geometry "$ABOUT"
+  (($(dark_pixels "$(screenshot about-box)" $((WX + 70)) $((WY + 16)) 200 14) > 30))
+}
+
+# Whether no About box is shown.
+about_box_gone() { [[ -z "$(xdotool search --onlyvisible --name 'Vierroのﾊﾞｰｼﾞｮﾝ情報' 2>/dev/null || true)" ]]; }
 
 # Waits for the program to end; sets EXIT_STATUS.
 wait_exit() {
   EXIT_STATUS=0
-  for _ in $(seq 100); do
-    kill -0 "$VIERRO_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$VIERRO_PID" 2>/dev/null && fail "the program did not end"
+  wait_until program_ended || fail "the program did not end"
   wait "$VIERRO_PID" || EXIT_STATUS=$?
   VIERRO_PID=""
 }
@@ -125,6 +174,32 @@ window_geometry() {
   WY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
   WW=$(sed -n 's/.*Width: *//p' <<<"$info")
   WH=$(sed -n 's/.*Height: *//p' <<<"$info")
+}
+
+program_ended() { ! kill -0 "$VIERRO_PID" 2>/dev/null; }
+
+# The work area, as the window manager says it: sets AX AY AW AH.
+work_area() {
+  read -r AX AY AW AH < <(xprop -root _NET_WORKAREA | sed 's/.*= *//; s/,//g' | cut -d' ' -f1-4)
+}
+
+# The main window with the frame the window manager put round it: sets FX FY FW FH,
+# and FL FR FT FB (the frame's sides).
+frame_geometry() {
+  window_geometry
+  read -r FL FR FT FB < <(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= *//; s/,//g')
+  FX=$((WX - FL)) FY=$((WY - FT)) FW=$((WW + FL + FR)) FH=$((WH + FT + FB))
+}
+
+# frame_is "X Y W H": whether the frame is there and that large.
+frame_is() { frame_geometry; [[ "$FX $FY $FW $FH" == "$1" ]]; }
+
+# move_frame X Y: the window manager moves the main window's frame there, as a drag of
+# its title bar would.
+move_frame() {
+  frame_geometry
+  wmctrl -i -r "$WINDOW" -e "0,$(($1 + FL)),$(($2 + FT)),-1,-1"
+  wait_until frame_is "$1 $2 $FW $FH" || fail "the window manager did not move the frame to $1,$2: it is at $FX,$FY"
 }
 
 # Milliseconds of the wall clock, from bash alone (EPOCHREALTIME holds microseconds).

@@ -26,19 +26,21 @@ processes >"$WORK/before"
 start_vierro -u DBUS_SESSION_BUS_ADDRESS "${DESKTOP_ENV[@]}"
 open_about_box window-menu
 [[ -n "$ABOUT" ]] || fail "the About box did not open"
-sleep 0.5
 window_geometry "$ABOUT"
 xdotool mousemove $((WX + 80)) $((WY + 71)) click 1
-for _ in $(seq 50); do [[ -s "$RECORD" ]] && break; sleep 0.1; done
+wait_until test -s "$RECORD" || true
 [[ "$(cat "$RECORD" 2>/dev/null)" == "$HOMEPAGE" ]] || fail "the handler got '$(cat "$RECORD" 2>/dev/null)'"
 xdotool key Escape
-sleep 0.5
+wait_until about_box_gone || fail "Escape left the About box open"
 xdotool key alt+F4
 wait_exit
 [[ $EXIT_STATUS -eq 0 ]] || fail "exit status $EXIT_STATUS"
 
-sleep 0.5
-processes >"$WORK/after"
-left=$(comm -13 "$WORK/before" "$WORK/after")
-[[ -z "$left" ]] || fail "processes outlived the program: $left"
+# What the program started may take a moment to end after it.
+none_left() {
+  processes >"$WORK/after"
+  left=$(comm -13 "$WORK/before" "$WORK/after")
+  [[ -z "$left" ]]
+}
+wait_until none_left || fail "processes outlived the program: $left"
 [[ -z "$(ls -A "$HOME")" ]] || fail "the program wrote into HOME: $(find "$HOME")"

@@ -50,7 +50,7 @@ inline std::array<int, 4> SettledFrames(PanePictures& pictures)
 {
     constexpr double kStillMs = 400;
     const double from = pictures.Now();
-    EXPECT_TRUE(WaitFor([&] { return pictures.Now() - std::max(from, pictures.LastChange()) >= kStillMs; }, 20000))
+    EXPECT_TRUE(WaitFor([&] { return pictures.Now() - std::max(from, pictures.LastChange()) >= kStillMs; }, 60000))
         << "the panes did not come to rest";
     return pictures.Shown();
 }

@@ -34,11 +34,7 @@ moved() {
     (($(differing_pixels "$still" "$now" $((WX + PX)) $((WY + PY)) "${PANE_W[$pane]}" "${PANE_H[$pane]}") > 100)) || return 1
   done
 }
-for _ in $(seq 50); do
-  moved && break
-  sleep 0.2
-done
-moved || fail "not all four panes play"
+wait_until moved || fail "not all four panes play"
 import -frame -window "$WINDOW" "$ARTIFACTS/$TEST_NAME-wall.png"
 
 wmctrl -i -c "$WINDOW"

@@ -8,8 +8,7 @@ SCALE=$(awk "BEGIN { print $SCALE_PERCENT / 100 }")
 GRID=170,0
 PANE_COLOUR=(black black black black)
 
-# As a desktop set to SCALE_PERCENT tells its programs (once the window manager holds
-# the server: Xvfb forgets everything when its last client leaves).
+# As a desktop set to SCALE_PERCENT tells its programs.
 set_scale() {
   ((SCALE_PERCENT != 100)) || return 0
   xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * SCALE_PERCENT / 100))"
@@ -22,7 +21,7 @@ expect_screen() {
     pane_origin $pane
     args+=(--pane "$PX,$PY,${PANE_W[$pane]},${PANE_H[$pane]},${PANE_COLOUR[$pane]}")
   done
-  if ! result=$("$SCREEN_CHECK" --window "$WINDOW" --scale "$SCALE" --grid "$GRID" --wait 5 "${args[@]}"); then
+  if ! result=$("$SCREEN_CHECK" --window "$WINDOW" --scale "$SCALE" --grid "$GRID" --wait 60 "${args[@]}"); then
     screenshot "$(tr -c 'a-z0-9\n' - <<<"$1")" >/dev/null
     fail "after $1:"$'\n'"$result"
   fi

@@ -16,12 +16,10 @@ TEST_NAME=screen_truth_$SCALE_PERCENT
 
 # wait_windows N WHAT: until the program shows N windows.
 wait_windows() {
-  for _ in $(seq 50); do
-    (($(visible_windows) == $1)) && return 0
-    sleep 0.1
-  done
-  fail "$2: the program shows $(visible_windows) windows, not $1"
+  wait_until windows_shown "$1" || fail "$2: the program shows $(visible_windows) windows, not $1"
 }
+
+windows_shown() { (($(visible_windows) == $1)); }
 
 # Boxes and menus over the panes, each closed again. A failed drop empties its pane,
 # which keeps its size until the next layout.
@@ -29,7 +27,7 @@ failed_drop_box() {
   pane_centre "$1"
   drag_onto "$CX" "$CY" "$CLIPS/text_named.mp4"
   wait_windows 2 "a text file dropped on pane $1"
-  sleep 0.3
+  wait_active "$(other_window)" "the failed drop's box"
   xdotool key Return
   wait_windows 1 "the failed drop's box answered"
   PANE_COLOUR[$1]=black
@@ -63,8 +61,10 @@ window_menu() {
 about_box() {
   open_window_menu_over_panes
   xdotool key Up Return # the About entry is the menu's last
-  [[ -n "$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')" ]] || fail "the About box did not open"
-  sleep 0.3
+  local about
+  about=$(wait_window 'Vierroのﾊﾞｰｼﾞｮﾝ情報')
+  [[ -n "$about" ]] || fail "the About box did not open"
+  wait_active "$about" "the About box"
   xdotool key Escape
   wait_windows 1 "the About box closed with Escape"
   expect_screen "the About box, closed"

@@ -23,10 +23,11 @@ compare_panes() {
 
 click_client 87 142 # 再生
 a=$(screenshot playing-1)
-sleep 0.6
-b=$(screenshot playing-2)
-compare_panes "$a" "$b"
-[[ $CHANGED0 -gt 100 && $CHANGED1 -gt 100 ]] || fail "not both playing ($CHANGED0, $CHANGED1 pixels changed)"
+both_changed_since() {
+  compare_panes "$1" "$(screenshot "$2")"
+  ((CHANGED0 > 100 && CHANGED1 > 100))
+}
+wait_until both_changed_since "$a" playing-2 || fail "not both playing ($CHANGED0, $CHANGED1 pixels changed)"
 
 click_client 117 172 # 一時停止
 sleep 0.5
@@ -37,10 +38,12 @@ compare_panes "$a" "$b"
 [[ $CHANGED0 -eq 0 && $CHANGED1 -eq 0 ]] || fail "not both paused ($CHANGED0, $CHANGED1 pixels changed)"
 
 click_client 50 172 # 停止
-sleep 0.8
-a=$(screenshot stopped-1)
-compare_panes "$loaded" "$a"
-[[ $CHANGED0 -lt 48 && $CHANGED1 -lt 48 ]] || fail "not both back at the start ($CHANGED0, $CHANGED1 pixels differ)"
+both_at_start() {
+  a=$(screenshot stopped-1)
+  compare_panes "$loaded" "$a"
+  ((CHANGED0 < 48 && CHANGED1 < 48))
+}
+wait_until both_at_start || fail "not both back at the start ($CHANGED0, $CHANGED1 pixels differ)"
 sleep 0.8
 b=$(screenshot stopped-2)
 compare_panes "$a" "$b"

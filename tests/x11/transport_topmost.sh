@@ -6,15 +6,11 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drop_lib.sh"
 
 above() { xprop -id "$WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+state_is() { if above; then [[ $1 == above ]]; else [[ $1 == normal ]]; fi; }
 
 expect_state() {
   local want=$1 what=$2
-  for _ in $(seq 30); do
-    if above; then [[ $want == above ]] && break; else [[ $want == normal ]] && break; fi
-    sleep 0.1
-  done
-  if above; then [[ $want == above ]]; else [[ $want == normal ]]; fi ||
-    fail "$what: expected $want, _NET_WM_STATE is $(xprop -id "$WINDOW" _NET_WM_STATE)"
+  wait_until state_is "$want" || fail "$what: expected $want, _NET_WM_STATE is $(xprop -id "$WINDOW" _NET_WM_STATE)"
   window_geometry
   [[ "$WX $WY $WW $WH" == "$start" ]] || fail "$what: the window went from $start to $WX $WY $WW $WH"
   window_geometry
