@@ -203,7 +203,7 @@ private:
 
     std::string PlayAndPause()
     {
-        // Not into the ends: the moment the pause leaves is read from a pane that plays.
+        // Not into the ends: the moment the pause leaves is read from pane 0.
         if (m_moment > kClipSeconds - 12)
             return Stop();
         Click(m_dlg, IDC_PLAY);
@@ -214,12 +214,9 @@ private:
             Pump(std::uniform_int_distribution<int>(100, 400)(m_random));
         }
         Click(m_dlg, IDC_PAUSE);
-        // The moment the four were paused at, as a pane whose file reaches it says.
-        for (int i = 0; i < 4; ++i)
-            if (m_moment + m_panes[static_cast<size_t>(i)].offset >= 0) {
-                m_moment = Position(m_dlg.Pane(i));
-                break;
-            }
+        // The moment the four were paused at, as a pane says it: its position is its
+        // moment short of its end, also before its start.
+        m_moment = Position(m_dlg.Pane(0));
         return faster ? "play, faster, pause" : "play, pause";
     }
 
@@ -231,7 +228,7 @@ private:
 
 void RunSessions(const std::array<NumberedClip, 4>& clips)
 {
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = TestSeed();
     std::printf("commands in random order, seed %u\n", seed);
     RunMainWindow([&](TestableMainWindow& dlg) {
         LoadClips(dlg, clips);

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 struct NumberedClip {
@@ -53,6 +55,14 @@ inline std::array<int, 4> SettledFrames(PanePictures& pictures)
     EXPECT_TRUE(WaitFor([&] { return pictures.Now() - std::max(from, pictures.LastChange()) >= kStillMs; }, 60000))
         << "the panes did not come to rest";
     return pictures.Shown();
+}
+
+// The seed of a test's random orders: TEST_SEED when given, to run a failure again.
+inline unsigned TestSeed()
+{
+    if (const char* given = std::getenv("TEST_SEED"))
+        return static_cast<unsigned>(std::strtoul(given, nullptr, 10));
+    return std::random_device{}();
 }
 
 inline std::string Frames(const std::array<int, 4>& frames)

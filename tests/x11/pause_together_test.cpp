@@ -40,7 +40,7 @@ void SlowlyInOneMessage(TestableMainWindow& dlg, void (CMediaPlayer2::*call)())
 void PlayAndPause(const std::array<NumberedClip, 4>& clips,
                   const std::function<void(const std::array<int, 4>&, int pause)>& check)
 {
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = TestSeed();
     std::printf("pauses at random moments, seed %u\n", seed);
     std::mt19937 random(seed);
     // Some pauses short enough that 再生 comes while the engines are still seeking.
