@@ -41,9 +41,12 @@ heard_panes() {
     }'
 }
 
-# The levels of the tones a window, from the recording's moment FROM on, for a failure.
-levels_since() {
-  tone_levels --window $WINDOW_MS "$RECORDING" "${TONES[@]}" | awk -v from="$1" '$1 >= from' | tail -n 25
+# What was heard from the recording's moment FROM on, for a failure: the panes heard,
+# window after window, runs counted, and the tones' levels in the last few windows.
+heard_since() {
+  heard_panes "$1" | awk '$2 != last { if (n) printf "%s x%d, ", last, n; last = $2; n = 0 } { n++ } END { printf "%s x%d", last, n }'
+  echo "; last levels of 330 440 550 660 Hz:"
+  tone_levels --window $WINDOW_MS "$RECORDING" "${TONES[@]}" | awk -v from="$1" '$1 >= from' | tail -n 5
 }
 
 # Waits, up to a minute, until the panes heard since the recording's moment FROM are
@@ -62,7 +65,7 @@ expect_heard() {
     fi
     sleep 0.1
   done
-  fail "after $what, not the panes $panes heard (330 440 550 660 Hz, from ${from} ms): $(levels_since "$from")"
+  fail "after $what, not the panes $panes heard; from ${from} ms: $(heard_since "$from")"
 }
 
 # A command that leaves the same panes heard: they stay PANES in every window from the
@@ -75,7 +78,7 @@ expect_held() {
     sleep 0.1
   done
   heard_panes "$from" | awk -v panes="$panes" -v end="$end" '$1 <= end && $2 != panes { exit 1 }' ||
-    fail "after $what, not the panes $panes heard throughout (330 440 550 660 Hz, from ${from} ms): $(levels_since "$from")"
+    fail "after $what, not the panes $panes heard throughout; from ${from} ms: $(heard_since "$from")"
 }
 
 # press KEY|消音|音声ON: the key typed on the window, or the button clicked.
