@@ -48,6 +48,13 @@ picture_clip long_red_320x240.mp4 320x240 red 20
 picture_clip long_blue_320x240.mp4 320x240 blue 20
 ff -f lavfi -i "testsrc2=s=160x120:r=25:d=60" -f lavfi -i "sine=frequency=330:sample_rate=48000:d=60" \
    -c:v libx264 -preset ultrafast -threads 1 -g 25 -c:a aac -shortest "$out/long_white_160x120.mp4"
+# Four tones 110 Hz apart, each clip in a colour of its own and long enough to play
+# through a test that picks out which of them is heard.
+for tone in 330:red 440:blue 550:green 660:yellow; do
+    hz=${tone%%:*} colour=${tone#*:}
+    ff -f lavfi -i "color=c=$colour:s=160x120:r=25:d=90" -f lavfi -i "sine=frequency=$hz:sample_rate=48000:d=90" \
+       -vf format=yuv420p -c:v libx264 -preset ultrafast -threads 1 -c:a aac -b:a 32k -shortest "$out/tone_${hz}_$colour.mp4"
+done
 
 # The frame number in a row of blocks along the bottom left edge, as the benchmark's
 # clips carry it (bench/frame_code.h: 16 px blocks, white and black, then 12 bits, least
