@@ -8,7 +8,8 @@
 //
 // --managed makes it an ordinary window that the window manager places and shows (a
 // Wayland compositor places every window, and weston keeps an unmanaged X window below
-// the others), in place of one that stands at --at by itself.
+// the others), in place of one that stands at --at by itself; it stays on the screen
+// after a drag, for the next.
 // --prefer-move offers a move as well as a copy and proposes the move, as a file
 // manager does with Shift held. --name-from takes one more name from a file's bytes, for
 // names longer than a command line holds. --answer says how a request for the data is
@@ -102,6 +103,7 @@ public:
         : QWidget(nullptr, managed ? Qt::Window : Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)
         , m_files(std::move(files))
         , m_preferMove(preferMove)
+        , m_managed(managed)
         , m_answer(answer)
     {
         setWindowTitle("drag source");
@@ -134,7 +136,10 @@ protected:
         Qt::DropAction action =
             m_preferMove ? drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) : drag->exec(Qt::CopyAction);
         releaseKeyboard();
-        hide();
+        // Off the screen, so that it covers nothing the test reads; one the window
+        // manager placed stays, for the next drag from it.
+        if (!m_managed)
+            hide();
         Say("dropped " + std::to_string(static_cast<int>(action)));
     }
 
@@ -147,6 +152,7 @@ private:
 
     std::vector<std::string> m_files;
     bool m_preferMove;
+    bool m_managed;
     Answer m_answer;
     bool m_shown = false;
 };
