@@ -59,6 +59,8 @@ for runtime in folder none; do
       kill -TERM "$VIERRO_PID"
     fi
     wait_exit
+    # The drag source stays until the next drag: it is the test's, not the program's.
+    end_drag_source
     [[ $ending == SIGTERM ]] || [[ $EXIT_STATUS -eq 0 ]] || problems+=("$what: exit status $EXIT_STATUS")
     written=$(find "$WORK/home" "$WORK/runtime" "$WORK/tmp" -mindepth 1 | sed "s|^$WORK/||")
     [[ -z "$written" ]] || problems+=("$what: the program wrote" "$written")
