@@ -30,6 +30,7 @@ namespace {
     F(create) F(initialize) F(terminate_destroy) F(set_option_string) F(error_string)        \
     F(free) F(free_node_contents) F(request_log_messages) F(observe_property) F(hook_add)    \
     F(hook_continue) F(set_wakeup_callback) F(wait_event) F(command) F(command_ret)          \
+    F(command_async)                                                                         \
     F(unobserve_property)                                                                    \
     F(get_property) F(get_property_string) F(set_property) F(set_property_async)              \
     F(set_property_string)                                                                   \
@@ -458,6 +459,12 @@ void MediaEngine::SetPause(bool pause)
     g_mpv.set_property(m_handle, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
+void MediaEngine::RequestPause(bool pause)
+{
+    int flag = pause;
+    g_mpv.set_property_async(m_handle, 0, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
 void MediaEngine::SetMute(bool mute)
 {
     int flag = mute;
@@ -467,16 +474,16 @@ void MediaEngine::SetMute(bool mute)
 void MediaEngine::SetVolume(double percent)
 {
     double volume = std::clamp(percent, 0.0, 100.0);
-    g_mpv.set_property(m_handle, "volume", MPV_FORMAT_DOUBLE, &volume);
+    g_mpv.set_property_async(m_handle, 0, "volume", MPV_FORMAT_DOUBLE, &volume);
 }
 
-void MediaEngine::SetSpeed(double speed) { g_mpv.set_property(m_handle, "speed", MPV_FORMAT_DOUBLE, &speed); }
+void MediaEngine::SetSpeed(double speed) { g_mpv.set_property_async(m_handle, 0, "speed", MPV_FORMAT_DOUBLE, &speed); }
 
 void MediaEngine::ShowText(const std::string& text, std::chrono::milliseconds duration)
 {
     const std::string milliseconds = std::to_string(duration.count());
     const char* command[] = {"show-text", text.c_str(), milliseconds.c_str(), nullptr};
-    g_mpv.command(m_handle, command);
+    g_mpv.command_async(m_handle, 0, command);
 }
 
 void MediaEngine::SetFillRenderSize(bool fill)
@@ -512,7 +519,7 @@ void MediaEngine::SeekAbsolute(double seconds)
 {
     const std::string target = std::to_string(seconds);
     const char* command[] = {"seek", target.c_str(), "absolute+exact", nullptr};
-    g_mpv.command(m_handle, command);
+    g_mpv.command_async(m_handle, 0, command);
 }
 
 void MediaEngine::FrameStep()
@@ -521,13 +528,13 @@ void MediaEngine::FrameStep()
     if (!std::exchange(m_watchingFrameStep, true))
         g_mpv.observe_property(m_handle, kObserveFrameStep, "time-pos", MPV_FORMAT_DOUBLE);
     const char* command[] = {"frame-step", nullptr};
-    g_mpv.command(m_handle, command);
+    g_mpv.command_async(m_handle, 0, command);
 }
 
 void MediaEngine::FrameBackStep()
 {
     const char* command[] = {"frame-back-step", nullptr};
-    g_mpv.command(m_handle, command);
+    g_mpv.command_async(m_handle, 0, command);
 }
 
 void MediaEngine::EndFrameStep()

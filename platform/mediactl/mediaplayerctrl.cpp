@@ -561,18 +561,25 @@ void CMediaPlayerCtrl::PostDrain()
 void CMediaPlayerCtrl::DrainEvents()
 {
     m_drainPosted = false;
-    HandleQueuedEvents();
+    // A damaged file can have the engine log tens of thousands of lines a second: taken in
+    // turns, they keep the UI thread no longer than this at a time.
+    constexpr std::chrono::milliseconds kDrainTurn{5};
+    if (!HandleQueuedEvents(std::chrono::steady_clock::now() + kDrainTurn))
+        PostDrain();
 }
 
-void CMediaPlayerCtrl::HandleQueuedEvents()
+bool CMediaPlayerCtrl::HandleQueuedEvents(std::optional<std::chrono::steady_clock::time_point> until)
 {
-    // A notice of an engine let go may still come.
-    if (!m_engine)
-        return;
-    for (;;) {
+    for (unsigned handled = 0;; ++handled) {
+        // A notice of an engine let go may still come, and an event may let it go.
+        if (!m_engine)
+            return true;
+        // The clock is asked now and then only: most events are handled in microseconds.
+        if (until && handled % 64 == 63 && std::chrono::steady_clock::now() >= *until)
+            return false;
         const MediaEngineEvent event = m_engine->WaitEvent(0.0);
         if (event.kind == MediaEngineEvent::Kind::None)
-            return;
+            return true;
         HandleEvent(event);
     }
 }

@@ -97,7 +97,8 @@ private:
     void ShowLatestFrame();
     void PostDrain();
     void DrainEvents();
-    void HandleQueuedEvents();
+    // Until the engine has none left, or the time is up; says whether none is left.
+    bool HandleQueuedEvents(std::optional<std::chrono::steady_clock::time_point> until = std::nullopt);
     void HandleEvent(const MediaEngineEvent& event);
     void HandleFileLoaded();
     void HandleLoadHook(std::uint64_t hookId);

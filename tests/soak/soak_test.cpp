@@ -105,7 +105,8 @@ struct Entry {
     std::string path;
     std::string kind;
     Expect expect;
-    bool victim = false; // a copy the run deletes while it plays and restores later
+    bool victim = false;       // a copy the run deletes while it plays and restores later
+    bool givenUpLater = false; // it loads, and its engine gives it up a few seconds on
 };
 
 class Corpus {
@@ -137,6 +138,12 @@ public:
 
     void Build();
     const std::vector<Entry>& entries() const { return m_entries; }
+    // Whether the file loads and is given up a while later, its pane emptied meanwhile.
+    bool GivenUpLater(const std::string& path) const
+    {
+        return std::any_of(m_entries.begin(), m_entries.end(),
+                           [&](const Entry& entry) { return entry.path == path && entry.givenUpLater; });
+    }
     const std::string& LongClip() const { return m_long; }
     // The four clips both memory readings are taken with.
     const std::vector<std::string>& SettleClips() const { return m_settle; }
@@ -340,6 +347,7 @@ void Corpus::AddHugePictures()
     Add(Clip("animation_16000x16000.gif"), "GIF whose frames would take gigabytes", Expect::Fails);
     // Loads, and is given up a few seconds later with a message of its own.
     Add(Clip("million_samples.mp4"), "a million one-byte samples", Expect::Loads);
+    m_entries.back().givenUpLater = true;
 }
 
 void Corpus::AddRandomBytes()
@@ -703,8 +711,11 @@ void Soak::CheckDropOutcome(const Spot& spot, const std::vector<std::string>& fi
     if (spot.pane < 0) {
         EXPECT_FALSE(named) << "a drop beside the panes opened the file: " << Printable(m_action);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(FileName(PaneOf(m_dlg, i)), before[static_cast<size_t>(i)])
-                << "pane " << i << " changed after a drop beside the panes: " << Printable(m_action);
+            const std::string had = before[static_cast<size_t>(i)], has = FileName(PaneOf(m_dlg, i));
+            if (!(has.empty() && m_corpus.GivenUpLater(had))) {
+                EXPECT_EQ(has, had) << "pane " << i
+                                    << " changed after a drop beside the panes: " << Printable(m_action);
+            }
         }
         return;
     }
@@ -733,6 +744,8 @@ void Soak::CheckDropOutcome(const Spot& spot, const std::vector<std::string>& fi
         if (i == pane)
             continue;
         const std::string had = before[static_cast<size_t>(i)], has = FileName(PaneOf(m_dlg, i));
+        if (has.empty() && m_corpus.GivenUpLater(had))
+            continue;
         if (!had.empty() || has.empty()) {
             EXPECT_EQ(has, had) << "pane " << i << " changed after a drop on pane " << pane << ": "
                                 << Printable(m_action);
