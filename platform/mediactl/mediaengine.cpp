@@ -459,12 +459,6 @@ void MediaEngine::SetPause(bool pause)
     g_mpv.set_property(m_handle, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
-void MediaEngine::RequestPause(bool pause)
-{
-    int flag = pause;
-    g_mpv.set_property_async(m_handle, 0, "pause", MPV_FORMAT_FLAG, &flag);
-}
-
 void MediaEngine::SetMute(bool mute)
 {
     int flag = mute;
@@ -477,7 +471,7 @@ void MediaEngine::SetVolume(double percent)
     g_mpv.set_property_async(m_handle, 0, "volume", MPV_FORMAT_DOUBLE, &volume);
 }
 
-void MediaEngine::SetSpeed(double speed) { g_mpv.set_property_async(m_handle, 0, "speed", MPV_FORMAT_DOUBLE, &speed); }
+void MediaEngine::SetSpeed(double speed) { g_mpv.set_property(m_handle, "speed", MPV_FORMAT_DOUBLE, &speed); }
 
 void MediaEngine::ShowText(const std::string& text, std::chrono::milliseconds duration)
 {
@@ -519,7 +513,7 @@ void MediaEngine::SeekAbsolute(double seconds)
 {
     const std::string target = std::to_string(seconds);
     const char* command[] = {"seek", target.c_str(), "absolute+exact", nullptr};
-    g_mpv.command_async(m_handle, 0, command);
+    g_mpv.command(m_handle, command);
 }
 
 void MediaEngine::FrameStep()
@@ -528,13 +522,13 @@ void MediaEngine::FrameStep()
     if (!std::exchange(m_watchingFrameStep, true))
         g_mpv.observe_property(m_handle, kObserveFrameStep, "time-pos", MPV_FORMAT_DOUBLE);
     const char* command[] = {"frame-step", nullptr};
-    g_mpv.command_async(m_handle, 0, command);
+    g_mpv.command(m_handle, command);
 }
 
 void MediaEngine::FrameBackStep()
 {
     const char* command[] = {"frame-back-step", nullptr};
-    g_mpv.command_async(m_handle, 0, command);
+    g_mpv.command(m_handle, command);
 }
 
 void MediaEngine::EndFrameStep()

@@ -49,19 +49,15 @@ public:
     // Replaces whatever is loaded; returns the new playlist entry's id.
     std::optional<std::int64_t> LoadFile(const std::string& path, std::string* error);
     void Unload();
-    // Waits for the engine's core: what follows (a load) finds the engine paused.
     void SetPause(bool pause);
     void SetMute(bool mute);
-    // The transport's requests are handed to the engine's core without waiting for it, in
-    // their order: a core busy with a file (one read far ahead, storage that hangs) must
-    // not hold the UI thread. RequestPause, SetVolume, SetSpeed, ShowText, SeekAbsolute,
-    // FrameStep and FrameBackStep are such requests.
-    void RequestPause(bool pause);
-    // The sound's loudness, 0 (silent) to 100 (as the file has it).
+    // The sound's loudness, 0 (silent) to 100 (as the file has it). Not waited for: no
+    // other call depends on when it is taken.
     void SetVolume(double percent);
     // Plays this many times as fast, the sound at its own pitch.
     void SetSpeed(double speed);
-    // Text over the picture for a while, drawn into the frames at the picture's size.
+    // Text over the picture for a while, drawn into the frames at the picture's size. Not
+    // waited for, as SetVolume.
     void ShowText(const std::string& text, std::chrono::milliseconds duration);
     // Draws the picture stretched to the whole render size, or fitted in it with bars.
     void SetFillRenderSize(bool fill);

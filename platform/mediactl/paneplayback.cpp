@@ -191,7 +191,7 @@ void PanePlayback::StopEngine()
         m_renderer.Hold();
         m_held = true;
     }
-    m_engine.RequestPause(true);
+    m_engine.SetPause(true);
     m_engineRunning = false;
 }
 
@@ -422,7 +422,7 @@ void PanePlayback::StartEngineAt(Clock::time_point firstNewFrame)
         m_renderer.StartAt(firstNewFrame);
     else
         m_renderer.FollowEngine(); // played as the engine times it
-    m_engine.RequestPause(false);
+    m_engine.SetPause(false);
     m_engineRunning = true;
     m_engineAt.reset(); // wherever it stops, a seek brings it to its frame
 }
