@@ -468,7 +468,7 @@ void MediaEngine::SetMute(bool mute)
 void MediaEngine::SetVolume(double percent)
 {
     double volume = std::clamp(percent, 0.0, 100.0);
-    g_mpv.set_property_async(m_handle, 0, "volume", MPV_FORMAT_DOUBLE, &volume);
+    g_mpv.set_property(m_handle, "volume", MPV_FORMAT_DOUBLE, &volume);
 }
 
 void MediaEngine::SetSpeed(double speed) { g_mpv.set_property(m_handle, "speed", MPV_FORMAT_DOUBLE, &speed); }

@@ -51,13 +51,12 @@ public:
     void Unload();
     void SetPause(bool pause);
     void SetMute(bool mute);
-    // The sound's loudness, 0 (silent) to 100 (as the file has it). Not waited for: no
-    // other call depends on when it is taken.
+    // The sound's loudness, 0 (silent) to 100 (as the file has it).
     void SetVolume(double percent);
     // Plays this many times as fast, the sound at its own pitch.
     void SetSpeed(double speed);
     // Text over the picture for a while, drawn into the frames at the picture's size. Not
-    // waited for, as SetVolume.
+    // waited for: nothing depends on when the core takes it, and a later text replaces it.
     void ShowText(const std::string& text, std::chrono::milliseconds duration);
     // Draws the picture stretched to the whole render size, or fitted in it with bars.
     void SetFillRenderSize(bool fill);
