@@ -16,9 +16,21 @@ compgen -G '/etc/alsa/conf.d/99-pulse*.conf' >/dev/null || compgen -G '/etc/alsa
 
 # The user the program runs as, and the prefix that starts it so.
 as_user=()
+clip="$CLIPS/long_red_320x240.mp4"
 if (($(id -u) == 0)); then
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   chmod 755 "$WORK"
+  # The checkout may lie where no other user may go (root's home): the program, its clip
+  # and the sanitizers' suppressions are copied where that user can read them.
+  mkdir -p "$WORK/readable"
+  cp "$VIERRO" "$clip" "$WORK/readable/"
+  VIERRO="$WORK/readable/$(basename "$VIERRO")"
+  clip="$WORK/readable/$(basename "$clip")"
+  if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]*) ]]; then
+    cp "${BASH_REMATCH[1]}" "$WORK/readable/lsan.supp"
+    export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$WORK/readable/lsan.supp}
+  fi
+  chmod -R a+rX "$WORK/readable"
 fi
 printf 'autospawn = yes\n' >"$WORK/client.conf"
 
@@ -46,7 +58,7 @@ for runtime in folder none; do
               TMPDIR="$WORK/tmp" PULSE_CLIENTCONFIG="$WORK/client.conf")
     [[ $runtime == none ]] || settings+=(XDG_RUNTIME_DIR="$WORK/runtime")
     start_vierro "${settings[@]}" "${as_user[@]}"
-    drop_on_pane 0 "$CLIPS/long_red_320x240.mp4" 320 240 red
+    drop_on_pane 0 "$clip" 320 240 red
     click_client 87 143 # 再生
     # The sound is opened once the file plays: the notice says it fell to no device.
     for _ in $(seq 300); do
