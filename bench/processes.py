@@ -16,6 +16,8 @@ TICKS = os.sysconf('SC_CLK_TCK')
 # Often enough to catch the peak of a run of 20 s; reading costs the reader, not the
 # process read.
 PSS_INTERVAL_S = 0.1
+# mpv's X11 output shares memory with the X server only on the displays up to this one.
+LAST_LOCAL_DISPLAY = 9
 
 
 def cpu_seconds(pid):
@@ -170,20 +172,33 @@ class Stretch:
 
 
 class XServer:
-    """An Xvfb of its own on a free display, with a black root (-br), so that an
-    unpainted window is black."""
+    """An Xvfb of its own with a black root (-br), so that an unpainted window is black,
+    on a free display from :0 to :9. mpv's X11 output takes a display numbered 10 or more
+    for a remote one and then sends every picture through the socket instead of sharing
+    memory with the server (mpv_players.py checks its log for that): the players would
+    pay for what the program does not."""
 
     def __init__(self):
-        read, write = os.pipe()
-        self.proc = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-br', '-nolisten', 'tcp',
-                                      '-screen', '0', f'{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24'],
-                                     pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as number:
-            display = number.readline().strip()
-        if not display:
-            raise RuntimeError('Xvfb did not start')
-        self.pid = self.proc.pid
+        for display in range(LAST_LOCAL_DISPLAY + 1):
+            # A server that holds the number (or a lock left behind) makes a start fail
+            # at once; another may take it between the look and the start, which fails
+            # the same way.
+            if os.path.exists(f'/tmp/.X{display}-lock') or os.path.exists(f'/tmp/.X11-unix/X{display}'):
+                continue
+            read, write = os.pipe()
+            proc = subprocess.Popen(['Xvfb', f':{display}', '-displayfd', str(write), '-br', '-nolisten', 'tcp',
+                                     '-screen', '0', f'{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24'],
+                                    pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            with os.fdopen(read) as number:
+                started = number.readline().strip()
+            if started == str(display):
+                break
+            proc.wait()
+        else:
+            raise RuntimeError(f'no display from :0 to :{LAST_LOCAL_DISPLAY} is free for an X server')
+        self.proc = proc
+        self.pid = proc.pid
         self.env = dict(os.environ, DISPLAY=f':{display}', QT_QPA_PLATFORM='xcb')
         # No sound server: Vierro, like the players with --ao=null, plays without sound.
         self.env.pop('XDG_RUNTIME_DIR', None)
