@@ -114,6 +114,7 @@ constexpr double kRestLongestMs = 10000;
 // The moves: how many of each, from random frames between these seconds (so that 5 s
 // on stays inside a clip of 20 s), and how long one may take to show its frames.
 constexpr int kMoveTrials = 10;
+constexpr int kClipSeconds = 20; // FRAMES is this many seconds of the clips
 constexpr int kFirstMoveStartS = 1;
 constexpr int kLastMoveStartS = 14;
 constexpr int kMoveTimeoutMs = 5000;
@@ -341,10 +342,7 @@ private:
         Moved moved;
         for (int trial = 0; trial < kMoveTrials; ++trial)
             for (const Move& move : moves) {
-                const double start = (startFrame(random) + 0.5) / g_movesFps;
-                for (CMediaPlayer2* pane : {&m_pane0, &m_pane1, &m_pane2, &m_pane3})
-                    pane->SetPosition(start);
-                const std::array<int, 4> before = RestingFrames(pictures);
+                const std::array<int, 4> before = ShowFrame(pictures, startFrame(random), g_movesFps);
                 std::array<int, 4> wanted{};
                 for (size_t i = 0; i < 4; ++i)
                     wanted[i] = before[i] + move.frames;
@@ -358,6 +356,20 @@ private:
         for (auto& [name, times] : moved.ms)
             std::sort(times.begin(), times.end());
         return moved;
+    }
+
+    // The four paused on the frame given (of clips of the frame rate given), once the
+    // screen shows it: what they show then. A seek at 3840x2160 can take longer than the
+    // screen's standing still says.
+    std::array<int, 4> ShowFrame(PanePictures& pictures, int frame, int fps)
+    {
+        for (CMediaPlayer2* pane : {&m_pane0, &m_pane1, &m_pane2, &m_pane3})
+            pane->SetPosition((frame + 0.5) / fps);
+        const std::array<int, 4> wanted{frame, frame, frame, frame};
+        const double from = pictures.Now();
+        while (pictures.Shown() != wanted && pictures.Now() - from < kMoveTimeoutMs)
+            Pump(5);
+        return RestingFrames(pictures);
     }
 
     // Until each pane shows its wanted frame (kMoveTimeoutMs at most), watching since
@@ -425,9 +437,7 @@ private:
     Redropped DropsOnPausedPanes(PanePictures& pictures)
     {
         Click(IDC_PAUSE);
-        for (CMediaPlayer2* pane : {&m_pane0, &m_pane1, &m_pane2, &m_pane3})
-            pane->SetPosition(1.0);
-        std::array<int, 4> at = RestingFrames(pictures);
+        std::array<int, 4> at = ShowFrame(pictures, g_frames / 2, g_frames / kClipSeconds);
         std::vector<double> firsts, helds;
         for (size_t i = 0; i < 4; ++i) {
             if (at[i] <= 0)
