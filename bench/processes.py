@@ -180,11 +180,8 @@ class XServer:
 
     def __init__(self):
         for display in range(LAST_LOCAL_DISPLAY + 1):
-            # A server that holds the number (or a lock left behind) makes a start fail
-            # at once; another may take it between the look and the start, which fails
-            # the same way.
-            if os.path.exists(f'/tmp/.X{display}-lock') or os.path.exists(f'/tmp/.X11-unix/X{display}'):
-                continue
+            # A server that holds the number makes the start fail at once; one that ended
+            # without cleaning up (its lock and socket left) does not.
             read, write = os.pipe()
             proc = subprocess.Popen(['Xvfb', f':{display}', '-displayfd', str(write), '-br', '-nolisten', 'tcp',
                                      '-screen', '0', f'{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24'],
@@ -204,8 +201,13 @@ class XServer:
         self.env.pop('XDG_RUNTIME_DIR', None)
 
     def close(self):
-        self.proc.kill()
-        self.proc.wait()
+        # Ended, not killed: it takes its lock and its socket with it.
+        self.proc.terminate()
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
 
     def __enter__(self):
         return self
