@@ -517,8 +517,12 @@ void MediaEngine::SetVolume(double percent)
 void MediaEngine::SetSpeed(double speed)
 {
     // Each file's playback sets it as its file has loaded, while the engine's core
-    // decodes the first frames: it is not waited for.
-    g_mpv.set_property_async(m_handle, 0, "speed", MPV_FORMAT_DOUBLE, &speed);
+    // decodes the first frames and answers only between them; the engine keeps its speed
+    // from file to file, so the answer is waited for only when it changes.
+    if (speed == m_speed)
+        return;
+    m_speed = speed;
+    g_mpv.set_property(m_handle, "speed", MPV_FORMAT_DOUBLE, &speed);
 }
 
 void MediaEngine::ShowText(const std::string& text, std::chrono::milliseconds duration)

@@ -124,6 +124,7 @@ private:
     mpv_handle* m_handle = nullptr;
     mpv_render_context* m_render = nullptr;
     std::optional<bool> m_fillRenderSize;
+    double m_speed = 1.0; // mpv's own at the start
     bool m_observingTimePos = false;
     bool m_watchingFrameStep = false;
     std::function<void()> m_wakeup;
