@@ -18,6 +18,8 @@ TICKS = os.sysconf('SC_CLK_TCK')
 PSS_INTERVAL_S = 0.1
 # mpv's X11 output shares memory with the X server only on the displays up to this one.
 LAST_LOCAL_DISPLAY = 9
+# How long a run waits for one of those displays to be free.
+DISPLAY_WAIT_S = 600
 
 
 def cpu_seconds(pid):
@@ -179,6 +181,23 @@ class XServer:
     pay for what the program does not."""
 
     def __init__(self):
+        # Other work on the machine (tests under X servers of their own) may hold all of
+        # them for a while.
+        deadline = time.monotonic() + DISPLAY_WAIT_S
+        while (proc := self._start()) is None:
+            if time.monotonic() > deadline:
+                raise RuntimeError(f'no display from :0 to :{LAST_LOCAL_DISPLAY} was free for an X server '
+                                   f'within {DISPLAY_WAIT_S} s')
+            time.sleep(0.5)
+        self.proc, display = proc
+        self.pid = self.proc.pid
+        self.env = dict(os.environ, DISPLAY=f':{display}', QT_QPA_PLATFORM='xcb')
+        # No sound server: Vierro, like the players with --ao=null, plays without sound.
+        self.env.pop('XDG_RUNTIME_DIR', None)
+
+    @staticmethod
+    def _start():
+        """A server on the first display that is free, and its number; None if none is."""
         for display in range(LAST_LOCAL_DISPLAY + 1):
             # A server that holds the number makes the start fail at once; one that ended
             # without cleaning up (its lock and socket left) does not.
@@ -190,15 +209,9 @@ class XServer:
             with os.fdopen(read) as number:
                 started = number.readline().strip()
             if started == str(display):
-                break
+                return proc, display
             proc.wait()
-        else:
-            raise RuntimeError(f'no display from :0 to :{LAST_LOCAL_DISPLAY} is free for an X server')
-        self.proc = proc
-        self.pid = proc.pid
-        self.env = dict(os.environ, DISPLAY=f':{display}', QT_QPA_PLATFORM='xcb')
-        # No sound server: Vierro, like the players with --ao=null, plays without sound.
-        self.env.pop('XDG_RUNTIME_DIR', None)
+        return None
 
     def close(self):
         # Ended, not killed: it takes its lock and its socket with it.
