@@ -202,11 +202,12 @@ def moves_table(rows, label):
                  'making the same move (mpv, its X11 output with the engine\'s conversion and decoder threads, '
                  'the command sent to the four at once over their IPC); Vierro over them',
                  ['clips', 'Right: 5 s on', '.: a frame on', ',: a frame back', 'largest (seek, step, back)',
-                  'moves that missed their frame', 'frames dropped at 2x', 'CPU s over 3 s paused after a step'],
+                  'moves that missed their frame', 'frames dropped at 2x', 'CPU s over 3 s paused after a step',
+                  'new frames shown meanwhile'],
                  [[label(row), over(f, 'seek', row), over(f, 'step', row), over(f, 'back', row),
                    f'{cell(f, "seek_max_ms", 1)}; {cell(f, "step_max_ms", 1)}; {cell(f, "back_max_ms", 1)}',
                    cell(f, 'moves_wrong', 0), cell(f, 'dropped_2x', 0, target('dropped_2x', row)),
-                   cell(f, 'paused_cpu_s', 2, target('paused_cpu_s'))]
+                   cell(f, 'paused_cpu_s', 2, target('paused_cpu_s')), cell(f, 'paused_frames', 0)]
                   for row, f in rows if f.get('seek_ms')])
 
 

@@ -44,7 +44,8 @@
 //   dropped_2x=... (frames of the four clips that never reached the screen as they
 //                 played from the start to the end at twice the speed)
 // and, once a step has been shown and its caption has gone, mark=paused and
-// mark=paused-ended around kPausedMs of the four standing still.
+// mark=paused-ended around kPausedMs of the four standing still, and
+//   paused_frames=... (the new frames the panes showed meanwhile)
 // What the panes show is read back from the X server: the clips carry their frame numbers
 // (see pane_pictures.h).
 // With "show", what one file costs while it is shown: FILE dropped on pane 0 with
@@ -290,7 +291,7 @@ public:
                 line += Printed(" %s_ms=%.1f %s_max_ms=%.1f", name.c_str(), Percentile(times, 0.5), name.c_str(),
                                 times.empty() ? -1 : times.back());
             line += Printed(" moves_wrong=%d dropped_2x=%d", moved.wrong, DroppedAtDoubleSpeed(pictures));
-            StandStillAfterAStep();
+            line += Printed(" paused_frames=%d", StandStillAfterAStep(pictures));
         }
         const Redropped redropped = DropsOnPausedPanes(pictures);
         line += Printed(" first_frame_ms=%.1f drop_held_ms=%.1f", redropped.firstFrame, redropped.held);
@@ -416,15 +417,21 @@ private:
     }
 
     // A frame step, and once its caption has gone, mark=paused and mark=paused-ended
-    // around kPausedMs of the four standing still.
-    void StandStillAfterAStep()
+    // around kPausedMs of the four standing still: the new frames the panes showed
+    // meanwhile, which should be none.
+    int StandStillAfterAStep(PanePictures& pictures)
     {
         Click(IDC_STOP);
         Type(Qt::Key_Period, ".");
         Pump(kCaptionGoneMs);
+        pictures.Watch();
         Mark("paused");
         Pump(kPausedMs);
         Mark("paused-ended");
+        int shown = 0;
+        for (const std::vector<PanePictures::Picture>& pane : pictures.NewPictures())
+            shown += static_cast<int>(pane.size());
+        return shown;
     }
 
     struct Redropped {
