@@ -326,11 +326,11 @@ def moves(clips, sizes, fps, xserver, screen_frames, trials, seed):
             for name, (command, frames) in MOVES.items():
                 # Inside the frame, and waited for until the four show it: a seek at
                 # 3840x2160 can take longer than the screen's standing still says.
-                start = chosen.randrange(FIRST_START_S * fps, LAST_START_S * fps)
+                frame = chosen.randrange(FIRST_START_S * fps, LAST_START_S * fps)
                 for ipc in ipcs:
-                    ipc.reply(ipc.send('seek', (start + 0.5) / fps, 'absolute+exact'))
+                    ipc.reply(ipc.send('seek', (frame + 0.5) / fps, 'absolute+exact'))
                 screen.ask('watch')
-                screen.ask(f'until {start} {start} {start} {start} {MOVE_TIMEOUT_MS}')
+                screen.ask(f'until {frame} {frame} {frame} {frame} {MOVE_TIMEOUT_MS}')
                 before = screen.resting()
                 wanted = [frame + frames(fps) for frame in before]
                 screen.ask('watch')
