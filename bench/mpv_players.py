@@ -8,6 +8,7 @@ the stretch runs from unpausing them to the moment the last one reached its end
 (--keep-open holds each there), and each player's own counts of dropped frames are read
 over its IPC socket."""
 import json
+import random
 import shutil
 import socket
 import subprocess
@@ -25,9 +26,9 @@ GAP_X, GAP_Y = 20, 40
 # Loading takes well under a second; playing a clip of 20 s that takes this long hangs.
 LOAD_TIMEOUT_S = 20
 PLAY_TIMEOUT_S = 240
-# mpv's x11 output shares memory with the X server only on the displays up to this one;
-# it takes any later one for a remote display.
-LAST_LOCAL_DISPLAY = 9
+# What mpv's X11 output logs when it sends its pictures through the socket instead of
+# sharing memory with the X server (on a display it takes for a remote one).
+NO_SHARED_MEMORY = 'Not using SHM'
 # As the driver lets Vierro's window settle after the drops.
 SETTLE_S = 0.3
 # What Vierro's engine plays a clip with, of what its CPU depends on (mediaengine.cpp):
@@ -121,17 +122,10 @@ def play(players, xserver, ready=wait_shown):
     which it must show its picture), from unpaused to its end, once ready() says it shows
     its first frame; the stretch's figures (see processes.Stretch) and the frames the
     players dropped by their own count."""
-    if int(xserver.env['DISPLAY'].lstrip(':')) > LAST_LOCAL_DISPLAY:
-        sys.exit(f'mpv would take display {xserver.env["DISPLAY"]} for a remote one and send every picture over '
-                 'the socket: the benchmark needs a free display from :0 to :9')
     folder = tempfile.mkdtemp()
     procs = []
     try:
-        for number, (arguments, (x, y, _, _)) in enumerate(players):
-            procs.append(subprocess.Popen(MPV + [f'--input-ipc-server={folder}/{number}.sock', f'--geometry=+{x}+{y}']
-                                          + arguments,
-                                          env=xserver.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        ipcs = [Ipc(f'{folder}/{number}.sock', proc) for number, proc in enumerate(procs)]
+        ipcs = start(players, xserver, folder, procs)
         for number, (ipc, (_, window)) in enumerate(zip(ipcs, players)):
             ready(ipc, number, window)
         time.sleep(SETTLE_S)
@@ -150,17 +144,44 @@ def play(players, xserver, ready=wait_shown):
         # The mosaic has no decoder of its own, so no count of the decoder's drops.
         figures['dropped_frames'] = sum(ipc.get('frame-drop-count', 0) + ipc.get('decoder-frame-drop-count', 0)
                                         for ipc in ipcs)
-        for ipc in ipcs:
-            ipc.send('quit')
-        for proc in procs:
-            proc.wait(timeout=LOAD_TIMEOUT_S)
+        quit_all(ipcs, procs, folder, xserver.env['DISPLAY'])
         return figures
     finally:
-        for proc in procs:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
-        shutil.rmtree(folder, ignore_errors=True)
+        end(procs, folder)
+
+
+def start(players, xserver, folder, procs):
+    """Starts each player, given as (mpv's arguments, its window's x, y, ...), with its
+    IPC socket and its log in the folder, adding their processes to procs; their IPC
+    clients."""
+    for number, (arguments, (x, y, *_)) in enumerate(players):
+        procs.append(subprocess.Popen(MPV + [f'--input-ipc-server={folder}/{number}.sock', f'--geometry=+{x}+{y}',
+                                             f'--log-file={folder}/{number}.log'] + arguments,
+                                      env=xserver.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    return [Ipc(f'{folder}/{number}.sock', proc) for number, proc in enumerate(procs)]
+
+
+def quit_all(ipcs, procs, folder, display):
+    """Ends the players, and fails when any of them showed its pictures without sharing
+    memory with the X server, by its own log: it then measured the socket, not the
+    player."""
+    for ipc in ipcs:
+        ipc.send('quit')
+    for proc in procs:
+        proc.wait(timeout=LOAD_TIMEOUT_S)
+    for number, proc in enumerate(procs):
+        with open(f'{folder}/{number}.log', errors='replace') as log:
+            if NO_SHARED_MEMORY in log.read():
+                sys.exit(f'mpv player {number} showed its pictures without shared memory ("{NO_SHARED_MEMORY}" '
+                         f'in its log) on display {display}: not measured')
+
+
+def end(procs, folder):
+    for proc in procs:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    shutil.rmtree(folder, ignore_errors=True)
 
 
 def grid(sizes):
@@ -178,10 +199,20 @@ def positions(sizes):
     return [((i % 2) * (widths[0] + GAP_X), (i // 2) * (heights[0] + GAP_Y)) for i in range(4)]
 
 
-def standalone(clips, sizes, xserver):
+def engine_threads(width, height, fps):
+    """The decoder threads Vierro's engine takes for a clip (DecoderThreadsFor)."""
+    return min(MOST_THREADS, max(1, -(-width * height * fps // PIXELS_A_THREAD)))
+
+
+def standalone(clips, sizes, xserver, fps=None):
     """Four players side by side, a clip each, of the pictures' sizes; their dropped frames
-    are pictures."""
-    players = [([clip], (x, y, *size)) for clip, size, (x, y) in zip(clips, sizes, positions(sizes))]
+    are pictures. As a user runs them, with mpv's own decoder threads; given the clips'
+    frame rate, like for like: each decoding on as many threads as Vierro's engine takes
+    for its clip."""
+    players = []
+    for clip, size, (x, y) in zip(clips, sizes, positions(sizes)):
+        threads = [f'--vd-lavc-threads={engine_threads(*size, fps)}'] if fps else []
+        players.append((threads + [clip], (x, y, *size)))
     figures = play(players, xserver)
     figures['dropped_pictures'] = figures.pop('dropped_frames')
     return figures
@@ -191,10 +222,8 @@ def engines(clips, sizes, fps, xserver):
     """Four of Vierro's engine alone, a clip each, decoding on as many threads as the
     engine takes for the clip and keeping time as it plays, with no picture shown: what
     the engine costs Vierro before any picture is converted or copied to the screen."""
-    players = []
-    for clip, (width, height) in zip(clips, sizes):
-        threads = min(MOST_THREADS, max(1, -(-width * height * fps // PIXELS_A_THREAD)))
-        players.append((ENGINE + [f'--vd-lavc-threads={threads}', clip], (0, 0, width, height)))
+    players = [(ENGINE + [f'--vd-lavc-threads={engine_threads(width, height, fps)}', clip], (0, 0, width, height))
+               for clip, (width, height) in zip(clips, sizes)]
     figures = play(players, xserver, ready=wait_loaded)
     figures['dropped_pictures'] = figures.pop('dropped_frames')
     return figures
@@ -225,3 +254,94 @@ def mosaic(clips, sizes, xserver):
     figures = play([(arguments, (0, 0, width, height))], xserver)
     figures['dropped_pictures'] = 4 * figures.pop('dropped_frames')
     return figures
+
+
+# The engine alone with its pictures on the screen, for the moves: mpv's X11 output with
+# the engine's conversion to RGB (FFmpeg's scaler in its fast mode, as mediaengine.cpp
+# sets it); after ENGINE, so that this output is the one taken.
+ENGINE_SHOWN = ENGINE + ['--vo=x11', '--sws-allow-zimg=no', '--sws-fast=yes']
+# mpv's commands for what Vierro's Right, '.' and ',' do to all four, by the move's name,
+# and how many frames of a clip each moves on, at its frame rate.
+MOVES = {'seek': (['seek', '5', 'relative+exact'], lambda fps: 5 * fps),
+         'step': (['frame-step'], lambda fps: 1),
+         'back': (['frame-back-step'], lambda fps: -1)}
+# Where a move starts: a random frame from the first second to the one 5 s before the
+# last second, so that the seek ends inside the clip.
+FIRST_START_S, LAST_START_S = 1, 14
+# How long the screen stands still before a move: the seek to its start is over.
+REST_MS = 300
+MOVE_TIMEOUT_MS = 5000
+
+
+class ScreenFrames:
+    """The frames four windows on the screen show, as screen_frames.cpp reads them."""
+
+    def __init__(self, program, windows, xserver):
+        self.proc = subprocess.Popen([program] + [','.join(map(str, window)) for window in windows],
+                                     env=xserver.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        line = self.proc.stdout.readline()
+        if not line.startswith('clock_ms='):
+            sys.exit('screen_frames did not start')
+
+    def ask(self, command):
+        self.proc.stdin.write(command + '\n')
+        self.proc.stdin.flush()
+        answer = self.proc.stdout.readline().split()
+        if not answer:
+            sys.exit(f'screen_frames did not answer {command}')
+        return answer[1:]
+
+    def resting(self):
+        """The frames shown once the screen has stood still for REST_MS."""
+        deadline = time.monotonic() + MOVE_TIMEOUT_MS / 1000
+        while True:
+            *frames, last = self.ask('shown')
+            still = time.monotonic() * 1000 - float(last)
+            if still >= REST_MS or time.monotonic() > deadline:
+                return [int(f) for f in frames]
+            time.sleep((REST_MS - still) / 1000)
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait()
+
+
+def moves(clips, sizes, fps, xserver, screen_frames, trials, seed):
+    """Four of the engine alone showing their pictures, paused, each move of MOVES sent to
+    the four at once from a random frame, trials times: the milliseconds from sending to
+    all four showing their new frame on the screen, a list by move; a move that did not
+    bring a pane to its frame within MOVE_TIMEOUT_MS counts as that."""
+    players = [(ENGINE_SHOWN + [f'--vd-lavc-threads={engine_threads(*size, fps)}', clip], (x, y, *size))
+               for clip, size, (x, y) in zip(clips, sizes, positions(sizes))]
+    folder = tempfile.mkdtemp()
+    procs, screen = [], None
+    taken = {name: [] for name in MOVES}
+    try:
+        ipcs = start(players, xserver, folder, procs)
+        for number, (ipc, (_, window)) in enumerate(zip(ipcs, players)):
+            wait_shown(ipc, number, window)
+        screen = ScreenFrames(screen_frames, [window for _, window in players], xserver)
+        chosen = random.Random(seed)
+        for _ in range(trials):
+            for name, (command, frames) in MOVES.items():
+                # Inside the frame, and waited for until the four show it: a seek at
+                # 3840x2160 can take longer than the screen's standing still says.
+                frame = chosen.randrange(FIRST_START_S * fps, LAST_START_S * fps)
+                for ipc in ipcs:
+                    ipc.reply(ipc.send('seek', (frame + 0.5) / fps, 'absolute+exact'))
+                screen.ask('watch')
+                screen.ask(f'until {frame} {frame} {frame} {frame} {MOVE_TIMEOUT_MS}')
+                before = screen.resting()
+                wanted = [frame + frames(fps) for frame in before]
+                screen.ask('watch')
+                sent = time.monotonic() * 1000
+                for ipc in ipcs:
+                    ipc.send(*command)
+                at = [float(t) for t in screen.ask(f'until {" ".join(map(str, wanted))} {MOVE_TIMEOUT_MS}')]
+                taken[name].append(MOVE_TIMEOUT_MS if min(at) < 0 else max(at) - sent)
+        quit_all(ipcs, procs, folder, xserver.env['DISPLAY'])
+        return taken
+    finally:
+        if screen:
+            screen.close()
+        end(procs, folder)

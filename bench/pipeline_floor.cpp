@@ -5,8 +5,11 @@
 // server, and copied by the server into a window of the picture's size, the copy waited
 // for before the next picture is converted, as a pane does. What Vierro spends beyond
 // this (playing in time, the player's work around each frame, the UI) is its own.
-// Prints frames=N, the pictures it showed.
+// Prints frames=N, the pictures it showed. With --decode-only the same decoding loop
+// and nothing else (no conversion, no window): what the pictures' conversion and copy
+// cost is the difference, taken from one program.
 // Usage: pipeline_floor CLIP X Y   (under $DISPLAY; the window's top left at X,Y)
+//        pipeline_floor --decode-only CLIP
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -22,6 +25,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -144,8 +148,11 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
-        Fail("usage: pipeline_floor CLIP X Y");
+    const bool decodeOnly = argc == 3 && std::string(argv[1]) == "--decode-only";
+    if (argc != 4 && !decodeOnly)
+        Fail("usage: pipeline_floor CLIP X Y | pipeline_floor --decode-only CLIP");
+    if (decodeOnly)
+        ++argv;
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, argv[1], nullptr, nullptr) < 0 || avformat_find_stream_info(format, nullptr) < 0)
         Fail(std::string("cannot open ") + argv[1]);
@@ -157,7 +164,9 @@ int main(int argc, char** argv)
         if (stream >= 0)
             decoders[stream] = OpenDecoder(format->streams[stream]);
     const AVCodecParameters* picture = format->streams[video]->codecpar;
-    Window window(std::atoi(argv[2]), std::atoi(argv[3]), picture->width, picture->height);
+    std::optional<Window> window;
+    if (!decodeOnly)
+        window.emplace(std::atoi(argv[2]), std::atoi(argv[3]), picture->width, picture->height);
     Converter converter;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
@@ -166,11 +175,11 @@ int main(int argc, char** argv)
         if (avcodec_send_packet(decoders[stream], sent) < 0)
             Fail("a packet does not decode");
         while (avcodec_receive_frame(decoders[stream], frame) >= 0) {
-            if (stream == video) {
-                converter.Convert(frame, window);
-                window.Show();
-                ++shown;
+            if (stream == video && window) {
+                converter.Convert(frame, *window);
+                window->Show();
             }
+            shown += stream == video;
             av_frame_unref(frame);
         }
     };

@@ -16,6 +16,10 @@ TICKS = os.sysconf('SC_CLK_TCK')
 # Often enough to catch the peak of a run of 20 s; reading costs the reader, not the
 # process read.
 PSS_INTERVAL_S = 0.1
+# mpv's X11 output shares memory with the X server only on the displays up to this one.
+LAST_LOCAL_DISPLAY = 9
+# How long a run waits for one of those displays to be free.
+DISPLAY_WAIT_S = 600
 
 
 def cpu_seconds(pid):
@@ -170,27 +174,53 @@ class Stretch:
 
 
 class XServer:
-    """An Xvfb of its own on a free display, with a black root (-br), so that an
-    unpainted window is black."""
+    """An Xvfb of its own with a black root (-br), so that an unpainted window is black,
+    on a free display from :0 to :9. mpv's X11 output takes a display numbered 10 or more
+    for a remote one and then sends every picture through the socket instead of sharing
+    memory with the server (mpv_players.py checks its log for that): the players would
+    pay for what the program does not."""
 
     def __init__(self):
-        read, write = os.pipe()
-        self.proc = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-br', '-nolisten', 'tcp',
-                                      '-screen', '0', f'{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24'],
-                                     pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as number:
-            display = number.readline().strip()
-        if not display:
-            raise RuntimeError('Xvfb did not start')
+        # Other work on the machine (tests under X servers of their own) may hold all of
+        # them for a while.
+        deadline = time.monotonic() + DISPLAY_WAIT_S
+        while (proc := self._start()) is None:
+            if time.monotonic() > deadline:
+                raise RuntimeError(f'no display from :0 to :{LAST_LOCAL_DISPLAY} was free for an X server '
+                                   f'within {DISPLAY_WAIT_S} s')
+            time.sleep(0.5)
+        self.proc, display = proc
         self.pid = self.proc.pid
         self.env = dict(os.environ, DISPLAY=f':{display}', QT_QPA_PLATFORM='xcb')
         # No sound server: Vierro, like the players with --ao=null, plays without sound.
         self.env.pop('XDG_RUNTIME_DIR', None)
 
+    @staticmethod
+    def _start():
+        """A server on the first display that is free, and its number; None if none is."""
+        for display in range(LAST_LOCAL_DISPLAY + 1):
+            # A server that holds the number makes the start fail at once; one that ended
+            # without cleaning up (its lock and socket left) does not.
+            read, write = os.pipe()
+            proc = subprocess.Popen(['Xvfb', f':{display}', '-displayfd', str(write), '-br', '-nolisten', 'tcp',
+                                     '-screen', '0', f'{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24'],
+                                    pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            with os.fdopen(read) as number:
+                started = number.readline().strip()
+            if started == str(display):
+                return proc, display
+            proc.wait()
+        return None
+
     def close(self):
-        self.proc.kill()
-        self.proc.wait()
+        # Ended, not killed: it takes its lock and its socket with it.
+        self.proc.terminate()
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
 
     def __enter__(self):
         return self

@@ -20,6 +20,16 @@ TARGETS = {
     'stall_p99_ms': (5.0, UP_TO_1080P60),
     'stall_max_ms': (20.0, UP_TO_1080P60),
     'drop_ms': 50.0,
+    # A drop on a pane to the new clip's first frame on the screen.
+    'first_frame_ms': {'640x360@30': 100.0, '1280x720@30': 100.0, '1920x1080@30': 100.0, '1920x1080@60': 100.0,
+                       '3840x2160@30': 200.0},
+    # The keys' moves: a seek or a step back no more than this over four of the engine
+    # alone making it (a step forward: within a frame and this, step_target).
+    'seek_over_engine_ms': 20.0,
+    'back_over_engine_ms': 20.0,
+    'dropped_2x': {'1280x720@30': 0},
+    # CPU seconds (process + X server) of the four standing still after a step.
+    'paused_cpu_s': 0.0,
     'load_gap_ms': 50.0,
     'close_ms': 50.0,
     'startup_ms': 150.0,
@@ -39,6 +49,22 @@ def target(name, row=None):
         value, rows = limit
         return value if row in rows else None
     return limit
+
+
+def step_target(row):
+    """The most a step forward may take at the row's frame rate: a frame and 10 ms."""
+    return round(1000 / int(row.rsplit("@", 1)[1]) + 10, 1)
+
+
+def core_list(cores):
+    """The cores, as taskset names them: 0-4,7."""
+    runs, start = [], None
+    for core, after in zip(cores, cores[1:] + [None]):
+        start = core if start is None else start
+        if after != core + 1:
+            runs.append(f'{start}' if start == core else f'{start}-{core}')
+            start = None
+    return ','.join(runs)
 
 
 def spread(values, digits):
@@ -79,7 +105,7 @@ def dropped_cell(figures):
 
 
 # The sides of the table of threads: the prefix of their figures, and their name.
-THREAD_SIDES = [('players', '4 × mpv'), ('mosaic', 'mosaic mpv'), ('engine', 'engine alone'), ('vierro', 'Vierro'),
+THREAD_SIDES = [('players', '4 × mpv'), ('like', '4 × mpv like for like'), ('mosaic', 'mosaic mpv'), ('engine', 'engine alone'), ('vierro', 'Vierro'),
                 ('baseline', 'baseline')]
 
 
@@ -95,23 +121,27 @@ def tables(rows, label):
     value a run)."""
     out = [table('CPU seconds from 再生 (the players: unpausing) to the end of the four clips, '
                  'process(es) + their X server',
-                 ['clips', 'decode floor', 'on 1 thread', 'pipeline floor', '4 × mpv', 'of it X server', 'mosaic mpv',
-                  'of it X server', 'Vierro', 'of it X server', 'Vierro / 4 × mpv', 'Vierro / mosaic',
-                  'Vierro / decode floor', 'Vierro / pipeline floor'],
-                 [[label(row), cell(f, 'floor', 2), cell(f, 'floor_1thread', 2), cell(f, 'pipeline_floor', 2),
-                   cell(f, 'players_cpu', 2), cell(f, 'players_x_cpu', 2), cell(f, 'mosaic_cpu', 2),
-                   cell(f, 'mosaic_x_cpu', 2), cell(f, 'cpu', 2), cell(f, 'x_cpu', 2),
-                   cell(f, 'cpu_vs_players', 2, target('cpu_vs_players', row)), cell(f, 'cpu_vs_mosaic', 2),
-                   cell(f, 'cpu_vs_floor', 2), cell(f, 'cpu_vs_pipeline', 2, target('cpu_vs_pipeline', row))]
+                 ['clips', 'machine load by run', 'decode floor', 'pipeline floor', '4 × mpv', 'of it X server',
+                  '4 × mpv like for like', 'mosaic mpv', 'Vierro', 'of it X server', 'Vierro / 4 × mpv',
+                  'Vierro / like for like', 'Vierro / mosaic', 'Vierro / decode floor', 'Vierro / pipeline floor'],
+                 [[label(row), ', '.join(f'{load:.1f}' for load in f['load']), cell(f, 'floor', 2),
+                   cell(f, 'pipeline_floor', 2), cell(f, 'players_cpu', 2), cell(f, 'players_x_cpu', 2),
+                   cell(f, 'like_cpu', 2), cell(f, 'mosaic_cpu', 2), cell(f, 'cpu', 2), cell(f, 'x_cpu', 2),
+                   cell(f, 'cpu_vs_players', 2, target('cpu_vs_players', row)), cell(f, 'cpu_vs_like', 2),
+                   cell(f, 'cpu_vs_mosaic', 2), cell(f, 'cpu_vs_floor', 2),
+                   cell(f, 'cpu_vs_pipeline', 2, target('cpu_vs_pipeline', row))]
                   for row, f in rows])]
     out.append(table('Vierro\'s engine alone (four mpv with its options and decoder threads, playing over the same '
-                     'stretch, no picture shown), CPU seconds, and what Vierro adds to it',
-                     ['clips', 'engine alone', 'engine alone / 4 × mpv', 'Vierro', 'Vierro − engine alone',
-                      'pipeline floor − on 1 thread (the conversion and the copy to the screen)',
-                      'engine alone + that, / 4 × mpv (the least with this engine)', 'Vierro / 4 × mpv'],
-                     [[label(row), cell(f, 'engine_cpu', 2), cell(f, 'engine_vs_players', 2), cell(f, 'cpu', 2),
-                       cell(f, 'over_engine', 2), cell(f, 'floor_pictures', 2), cell(f, 'least_vs_players', 2),
-                       cell(f, 'cpu_vs_players', 2)]
+                     'stretch, no picture shown), CPU seconds, what Vierro adds to it, and the least Vierro could '
+                     'cost with this engine: the engine alone and the pictures\' conversion and copy to the screen '
+                     'at the pipeline floor\'s cost (the floor less its own decoding)',
+                     ['clips', 'engine alone', 'engine alone / 4 × mpv', 'Vierro − engine alone',
+                      'pipeline floor − its decoding', 'least / 4 × mpv', 'least / like for like',
+                      'Vierro / 4 × mpv', 'Vierro / like for like', 'Vierro / least', 'like for like / 4 × mpv'],
+                     [[label(row), cell(f, 'engine_cpu', 2), cell(f, 'engine_vs_players', 2), cell(f, 'over_engine', 2),
+                       cell(f, 'floor_pictures', 2), cell(f, 'least_vs_players', 2), cell(f, 'least_vs_like', 2),
+                       cell(f, 'cpu_vs_players', 2), cell(f, 'cpu_vs_like', 2), cell(f, 'cpu_vs_least', 2),
+                       cell(f, 'like_vs_players', 2)]
                       for row, f in rows]))
     out.append(table('Where the CPU goes, by thread: CPU seconds over the same stretch / context switches a '
                      'pane-frame (one frame of one clip)',
@@ -135,12 +165,15 @@ def tables(rows, label):
                       for row, f in rows]))
     out.append(table('Vierro alone, ms',
                      ['clips', 'start skew', 'UI timer late p99', 'UI timer late max', 'drop to laid out',
+                      'drop to the first frame', 'UI thread held by that drop',
                       '停止 to a still picture', 'frame gap during a load', 'close to exit',
                       'runs that hung (driver, close)'],
                      [[label(row), cell(f, 'skew_ms', 2, target('skew_ms', row)),
                        cell(f, 'stall_p99_ms', 2, target('stall_p99_ms', row)),
                        cell(f, 'stall_max_ms', 1, target('stall_max_ms', row)),
-                       cell(f, 'drop_ms', 1, target('drop_ms')), cell(f, 'stop_ms', 1),
+                       cell(f, 'drop_ms', 1, target('drop_ms')),
+                       cell(f, 'first_frame_ms', 1, target('first_frame_ms', row)), cell(f, 'drop_held_ms', 1),
+                       cell(f, 'stop_ms', 1),
                        cell(f, 'load_gap_ms', 1, target('load_gap_ms')), cell(f, 'close_ms', 1, target('close_ms')),
                        f'{f["hung"]}, {f["close_hung"]}']
                       for row, f in rows]))
@@ -151,15 +184,44 @@ def tables(rows, label):
                        cell(f, 'restart_skew_ms', 2, target('restart_skew_ms')),
                        cell(f, 'playing_spread', 0, target('playing_spread')), cell(f, 'playing_apart', 4)]
                       for row, f in rows]))
+    if any(f.get('seek_ms') for _, f in rows):
+        out.append(moves_table(rows, label))
     return '\n'.join(out)
 
 
+def moves_table(rows, label):
+    """The keys' moves beside four of the engine alone making the same moves, twice the
+    speed, and the four standing still after a step."""
+    def over(f, move, row):
+        limit = step_target(row) if move == 'step' else None
+        return (cell(f, f'{move}_ms', 1, limit) + '; ' + cell(f, f'engine_{move}_ms', 1)
+                + '; ' + cell(f, f'{move}_over_engine_ms', 1, target(f'{move}_over_engine_ms')))
+
+    return table('The keys\' moves, paused, from random frames: ms from the key to all four showing the frame of '
+                 'the new moment on the screen (medians of each run\'s ten); Vierro; four of the engine alone '
+                 'making the same move (mpv, its X11 output with the engine\'s conversion and decoder threads, '
+                 'the command sent to the four at once over their IPC); Vierro over them',
+                 ['clips', 'Right: 5 s on', '.: a frame on', ',: a frame back', 'largest (seek, step, back)',
+                  'moves that missed their frame', 'frames dropped at 2x', 'CPU s over 3 s paused after a step',
+                  'new frames shown meanwhile'],
+                 [[label(row), over(f, 'seek', row), over(f, 'step', row), over(f, 'back', row),
+                   f'{cell(f, "seek_max_ms", 1)}; {cell(f, "step_max_ms", 1)}; {cell(f, "back_max_ms", 1)}',
+                   cell(f, 'moves_wrong', 0), cell(f, 'dropped_2x', 0, target('dropped_2x', row)),
+                   cell(f, 'paused_cpu_s', 2, target('paused_cpu_s')), cell(f, 'paused_frames', 0)]
+                  for row, f in rows if f.get('seek_ms')])
+
+
 # What the table against a baseline shows of both builds: the figure, its name, digits.
-AGAINST_BASELINE = [('cpu', 'CPU s', 2), ('cpu_vs_players', 'CPU / 4 × mpv', 2), ('x_cpu', 'of it X server', 2),
+AGAINST_BASELINE = [('cpu', 'CPU s', 2), ('cpu_vs_players', 'CPU / 4 × mpv', 2),
+                    ('cpu_vs_like', 'CPU / like for like', 2), ('x_cpu', 'of it X server', 2),
                     ('pss', 'peak PSS MB', 0), ('dropped', 'dropped', 0), ('skew_ms', 'start skew ms', 2),
                     ('restart_skew_ms', 'skew of the 再生 between pauses ms', 2),
                     ('pauses_apart', 'pauses apart', 0), ('stall_p99_ms', 'UI timer late p99 ms', 2),
-                    ('stall_max_ms', 'UI timer late max ms', 1), ('close_ms', 'close to exit ms', 1)]
+                    ('stall_max_ms', 'UI timer late max ms', 1), ('drop_ms', 'drop to laid out ms', 1),
+                    ('first_frame_ms', 'drop to the first frame ms', 1), ('drop_held_ms', 'UI held by it ms', 1),
+                    ('seek_ms', 'Right ms', 1), ('step_ms', '. ms', 1), ('back_ms', ', ms', 1),
+                    ('dropped_2x', 'dropped at 2x', 0), ('paused_cpu_s', 'CPU paused s', 2),
+                    ('close_ms', 'close to exit ms', 1)]
 
 
 def baseline_table(rows, label, baseline):

@@ -121,12 +121,16 @@ OPT_IN_ROWS = ['mixed-sizes@30', 'grainy-1920x1080@30']
 # What a file shown costs (vierro_bench show): how long each is measured, and the files.
 COST_SECONDS = 10
 COST_ROWS = ['still 16000x16000', 'clip with a 1 MB title', 'the clip without it']
-# A run of the driver takes well under a minute; one that goes on this long hangs.
-HANG_SECONDS = 240
+# A run of the driver takes well under two minutes; one that goes on this long hangs.
+HANG_SECONDS = 400
+# The moves (--moves): how many of each from random frames, on the engine alone's side
+# too (vierro_bench.cpp makes kMoveTrials), and where their random frames come from.
+MOVE_TRIALS = 10
+MOVE_SEED = 20270104
 # The frame code's blocks, as frame_code.h reads them.
 CODE_BLOCK = 16
 CODE_BITS = 12
-TARGETS = ['vierro', 'vierro_bench', 'bench_drag_source', 'startup_probe', 'pipeline_floor']
+TARGETS = ['vierro', 'vierro_bench', 'bench_drag_source', 'startup_probe', 'pipeline_floor', 'screen_frames']
 # What the comparison and the helpers need besides what the tests do.
 PACKAGES = ['mpv', 'libxcb1-dev', 'libxcb-damage0-dev', 'libxdamage-dev', 'libavformat-dev', 'libswscale-dev']
 
@@ -253,23 +257,35 @@ def make_cost_files(folder):
     return files
 
 
+# The driver's marks of a stretch's start, and of its end with the start it ends and
+# the prefix of its figures' names.
+STRETCH_MARKS = {'play', 'paused'}
+STRETCH_ENDS = {'ended': ('play', ''), 'paused-ended': ('paused', 'paused_')}
+
+
 def run_driver(build, arguments, xserver, stderr):
     """Runs vierro_bench with the arguments under the X server, answering its marks
-    (mark=play starts the stretch, mark=ended stops it): its exit status (-9: killed as
-    hung), the stretch's figures (processes.Stretch) by name, and its other lines."""
+    (mark=play starts the stretch, mark=ended stops it; mark=paused and
+    mark=paused-ended another, whose figures are named paused_...): its exit status (-9:
+    killed as hung), the stretches' figures (processes.Stretch) by name, and its other
+    lines."""
     home = tempfile.mkdtemp()
     proc = subprocess.Popen([os.path.join(build, 'vierro_bench')] + arguments, env=dict(xserver.env, HOME=home),
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=stderr, text=True)
     # A hung one is killed, since it may not take SIGTERM; its pipe then ends.
     watchdog = threading.Timer(HANG_SECONDS, proc.kill)
     watchdog.start()
-    stretch, figures, lines = Stretch([proc.pid], xserver), {}, []
+    stretches, figures, lines = {}, {}, []
     try:
         for line in proc.stdout:
-            if line.startswith('mark=play'):
-                stretch.start()
-            elif line.startswith('mark=ended'):
-                figures.update(stretch.stop())
+            mark = line.strip().removeprefix('mark=')
+            if mark in STRETCH_MARKS:
+                stretches[mark] = Stretch([proc.pid], xserver)
+                stretches[mark].start()
+            elif mark in STRETCH_ENDS:
+                started, prefix = STRETCH_ENDS[mark]
+                taken = stretches.pop(started).stop()
+                figures.update(taken if not prefix else {prefix + k: v for k, v in taken.items() if k != 'threads'})
             else:
                 lines.append(line)
                 continue
@@ -278,7 +294,8 @@ def run_driver(build, arguments, xserver, stderr):
         proc.wait()
     finally:
         watchdog.cancel()
-        stretch.abandon()
+        for stretch in stretches.values():
+            stretch.abandon()
         if proc.poll() is None:
             proc.kill()
             proc.wait()
@@ -316,20 +333,33 @@ def measure_costs(build, runs, clip_dir):
     return list(taken.items())
 
 
-def decode_floor(clips, threads=None):
-    """CPU seconds of ffmpeg decoding the four clips, at once, to nothing; on as many
-    threads a clip as given, else on as many as ffmpeg takes."""
-    limit = ['-threads', str(threads), '-filter_threads', str(threads)] if threads else []
-    procs = [subprocess.Popen(['ffmpeg', '-hide_banner', '-loglevel', 'error', '-benchmark', *limit,
-                               '-i', c, '-f', 'null', '-'], stdout=subprocess.DEVNULL) for c in clips]
-    cpu = 0.0
+def decode_floor(clips):
+    """CPU seconds of ffmpeg decoding the four clips, at once, to nothing, on as many
+    threads as it takes."""
+    return sum(waited([['ffmpeg', '-hide_banner', '-loglevel', 'error', '-benchmark', '-i', c, '-f', 'null', '-']
+                       for c in clips], 'ffmpeg could not decode a clip'))
+
+
+def waited(commands, failure, **kw):
+    """Runs the commands at once: the CPU seconds of each; fails with the words given
+    when one fails."""
+    procs = [subprocess.Popen(command, stdout=subprocess.PIPE, text=True, **kw) for command in commands]
+    cpu = []
     for proc in procs:
         _, status, usage = os.wait4(proc.pid, 0)
         proc.returncode = os.waitstatus_to_exitcode(status)
         if proc.returncode:
-            sys.exit(f'ffmpeg could not decode {proc.args[-4]}')
-        cpu += usage.ru_utime + usage.ru_stime
+            sys.exit(f'{failure}: {proc.args}')
+        proc.output = proc.stdout.read()
+        cpu.append(usage.ru_utime + usage.ru_stime)
     return cpu
+
+
+def pipeline_decoding(build, clips, row):
+    """CPU seconds of the pipeline floor's own decoding of the four clips at once, with no
+    conversion and no copy: what the pipeline floor pays beyond it is its pictures'."""
+    return sum(waited([[os.path.join(build, 'pipeline_floor'), '--decode-only', clip] for clip in clips],
+                      'pipeline_floor could not decode a clip'))
 
 
 def pipeline_floor(build, clips, row, xserver):
@@ -349,12 +379,14 @@ def pipeline_floor(build, clips, row, xserver):
     return cpu + cpu_seconds(xserver.pid) - x_before
 
 
-def vierro(build, clips, row, bad, xserver, play_only=False):
+def vierro(build, clips, row, bad, xserver, play_only=False, moves=False):
     """The driver's figures (see vierro_bench.cpp) with its stretch's (processes.Stretch),
     by name; None if the program hung. Play only: to the end and the UI timer, nothing
-    after."""
+    after; moves: the keys' moves too."""
     log = tempfile.TemporaryFile()
-    arguments = ['--play-only'] * play_only + [str(SECONDS * ROWS[row][0].fps), sizes_argument(row), bad] + clips
+    fps = ROWS[row][0].fps
+    arguments = (['--play-only'] * play_only + ['--moves', str(fps)] * moves
+                 + [str(SECONDS * fps), sizes_argument(row), bad] + clips)
     status, figures, lines = run_driver(build, arguments, xserver, log)
     if status == -9:
         return None
@@ -408,21 +440,29 @@ def startup(build, runs):
     return mapped, painted
 
 
-def measure(build, row, runs, clip_dir, baseline=None, play_only=False):
+def measure(build, row, runs, clip_dir, baseline=None, play_only=False, moves=False):
     """The figures of the runs for one row, by name: a list of one value a run; with a
     baseline build, its figures too, by the same names after "baseline_". Play only: the
-    driver plays to the end and takes the UI timer, and no close is measured."""
+    driver plays to the end and takes the UI timer, and no close is measured. Moves: the
+    keys' moves, beside four of the engine alone making the same moves."""
     clips = make_clips(clip_dir, row)
     bad = make_bad_file(clip_dir, clips[0])
+    fps = ROWS[row][0].fps
     sides = [('players', lambda x: mpv_players.standalone(clips, sizes(row), x)),
+             ('like', lambda x: mpv_players.standalone(clips, sizes(row), x, fps)),
              ('mosaic', lambda x: mpv_players.mosaic(clips, sizes(row), x)),
-             ('engine', lambda x: mpv_players.engines(clips, sizes(row), ROWS[row][0].fps, x)),
-             ('vierro', lambda x: vierro(build, clips, row, bad, x, play_only))]
+             ('engine', lambda x: mpv_players.engines(clips, sizes(row), fps, x)),
+             ('vierro', lambda x: vierro(build, clips, row, bad, x, play_only, moves))]
+    if moves:
+        sides.append(('engine_moves', lambda x: mpv_players.moves(clips, sizes(row), fps, x,
+                                                                  os.path.join(build, 'screen_frames'),
+                                                                  MOVE_TRIALS, MOVE_SEED)))
     if baseline:
-        sides.append(('baseline', lambda x: vierro(baseline, clips, row, bad, x, play_only)))
+        sides.append(('baseline', lambda x: vierro(baseline, clips, row, bad, x, play_only, moves)))
     taken, hung = {}, 0
     for run_number in range(1, runs + 1):
-        figures = {'load': os.getloadavg()[0], 'floor': decode_floor(clips), 'floor_1thread': decode_floor(clips, 1)}
+        figures = {'load': os.getloadavg()[0], 'floor': decode_floor(clips),
+                   'pipeline_decoding': pipeline_decoding(build, clips, row)}
         with XServer() as xserver:
             figures['pipeline_floor'] = pipeline_floor(build, clips, row, xserver)
         # Each run in another order, so that a machine getting busier or quieter does not
@@ -432,29 +472,41 @@ def measure(build, row, runs, clip_dir, baseline=None, play_only=False):
             with XServer() as xserver:
                 got[name] = side(xserver)
         for side, figures_of_side in got.items():
-            if figures_of_side:
+            if figures_of_side and 'threads' in figures_of_side:
                 figures.update(thread_figures(figures_of_side.pop('threads'), side, row))
         played = got['vierro']
         hung += played is None
-        for side in ('players', 'mosaic', 'engine'):
+        for side in ('players', 'like', 'mosaic', 'engine'):
             figures.update(renamed(got[side], f'{side}_'))
+        if moves:
+            figures.update({f'engine_{move}_ms': statistics.median(times)
+                            for move, times in got['engine_moves'].items()})
         # The least Vierro could cost with this engine: the engine alone, and its pictures
-        # converted and copied to the screen for what the pipeline floor pays for them.
-        figures['floor_pictures'] = figures['pipeline_floor'] - figures['floor_1thread']
+        # converted and copied to the screen for what the pipeline floor pays for them
+        # beyond its own decoding.
+        figures['floor_pictures'] = figures['pipeline_floor'] - figures['pipeline_decoding']
+        least = figures['engine_cpu'] + figures['floor_pictures']
         figures.update(engine_vs_players=figures['engine_cpu'] / figures['players_cpu'],
-                       least_vs_players=(figures['engine_cpu'] + figures['floor_pictures']) / figures['players_cpu'])
+                       least_vs_players=least / figures['players_cpu'], least_vs_like=least / figures['like_cpu'],
+                       like_vs_players=figures['like_cpu'] / figures['players_cpu'])
         if played:
             figures.update(driver_figures(played))
             figures.update(cpu_vs_players=figures['cpu'] / figures['players_cpu'],
+                           cpu_vs_like=figures['cpu'] / figures['like_cpu'],
                            cpu_vs_mosaic=figures['cpu'] / figures['mosaic_cpu'],
                            cpu_vs_floor=figures['cpu'] / figures['floor'],
                            cpu_vs_pipeline=figures['cpu'] / figures['pipeline_floor'],
+                           cpu_vs_least=figures['cpu'] / least,
                            over_engine=figures['cpu'] - figures['engine_cpu'],
                            pss_vs_players=figures['pss'] / figures['players_pss'],
                            pss_vs_mosaic=figures['pss'] / figures['mosaic_pss'])
+            if moves:
+                figures.update({f'{move}_over_engine_ms': figures[f'{move}_ms'] - figures[f'engine_{move}_ms']
+                                for move in mpv_players.MOVES})
         if got.get('baseline'):
             figures.update({f'baseline_{k}': v for k, v in driver_figures(got['baseline']).items()})
             figures['baseline_cpu_vs_players'] = figures['baseline_cpu'] / figures['players_cpu']
+            figures['baseline_cpu_vs_like'] = figures['baseline_cpu'] / figures['like_cpu']
             if played:
                 figures['cpu_vs_baseline'] = figures['cpu'] / figures['baseline_cpu']
         # Each run as it ends, so that a long run shows progress and how far runs differ.
@@ -474,6 +526,22 @@ def measure(build, row, runs, clip_dir, baseline=None, play_only=False):
     if not play_only:
         print(f'{row} close to exit: {taken["close_ms"]} ms, {close_hung} hung', file=sys.stderr, flush=True)
     return dict(taken, hung=hung, close_hung=close_hung)
+
+
+class Busy:
+    """Programs that keep a core busy each, as other work on the machine would, on the
+    cores the benchmark runs on, for as long as the context lasts."""
+
+    def __init__(self, count):
+        self.procs = [subprocess.Popen([sys.executable, '-c', 'while True: pass']) for _ in range(count)]
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        for proc in self.procs:
+            proc.kill()
+            proc.wait()
 
 
 # What a side's stretch calls its figures, and what the report calls them.
@@ -540,6 +608,11 @@ def main():
     parser.add_argument('--baseline',
                         help='another checkout of the program, measured beside it in every run and every close '
                              '(the two take turns): a before and after')
+    parser.add_argument('--moves', action='store_true',
+                        help="the keys' seek and frame steps, beside four of the engine alone making the same, and "
+                             'twice the speed')
+    parser.add_argument('--busy', type=int, default=0,
+                        help='keep this many programs busy beside it the whole time, on the cores it runs on')
     args = parser.parse_args()
     # Stopped, it ends its players, programs and X servers on its way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped'))
@@ -556,13 +629,18 @@ def main():
         print(f'\n{source}: medians of {args.runs} runs (min–max in brackets).\n')
         print(report.cost_table(costs, COST_SECONDS))
         return 0
-    measured = [(row, measure(build, row, args.runs, clip_dir, baseline, args.play_only)) for row in rows]
-    mapped, painted = startup(build, max(5, args.runs))
+    with Busy(args.busy):
+        measured = [(row, measure(build, row, args.runs, clip_dir, baseline, args.play_only, args.moves))
+                    for row in rows]
+        mapped, painted = startup(build, max(5, args.runs))
     loads = [load for _, f in measured for load in f['load']]
+    cores = sorted(os.sched_getaffinity(0))
 
     print(f'\n{source}: medians of {args.runs} runs (min–max in brackets); four clips of {SECONDS} s each row; '
-          f'machine load (1 min average) at the runs\' start {min(loads):.1f}–{max(loads):.1f} on '
-          f'{os.cpu_count()} cores.\n')
+          f'on {len(cores)} of the machine\'s {os.cpu_count()} cores ({report.core_list(cores)})'
+          + (f', beside {args.busy} busy programs on them' if args.busy else '')
+          + f'; machine load (1 min average, all cores) at the runs\' start {min(loads):.1f}–{max(loads):.1f}, '
+          'by run in the first table.\n')
     print(report.tables(measured, label))
     if baseline:
         print(report.baseline_table(measured, label, os.path.abspath(args.baseline)))

@@ -31,6 +31,21 @@
 //                 of how many frames apart they were, from the last pane's first new one)
 //   playing_apart=... (the share of that time that they showed different frames: at each
 //                 change of frame, the moments between the server's copies of the four)
+//   first_frame_ms=... (the median of four drops of a clip on a paused pane that shows
+//                 another frame of it: the drop to the new clip's first frame on the screen)
+//   drop_held_ms=... (the median, over those drops, of how long the drop's message held
+//                 the UI thread)
+// With --moves FPS (the clips' frame rate), then the keys of the moves, each from a random
+// frame while the four are paused, kMoveTrials times: Right (5 s on), '.' and ',' (a
+// frame on and back), each to all four showing their new frame on the screen:
+//   seek_ms=... step_ms=... back_ms=... (medians, ms; seek_max_ms=... and so on the
+//                 largest; moves_wrong=N, the moves that left a pane on another frame
+//                 than the moment's, or none, after kMoveTimeoutMs)
+//   dropped_2x=... (frames of the four clips that never reached the screen as they
+//                 played from the start to the end at twice the speed)
+// and, once a step has been shown and its caption has gone, mark=paused and
+// mark=paused-ended around kPausedMs of the four standing still, and
+//   paused_frames=... (the new frames the panes showed meanwhile)
 // What the panes show is read back from the X server: the clips carry their frame numbers
 // (see pane_pictures.h).
 // With "show", what one file costs while it is shown: FILE dropped on pane 0 with
@@ -38,7 +53,7 @@
 // mark=ended around SECONDS of it; then "ends=N", how many ends of stream came meanwhile.
 // With --play-only, the line ends after ended=...: what comes after playing to the end
 // and the UI timer is left out.
-// Usage: vierro_bench [--play-only] FRAMES SIZES BAD CLIP0 CLIP1 CLIP2 CLIP3
+// Usage: vierro_bench [--play-only] [--moves FPS] FRAMES SIZES BAD CLIP0 CLIP1 CLIP2 CLIP3
 //        vierro_bench show SECONDS FILE
 #include "bench/frames_rendered.h"
 #include "bench/pane_pictures.h"
@@ -56,6 +71,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -65,6 +81,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +92,7 @@ int g_showSeconds = 0; // with "show": how long the file is measured while shown
 std::string g_shown;
 int g_frames = 0;
 bool g_playOnly = false;             // the four played to their end and the UI timer, nothing after
+int g_movesFps = 0;                  // with --moves: the clips' frame rate
 std::array<QSize, 4> g_pictureSizes; // each clip's, by pane
 std::string g_bad;
 std::vector<std::string> g_clips;
@@ -94,6 +112,17 @@ constexpr int kLoadOverMs = 1000;
 constexpr int kPauses = 40;
 constexpr double kRestMs = 400;
 constexpr double kRestLongestMs = 10000;
+// The moves: how many of each, from random frames between these seconds (so that 5 s
+// on stays inside a clip of 20 s), and how long one may take to show its frames.
+constexpr int kMoveTrials = 10;
+constexpr int kClipSeconds = 20; // FRAMES is this many seconds of the clips
+constexpr int kFirstMoveStartS = 1;
+constexpr int kLastMoveStartS = 14;
+constexpr int kMoveTimeoutMs = 5000;
+// After a move, how long its caption shows (with time to spare), and how long the CPU
+// of the four standing still is taken for then.
+constexpr int kCaptionGoneMs = 2000;
+constexpr int kPausedMs = 3000;
 // How long a file shown is left before it is measured: its first picture decoded and
 // drawn (seconds for a very large one), and a repetition or two under way.
 constexpr int kShowSettleMs = 3000;
@@ -113,6 +142,15 @@ void Mark(const char* name)
     char answer[16];
     if (!std::fgets(answer, sizeof answer, stdin) && std::ferror(stdin))
         Fail("cannot read the answer to a mark");
+}
+
+// printf's text as a string.
+template <typename... Values>
+std::string Printed(const char* format, Values... values)
+{
+    std::string text(static_cast<size_t>(std::snprintf(nullptr, 0, format, values...)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, values...);
+    return text;
 }
 
 // Runs the event loop until done() holds or the time is up. done() is asked each time the
@@ -234,7 +272,8 @@ public:
         ExpectFramesShown(pictures);
         const Played played = PlayToEnd(pictures);
         const std::vector<double> late = StallsWhilePlaying();
-        std::printf("drop_ms=%.2f skew_ms=%.2f painted=%d rendered=%ld dropped=%d watch_cpu_s=%.3f "
+        std::string line =
+            Printed("drop_ms=%.2f skew_ms=%.2f painted=%d rendered=%ld dropped=%d watch_cpu_s=%.3f "
                     "stall_p99_ms=%.2f stall_max_ms=%.2f ended=%d",
                     (drops[1] + drops[2]) / 2, played.skew, played.painted, played.rendered, played.dropped,
                     played.watching, Percentile(late, 0.99), late.empty() ? -1 : late.back(), played.ended);
@@ -242,11 +281,22 @@ public:
             const double stop = StopToStill(pictures);
             const double loadGap = GapWhileLoading(pictures);
             const Paused paused = PauseAtRandom(pictures);
-            std::printf(" stop_ms=%.1f load_gap_ms=%.1f pauses_apart=%d restart_skew_ms=%.2f playing_spread=%d "
-                        "playing_apart=%.4f",
-                        stop, loadGap, paused.apart, paused.restartSkew, paused.playingSpread, paused.playingApart);
+            line += Printed(" stop_ms=%.1f load_gap_ms=%.1f pauses_apart=%d restart_skew_ms=%.2f playing_spread=%d "
+                            "playing_apart=%.4f",
+                            stop, loadGap, paused.apart, paused.restartSkew, paused.playingSpread, paused.playingApart);
         }
-        std::printf("\n");
+        if (g_movesFps > 0) {
+            const Moved moved = Moves(pictures);
+            for (const auto& [name, times] : moved.ms)
+                line += Printed(" %s_ms=%.1f %s_max_ms=%.1f", name.c_str(), Percentile(times, 0.5), name.c_str(),
+                                times.empty() ? -1 : times.back());
+            line += Printed(" moves_wrong=%d dropped_2x=%d", moved.wrong, DroppedAtDoubleSpeed(pictures));
+            line += Printed(" paused_frames=%d", StandStillAfterAStep(pictures));
+        }
+        const Redropped redropped = DropsOnPausedPanes(pictures);
+        line += Printed(" first_frame_ms=%.1f drop_held_ms=%.1f", redropped.firstFrame, redropped.held);
+        // In one line at the end: the marks between come on lines of their own.
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
 
@@ -269,6 +319,152 @@ public:
     }
 
 private:
+    struct Moved {
+        std::map<std::string, std::vector<double>> ms; // sorted, by move
+        int wrong = 0;
+    };
+
+    // Each move's key from a random frame while the four are paused, kMoveTrials times:
+    // how long until all four showed the frame of the new moment.
+    Moved Moves(PanePictures& pictures)
+    {
+        struct Move {
+            const char* name;
+            int key;
+            const char* text;
+            int frames;
+        };
+        const Move moves[] = {{"seek", Qt::Key_Right, "", 5 * g_movesFps},
+                              {"step", Qt::Key_Period, ".", 1},
+                              {"back", Qt::Key_Comma, ",", -1}};
+        std::mt19937 random(20270104);
+        std::uniform_int_distribution<int> startFrame(kFirstMoveStartS * g_movesFps, kLastMoveStartS * g_movesFps);
+        Click(IDC_PAUSE);
+        Moved moved;
+        for (int trial = 0; trial < kMoveTrials; ++trial)
+            for (const Move& move : moves) {
+                const std::array<int, 4> before = ShowFrame(pictures, startFrame(random), g_movesFps);
+                std::array<int, 4> wanted{};
+                for (size_t i = 0; i < 4; ++i)
+                    wanted[i] = before[i] + move.frames;
+                pictures.Watch();
+                const double sent = pictures.Now();
+                Type(move.key, move.text);
+                const std::optional<double> shown = UntilShown(pictures, wanted, sent);
+                moved.wrong += !shown;
+                moved.ms[move.name].push_back(shown.value_or(kMoveTimeoutMs));
+            }
+        for (auto& [name, times] : moved.ms)
+            std::sort(times.begin(), times.end());
+        return moved;
+    }
+
+    // The four paused on the frame given (of clips of the frame rate given), once the
+    // screen shows it: what they show then. A seek at 3840x2160 can take longer than the
+    // screen's standing still says.
+    std::array<int, 4> ShowFrame(PanePictures& pictures, int frame, int fps)
+    {
+        for (CMediaPlayer2* pane : {&m_pane0, &m_pane1, &m_pane2, &m_pane3})
+            pane->SetPosition((frame + 0.5) / fps);
+        const std::array<int, 4> wanted{frame, frame, frame, frame};
+        const double from = pictures.Now();
+        while (pictures.Shown() != wanted && pictures.Now() - from < kMoveTimeoutMs)
+            Pump(5);
+        return RestingFrames(pictures);
+    }
+
+    // Until each pane shows its wanted frame (kMoveTimeoutMs at most), watching since
+    // the time given: how long after it the last of them first showed its frame (a pane
+    // that showed it all along counts nothing); nothing when one did not come to it. The
+    // loop looks every few ms, as the watch wakes nothing of the program's; the time
+    // taken is the watch's own.
+    static std::optional<double> UntilShown(PanePictures& pictures, const std::array<int, 4>& wanted, double since)
+    {
+        while (pictures.Shown() != wanted && pictures.Now() - since < kMoveTimeoutMs)
+            Pump(5);
+        const PanePictures::Pictures shown = pictures.NewPictures();
+        if (pictures.Shown() != wanted)
+            return std::nullopt;
+        double last = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            const auto first = std::find_if(shown[i].begin(), shown[i].end(),
+                                            [&](const PanePictures::Picture& p) { return p.frame == wanted[i]; });
+            if (first != shown[i].end())
+                last = std::max(last, first->ms - since);
+            else if (!shown[i].empty())
+                return std::nullopt; // it came to the frame before the watch saw it
+        }
+        return last;
+    }
+
+    // From the start to the end at twice the speed: the frames that never reached the
+    // screen. The speed is back at 1x after.
+    int DroppedAtDoubleSpeed(PanePictures& pictures)
+    {
+        Type(Qt::Key_Backspace, "");
+        Type(Qt::Key_BraceRight, "}");
+        Click(IDC_STOP);
+        RestingFrames(pictures);
+        pictures.Watch();
+        if (PlayToTheEnds() != 4)
+            Fail("the four did not reach their end at twice the speed");
+        Pump(100); // the last frames may be painted after their end was told
+        int dropped = 0;
+        for (const std::vector<PanePictures::Picture>& pane : pictures.NewPictures())
+            dropped += g_frames - 1 - FramesAfterFirst(pane);
+        Type(Qt::Key_Backspace, "");
+        return dropped;
+    }
+
+    // A frame step, and once its caption has gone, mark=paused and mark=paused-ended
+    // around kPausedMs of the four standing still: the new frames the panes showed
+    // meanwhile, which should be none.
+    int StandStillAfterAStep(PanePictures& pictures)
+    {
+        Click(IDC_STOP);
+        Type(Qt::Key_Period, ".");
+        Pump(kCaptionGoneMs);
+        pictures.Watch();
+        Mark("paused");
+        Pump(kPausedMs);
+        Mark("paused-ended");
+        int shown = 0;
+        for (const std::vector<PanePictures::Picture>& pane : pictures.NewPictures())
+            shown += static_cast<int>(pane.size());
+        return shown;
+    }
+
+    struct Redropped {
+        double firstFrame, held;
+    };
+
+    // Each pane's clip dropped on it again while the four are paused on another frame:
+    // the medians of how long until its first frame was on the screen, and of how long
+    // the drop's message held the UI thread.
+    Redropped DropsOnPausedPanes(PanePictures& pictures)
+    {
+        Click(IDC_PAUSE);
+        std::array<int, 4> at = ShowFrame(pictures, g_frames / 2, g_frames / kClipSeconds);
+        std::vector<double> firsts, helds;
+        for (size_t i = 0; i < 4; ++i) {
+            if (at[i] <= 0)
+                Fail("pane " + std::to_string(i) + " does not show a later frame of its clip than the first");
+            Pump(kSettleMs);
+            pictures.Watch();
+            const double dropped = pictures.Now();
+            Drop(static_cast<int>(i), g_clips[i]);
+            helds.push_back(pictures.Now() - dropped);
+            at[i] = 0;
+            const std::optional<double> first = UntilShown(pictures, at, dropped);
+            if (!first)
+                Fail("pane " + std::to_string(i) + " did not show the first frame of the clip dropped on it again");
+            firsts.push_back(*first);
+        }
+        std::sort(firsts.begin(), firsts.end());
+        std::sort(helds.begin(), helds.end());
+        return {(firsts[1] + firsts[2]) / 2, (helds[1] + helds[2]) / 2};
+    }
+
     struct Paused {
         int apart, playingSpread;
         double restartSkew, playingApart;
@@ -370,6 +566,18 @@ private:
             if (size != g_pictureSizes[static_cast<size_t>(i)])
                 Fail("pane " + std::to_string(i) + " is " + std::to_string(size.width()) + "x" +
                      std::to_string(size.height()) + ", not the clip's size: its clip did not load");
+        }
+        // A pane shows its frames through memory shared with the X server in a native
+        // window of its own, which Qt does not paint; without shared memory it has none
+        // and its frames go through Qt, which measures something else.
+        for (int i = 0; i < 4; ++i) {
+            const QList<QWidget*> inside =
+                win32layer::WidgetOf(::GetDlgItem(m_hWnd, IDC_PANE0 + i))->findChildren<QWidget*>();
+            if (std::none_of(inside.begin(), inside.end(), [](const QWidget* w) {
+                    return w->testAttribute(Qt::WA_PaintOnScreen) && w->internalWinId();
+                }))
+                Fail("pane " + std::to_string(i) +
+                     " does not share memory with the X server for its frames: not measured");
         }
         const QWidget* window = win32layer::WidgetOf(m_hWnd);
         if (!QGuiApplication::primaryScreen()->geometry().contains(window->frameGeometry()))
@@ -523,6 +731,15 @@ private:
         DragFinish(drop);
     }
 
+    // A key as the user types it on the window: its accelerators take it.
+    void Type(int key, const char* text)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(win32layer::WidgetOf(m_hWnd), &press);
+        QApplication::sendEvent(win32layer::WidgetOf(m_hWnd), &release);
+    }
+
     void Click(int button)
     {
         SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, button)));
@@ -588,15 +805,23 @@ int main(int argc, char** argv)
         return AfxWinMain(1, argv);
     }
     g_playOnly = argc > 1 && std::string(argv[1]) == "--play-only";
+    char* program = argv[0];
     if (g_playOnly) {
         --argc;
         ++argv;
     }
+    if (argc > 2 && std::string(argv[1]) == "--moves") {
+        g_movesFps = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    argv[0] = program;
     if (argc != 8 || !ReadPictureSizes(argv[2])) {
-        std::fprintf(stderr,
-                     "usage: %s [--play-only] FRAMES W0xH0,W1xH1,W2xH2,W3xH3 BAD CLIP0 CLIP1 CLIP2 CLIP3\n"
-                     "       %s show SECONDS FILE\n",
-                     argv[0], argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--play-only] [--moves FPS] FRAMES W0xH0,W1xH1,W2xH2,W3xH3 BAD CLIP0 CLIP1 CLIP2 CLIP3\n"
+            "       %s show SECONDS FILE\n",
+            argv[0], argv[0]);
         return 2;
     }
     g_frames = std::atoi(argv[1]);

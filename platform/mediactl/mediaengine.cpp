@@ -321,6 +321,50 @@ std::vector<std::string> VideoTracks(mpv_handle* handle)
     return tracks;
 }
 
+// What LookAtLoadedFile needs of a track, from its entry in mpv's track list.
+struct TrackFacts {
+    bool video = false;
+    bool selected = false;
+    bool albumArt = false;
+    bool image = false;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t rotation = 0; // clockwise degrees, 0 to 359
+    double pixelAspect = 1.0;
+    double fps = 0.0;
+};
+
+TrackFacts FactsOf(const mpv_node& entry)
+{
+    TrackFacts facts;
+    if (entry.format != MPV_FORMAT_NODE_MAP)
+        return facts;
+    const mpv_node_list& map = *entry.u.list;
+    for (int i = 0; i < map.num; ++i) {
+        const std::string key = map.keys[i];
+        const mpv_node& value = map.values[i];
+        if (value.format == MPV_FORMAT_STRING && key == "type")
+            facts.video = std::strcmp(value.u.string, "video") == 0;
+        else if (value.format == MPV_FORMAT_FLAG && key == "selected")
+            facts.selected = value.u.flag != 0;
+        else if (value.format == MPV_FORMAT_FLAG && key == "albumart")
+            facts.albumArt = value.u.flag != 0;
+        else if (value.format == MPV_FORMAT_FLAG && key == "image")
+            facts.image = value.u.flag != 0;
+        else if (value.format == MPV_FORMAT_INT64 && key == "demux-w")
+            facts.width = value.u.int64;
+        else if (value.format == MPV_FORMAT_INT64 && key == "demux-h")
+            facts.height = value.u.int64;
+        else if (value.format == MPV_FORMAT_INT64 && key == "demux-rotation")
+            facts.rotation = (value.u.int64 % 360 + 360) % 360;
+        else if (value.format == MPV_FORMAT_DOUBLE && key == "demux-par")
+            facts.pixelAspect = value.u.double_;
+        else if (value.format == MPV_FORMAT_DOUBLE && key == "demux-fps")
+            facts.fps = value.u.double_;
+    }
+    return facts;
+}
+
 // A rotation tag as mpv reads it: clockwise degrees, 0 to 359.
 int Rotation(mpv_handle* handle, const std::string& track)
 {
@@ -471,7 +515,16 @@ void MediaEngine::SetVolume(double percent)
     g_mpv.set_property(m_handle, "volume", MPV_FORMAT_DOUBLE, &volume);
 }
 
-void MediaEngine::SetSpeed(double speed) { g_mpv.set_property(m_handle, "speed", MPV_FORMAT_DOUBLE, &speed); }
+void MediaEngine::SetSpeed(double speed)
+{
+    // Each file's playback sets it as its file has loaded, while the engine's core
+    // decodes the first frames and answers only between them; the engine keeps its speed
+    // from file to file, so the answer is waited for only when it changes.
+    if (speed == m_speed)
+        return;
+    m_speed = speed;
+    g_mpv.set_property(m_handle, "speed", MPV_FORMAT_DOUBLE, &speed);
+}
 
 void MediaEngine::ShowText(const std::string& text, std::chrono::milliseconds duration)
 {
@@ -537,14 +590,6 @@ void MediaEngine::EndFrameStep()
         g_mpv.unobserve_property(m_handle, kObserveFrameStep);
 }
 
-double MediaEngine::VideoFrameRate() const
-{
-    double fps = 0.0;
-    if (g_mpv.get_property(m_handle, "current-tracks/video/demux-fps", MPV_FORMAT_DOUBLE, &fps) < 0 || !(fps > 0))
-        return 0.0;
-    return fps;
-}
-
 double MediaEngine::TimePos() const
 {
     double seconds = 0.0;
@@ -559,56 +604,48 @@ bool MediaEngine::EofReached() const
     return flag != 0;
 }
 
-std::optional<VideoDisplaySize> MediaEngine::DisplaySize() const
+LoadedTracks MediaEngine::LookAtLoadedFile() const
 {
-    // At FILE_LOADED the decoder may not have reported yet; the demuxer's values of the
-    // selected video track are already final.
-    std::int64_t width = 0, height = 0, rotation = 0;
-    double pixelAspect = 1.0;
-    if (g_mpv.get_property(m_handle, "current-tracks/video/demux-w", MPV_FORMAT_INT64, &width) < 0 ||
-        g_mpv.get_property(m_handle, "current-tracks/video/demux-h", MPV_FORMAT_INT64, &height) < 0 || width <= 0 ||
-        height <= 0)
-        return std::nullopt;
-    g_mpv.get_property(m_handle, "current-tracks/video/demux-par", MPV_FORMAT_DOUBLE, &pixelAspect);
-    g_mpv.get_property(m_handle, "current-tracks/video/demux-rotation", MPV_FORMAT_INT64, &rotation);
-
-    VideoDisplaySize size{static_cast<int>(width), static_cast<int>(height)};
-    // As mpv scales: wide pixels stretch the width, tall pixels the height.
-    if (pixelAspect > 1.0)
-        size.width = static_cast<int>(width * pixelAspect + 0.5);
-    else if (pixelAspect > 0.0 && pixelAspect < 1.0)
-        size.height = static_cast<int>(height / pixelAspect + 0.5);
-    if (rotation % 180 == 90)
-        std::swap(size.width, size.height);
-    return size;
-}
-
-bool MediaEngine::PictureIsStill() const
-{
-    int image = 0;
-    return g_mpv.get_property(m_handle, "current-tracks/video/image", MPV_FORMAT_FLAG, &image) >= 0 && image;
-}
-
-LoadedFile MediaEngine::CheckLoadedFile() const
-{
-    std::int64_t count = 0;
-    if (g_mpv.get_property(m_handle, "track-list/count", MPV_FORMAT_INT64, &count) < 0 || count == 0)
-        return LoadedFile::Closed;
-    std::int64_t selected = 0;
-    if (g_mpv.get_property(m_handle, "current-tracks/video/id", MPV_FORMAT_INT64, &selected) >= 0) {
-        // The demuxer learns a picture's size by decoding it: a picture without one (a
-        // still too large for the decoder) never shows, whatever the rest of the file is.
-        int albumArt = 0;
-        g_mpv.get_property(m_handle, "current-tracks/video/albumart", MPV_FORMAT_FLAG, &albumArt);
-        return albumArt || DisplaySize() ? LoadedFile::Playable : LoadedFile::PictureUndecodable;
+    LoadedTracks loaded;
+    mpv_node list;
+    if (g_mpv.get_property(m_handle, "track-list", MPV_FORMAT_NODE, &list) < 0)
+        return loaded;
+    std::vector<TrackFacts> tracks;
+    if (list.format == MPV_FORMAT_NODE_ARRAY)
+        for (int i = 0; i < list.u.list->num; ++i)
+            tracks.push_back(FactsOf(list.u.list->values[i]));
+    g_mpv.free_node_contents(&list);
+    if (tracks.empty())
+        return loaded;
+    const auto shown =
+        std::find_if(tracks.begin(), tracks.end(), [](const TrackFacts& t) { return t.video && t.selected; });
+    if (shown == tracks.end()) {
+        // No picture is shown: a file of sound alone, or with cover art only, plays; one
+        // whose picture could not be taken does not.
+        const bool picture =
+            std::any_of(tracks.begin(), tracks.end(), [](const TrackFacts& t) { return t.video && !t.albumArt; });
+        loaded.file = picture ? LoadedFile::PictureUndecodable : LoadedFile::Playable;
+        return loaded;
     }
-    for (const std::string& track : VideoTracks(m_handle)) {
-        int albumArt = 0;
-        g_mpv.get_property(m_handle, (track + "/albumart").c_str(), MPV_FORMAT_FLAG, &albumArt);
-        if (!albumArt)
-            return LoadedFile::PictureUndecodable;
+    // The demuxer's values of the shown track are final at FILE_LOADED, where the
+    // decoder's may not be there yet. It learns a picture's size by decoding it: a
+    // picture without one (a still too large for the decoder) never shows, whatever the
+    // rest of the file is.
+    if (shown->width > 0 && shown->height > 0) {
+        VideoDisplaySize size{static_cast<int>(shown->width), static_cast<int>(shown->height)};
+        // As mpv scales: wide pixels stretch the width, tall pixels the height.
+        if (shown->pixelAspect > 1.0)
+            size.width = static_cast<int>(shown->width * shown->pixelAspect + 0.5);
+        else if (shown->pixelAspect > 0.0 && shown->pixelAspect < 1.0)
+            size.height = static_cast<int>(shown->height / shown->pixelAspect + 0.5);
+        if (shown->rotation % 180 == 90)
+            std::swap(size.width, size.height);
+        loaded.displaySize = size;
+        loaded.frameRate = shown->fps > 0 ? shown->fps : 0.0;
+        loaded.still = shown->image;
     }
-    return LoadedFile::Playable;
+    loaded.file = shown->albumArt || loaded.displaySize ? LoadedFile::Playable : LoadedFile::PictureUndecodable;
+    return loaded;
 }
 
 std::string MediaEngine::FileBeingOpened() const { return StringProperty(m_handle, "stream-open-filename"); }

@@ -23,6 +23,17 @@ struct VideoDisplaySize {
     int height = 0;
 };
 
+// What is left of a file once mpv reports it loaded, and of the picture it shows.
+struct LoadedTracks {
+    LoadedFile file = LoadedFile::Closed;
+    // The picture's size as shown; nothing when no video track is shown.
+    std::optional<VideoDisplaySize> displaySize;
+    // Frames a second of the picture as the file says; 0 when it does not say.
+    double frameRate = 0.0;
+    // The picture is one still image (it has no frames to step).
+    bool still = false;
+};
+
 // How many threads decode a picture of this size and frame rate: one for each 1080p at
 // 60 frames a second, from 1 to 4; 4 when either is not known.
 int DecoderThreadsFor(int width, int height, double fps);
@@ -73,16 +84,12 @@ public:
     // Paused, back to the frame before the one shown, exactly (a seek: PlaybackRestart
     // tells when it is there).
     void FrameBackStep();
-    // Frames a second of the picture as the file says; 0 when it does not say.
-    double VideoFrameRate() const;
     double TimePos() const;
     bool EofReached() const;
-    // The loaded file's picture size as shown; nothing when it has no video track.
-    std::optional<VideoDisplaySize> DisplaySize() const;
-    // Whether the loaded file's picture is one still image (it has no frames to step).
-    bool PictureIsStill() const;
-    // What is left of the file once mpv reports it loaded.
-    LoadedFile CheckLoadedFile() const;
+    // What is left of the file once mpv reports it loaded, from one question to the
+    // engine: by then its core is decoding the first frames, and each question waits
+    // for the frame under way (at 3840x2160, tens of ms).
+    LoadedTracks LookAtLoadedFile() const;
     // The file mpv is about to open when it asks through a LoadHook event.
     std::string FileBeingOpened() const;
     void AllowLoad(std::uint64_t hookId);
@@ -121,6 +128,7 @@ private:
     mpv_handle* m_handle = nullptr;
     mpv_render_context* m_render = nullptr;
     std::optional<bool> m_fillRenderSize;
+    double m_speed = 1.0; // mpv's own at the start
     bool m_observingTimePos = false;
     bool m_watchingFrameStep = false;
     std::function<void()> m_wakeup;

@@ -645,14 +645,15 @@ void CMediaPlayerCtrl::HandleEvent(const MediaEngineEvent& event)
 
 void CMediaPlayerCtrl::HandleFileLoaded()
 {
-    m_load->FileLoaded(m_engine->CheckLoadedFile());
+    const LoadedTracks tracks = m_engine->LookAtLoadedFile();
+    m_load->FileLoaded(tracks.file);
     if (!IsLoaded())
         return;
-    m_displaySize = m_engine->DisplaySize();
+    m_displaySize = tracks.displaySize;
     ClipTiming clip;
     if (m_displaySize) {
-        clip.frameRate = m_engine->VideoFrameRate();
-        clip.image = m_engine->PictureIsStill();
+        clip.frameRate = tracks.frameRate;
+        clip.image = tracks.still;
     }
     clip.duration = m_duration;
     m_playback = std::make_unique<PanePlayback>(Line(), *m_engine, *m_renderer, clip);
