@@ -330,9 +330,11 @@ bool PanePlayback::EndReached(bool reached)
     m_atEnd = reached;
     if (!reached)
         return false;
-    // mpv pauses at the end itself; the pane's moment goes on with the line. A seek or
-    // step past the file's last frame ends there too.
-    m_engineRunning = false;
+    // The pane's moment goes on with the line. mpv pauses at the end by itself, but
+    // only once its sound has played out, some 100 ms on: a seek from the end meanwhile
+    // would run on from where it lands. A seek or step past the last frame ends too.
+    if (std::exchange(m_engineRunning, false))
+        m_engine.SetPause(true);
     if (m_seekingTo)
         Landed(*m_seekingTo);
     return !std::exchange(m_endTold, true);

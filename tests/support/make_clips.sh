@@ -66,6 +66,10 @@ for fps in 24 25 30 60; do
        -filter_complex "[0:v][1:v]overlay=x=0:y=H-h,format=yuv420p[v]" -map "[v]" \
        -c:v libx264 -preset ultrafast -threads 1 -g 250 "$out/numbered_${fps}fps.mp4"
 done
+# The 30 fps one, 8 s of it, with a tone: the engine's sound output still plays out as
+# the picture ends.
+ff -i "$out/numbered_30fps.mp4" -f lavfi -i "sine=frequency=440:sample_rate=48000:d=8" -t 8 \
+   -c:v copy -c:a aac -b:a 32k -shortest "$out/numbered_30fps_tone.mp4"
 # A variable frame rate: a 60 fps clip numbered as above, of which the first 2 s keep
 # every third frame (20 a second) and the rest every frame, each at its own time; the
 # file says 46.7 frames a second, its average.

@@ -437,3 +437,35 @@ TEST(Moments, AloneAClipOfAVariableRateStepsToItsRealFrames)
 }
 
 } // namespace
+
+// With sound, the engine's output is still playing out as the picture ends, and then the
+// engine does not pause by itself: played on from the end, after 停止 the panes would
+// run on, and their step from the start come to another frame than the one asked for.
+TEST(Moments, AfterTheEndAtTwiceTheSpeedStopAndAStepLeaveEveryPaneStandingOnItsFrame)
+{
+    const NumberedClip clip{"numbered_30fps_tone.mp4", 30};
+    constexpr int kLastFrame = 239;
+    RunMainWindow([&](TestableMainWindow& dlg) {
+        LoadClips(dlg, {clip, clip, clip, clip});
+        Pump(300);
+        PanePictures pictures(WindowOf(dlg), PaneRects(dlg));
+        for (int i = 0; i < 4; ++i)
+            dlg.Pane(i).SetPosition(5);
+        Type(dlg, Qt::Key_BraceRight, Qt::NoModifier, "}");
+        Click(dlg, IDC_PLAY);
+        const std::array<int, 4> ends{kLastFrame, kLastFrame, kLastFrame, kLastFrame};
+        EXPECT_TRUE(WaitFor([&] { return pictures.Shown() == ends; }, 20000))
+            << "the panes did not come to their ends: " << Frames(pictures.Shown());
+        Type(dlg, Qt::Key_Backspace);
+        Click(dlg, IDC_STOP);
+        EXPECT_EQ(Frames(SettledFrames(pictures)), "0 0 0 0 ");
+        Type(dlg, Qt::Key_Period, Qt::NoModifier, ".");
+        EXPECT_EQ(Frames(SettledFrames(pictures)), "1 1 1 1 ");
+        // Standing, a pane shows no other frame, however long it is looked at.
+        pictures.Watch();
+        Pump(1000);
+        const PanePictures::Pictures seen = pictures.NewPictures();
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_TRUE(seen[i].empty()) << "pane " << i << " went on to frame " << seen[i].back().frame;
+    });
+}
