@@ -23,10 +23,12 @@ std::string ClockText(double seconds, bool withHour, bool withSign)
 std::string MomentCaption(const MomentCaptionFacts& facts)
 {
     std::string caption = ClockText(facts.instant, !facts.narrow, false);
+    // Appended piece by piece: GCC 12 takes "text" + a temporary string for an
+    // overlapping copy when optimising (-Wrestrict).
     if (facts.frame >= 0)
-        caption += "  #" + std::to_string(facts.frame);
+        caption.append("  #").append(std::to_string(facts.frame));
     if (std::abs(facts.offset) >= 0.0005)
-        caption += "\n" + ClockText(facts.offset, !facts.narrow, true);
+        caption.append("\n").append(ClockText(facts.offset, !facts.narrow, true));
     std::string extra;
     if (std::abs(facts.speed - 1.0) > 1e-9) {
         char speed[16];
@@ -36,6 +38,6 @@ std::string MomentCaption(const MomentCaptionFacts& facts)
     if (facts.heardAlone)
         extra += extra.empty() ? "♪" : "  ♪";
     if (!extra.empty())
-        caption += "\n" + extra;
+        caption.append("\n").append(extra);
     return caption;
 }
