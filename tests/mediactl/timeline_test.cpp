@@ -1,5 +1,7 @@
-// The panes' moment line and each pane's place on it, alone: no engine, no Qt. The line
-// is given a queue the test runs itself and a command moment it sets.
+// The panes' moment line, each pane's place on it and what a pane says of its moment,
+// alone: no engine, no Qt. The line is given a queue the test runs itself and a command
+// moment it sets.
+#include "mediactl/momentcaption.h"
 #include "mediactl/momentline.h"
 #include "mediactl/panetimeline.h"
 
@@ -369,6 +371,34 @@ TEST(MomentLine, PanesPlayingTogetherKeepOneMomentThroughSpeedChanges)
     EXPECT_NEAR(a.MomentAt(position), moment, 1e-6);
     EXPECT_NEAR(b.MomentAt(position), moment, 1e-6);
     EXPECT_NEAR(b.InstantAt(b.MomentAt(position)), moment + 0.5, 1e-6);
+}
+
+// --- The caption ------------------------------------------------------------------------
+
+struct CaptionCase {
+    const char* name;
+    MomentCaptionFacts facts;
+    const char* caption;
+};
+
+// The moment to the millisecond its frame starts in (never rounded up into the next),
+// the hour dropped on a small pane while it is 0, the offset signed, the speed and the
+// pane heard alone on a line of their own.
+TEST(MomentCaption, SaysTheMomentFrameOffsetSpeedAndThePaneHeard)
+{
+    const CaptionCase cases[] = {
+        {"the start", {0.0, 0, 0.0, 1.0, false, false}, "0:00:00.000  #0"},
+        {"a frame start a rounding short", {1001 / 30000.0 * 3 - 1e-9, 3, 0.0, 1.0, false, false}, "0:00:00.100  #3"},
+        {"small pane", {65.4321, 1962, 0.0, 1.0, false, true}, "1:05.432  #1962"},
+        {"small pane an hour in", {3725.5, 111765, 0.0, 1.0, false, true}, "1:02:05.500  #111765"},
+        {"a still", {2.0, -1, 0.0, 1.0, false, false}, "0:00:02.000"},
+        {"an offset back", {1.0, 30, -0.5, 1.0, false, false}, "0:00:01.000  #30\n-0:00:00.500"},
+        {"an offset on", {1.0, 30, 2.25, 1.0, false, true}, "0:01.000  #30\n+0:02.250"},
+        {"the speed and the pane heard", {1.0, 30, 0.0, 0.5, true, false}, "0:00:01.000  #30\n×0.50  ♪"},
+        {"the pane heard alone", {1.0, 30, 0.0, 1.0, true, false}, "0:00:01.000  #30\n♪"},
+    };
+    for (const CaptionCase& c : cases)
+        EXPECT_EQ(MomentCaption(c.facts), c.caption) << c.name;
 }
 
 } // namespace
