@@ -24,8 +24,8 @@ public:
     HostDialog CreateDialogWindow(const DialogTemplate&, HWND) override { return {}; }
     HWND CreateBuiltinControl(HWND, const DialogItemTemplate&, const RECT&) override { return nullptr; }
     void RunModalLoop(HWND) override {}
-    HWND CreateControlWindow(QWidget*, HWND, int, DWORD, DWORD, const RECT&) override { return nullptr; }
-    QWidget* WidgetOf(HWND) override { return nullptr; }
+    HWND CreateControlWindow(win32layer::View*, HWND, int, DWORD, DWORD, const RECT&) override { return nullptr; }
+    win32layer::View* ViewOf(HWND) override { return nullptr; }
     HWND CreateToolTipWindow(HWND, DWORD) override { return nullptr; }
     void ShowMessageBoxUnwaited(HWND, const std::string&, const std::string&, UINT) override {}
     std::unique_ptr<win32layer::HostMessageBox> MakeMessageBox(HWND, const std::string&, const std::string&,

@@ -5,8 +5,8 @@
 // messages while a call waits, show popups and message boxes, ring the bell) the
 // core and the layer's pieces above it (the framework, the menu kit, the media control)
 // ask of the host through these interfaces. The Qt host implements them (qthost/) and
-// installs itself when it starts; the core knows nothing of Qt: a hosted control's
-// widget passes through as a pointer only. Platform code only.
+// installs itself when it starts; the core knows nothing of Qt: what a window is shown
+// in passes through as a View, which only the host looks inside. Platform code only.
 #pragma once
 
 #include "core/system_menu.h"
@@ -19,11 +19,14 @@
 #include <string>
 #include <vector>
 
-class QWidget;
-
 namespace win32layer {
 
 struct Icon;
+
+// What the host shows a window in, and what a hosted control draws in. The core and the
+// layer above it only pass it on: it is declared here and defined nowhere, and the host
+// turns it into its own and back.
+struct View;
 
 // The host's half of one window: its widget and what is done to it. The window owns it,
 // and with it the widget.
@@ -102,13 +105,13 @@ public:
     virtual HWND CreateBuiltinControl(HWND dialog, const DialogItemTemplate& item, const RECT& pixels) = 0;
     // The event loop, nested, until the dialog's host half is told QuitModalLoop.
     virtual void RunModalLoop(HWND dialog) = 0;
-    // The window of a hosted control, around the widget the control made (and owns), as a
+    // The window of a hosted control, around the view the control made (and owns), as a
     // child of parent at the pixels given.
-    virtual HWND CreateControlWindow(QWidget* widget, HWND parent, int id, DWORD style, DWORD exStyle,
+    virtual HWND CreateControlWindow(View* view, HWND parent, int id, DWORD style, DWORD exStyle,
                                      const RECT& pixels) = 0;
-    // The window's widget, for a control to make its own in; nullptr for a null, stale or
+    // The window's view, for a control to make its own in; nullptr for a null, stale or
     // foreign handle.
-    virtual QWidget* WidgetOf(HWND hwnd) = 0;
+    virtual View* ViewOf(HWND hwnd) = 0;
     // A tooltip window (the tooltips_class32 class) owned by the window.
     virtual HWND CreateToolTipWindow(HWND owner, DWORD style) = 0;
     // A message box over the owner's window that the caller does not wait for: it stays

@@ -51,11 +51,10 @@ HWND CreateHostedControl(HWND parent, const std::string& clsid, int id, DWORD st
 {
     if (!g_containerEnabled || !win32layer::IsLive(parent))
         return nullptr;
-    std::unique_ptr<COleControl> control = AfxCreateControl(clsid, win32layer::Driver().WidgetOf(parent));
+    std::unique_ptr<COleControl> control = AfxCreateControl(clsid, win32layer::Driver().ViewOf(parent));
     if (!control)
         return nullptr;
-    HWND hwnd =
-        win32layer::Driver().CreateControlWindow(control->GetControlWidget(), parent, id, style, exStyle, pixels);
+    HWND hwnd = win32layer::Driver().CreateControlWindow(control->GetControlView(), parent, id, style, exStyle, pixels);
     if (savedState)
         control->LoadSavedState(*savedState);
     win32layer::WindowOf(hwnd)->controlSite = std::make_unique<COleControlSite>(hwnd, std::move(control));

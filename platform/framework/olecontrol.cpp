@@ -30,7 +30,7 @@ OleControlFactory AfxReplaceControlClass(const std::string& clsid, OleControlFac
     return previous;
 }
 
-std::unique_ptr<COleControl> AfxCreateControl(const std::string& clsid, QWidget* parent)
+std::unique_ptr<COleControl> AfxCreateControl(const std::string& clsid, win32layer::View* parent)
 {
     auto it = Registry().find(clsid);
     if (it == Registry().end() || !it->second)

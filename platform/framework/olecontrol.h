@@ -1,6 +1,6 @@
 // Stands in for the OLE control container's view of a hosted ActiveX control: the
 // control's Invoke entry point, its events and the class-id registry that dialog
-// templates name controls by. The control brings its own QWidget, which the container
+// templates name controls by. The control brings its own view, which the container
 // makes the control's window: this is the container's side, for the framework's
 // container, the controls and their tests. The program sees only dispatch.h.
 #pragma once
@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-class QWidget;
+namespace win32layer {
+struct View; // what a window is shown in, which only the host looks inside (core/host_driver.h)
+}
 
 // The container's side, given to the control: events go out through it.
 class IOleControlSite {
@@ -27,12 +29,12 @@ protected:
 };
 
 // A hosted control. Invoke runs on the UI thread; on failure it returns an error
-// HRESULT and fills the EXCEPINFO. The widget is owned by the control.
+// HRESULT and fills the EXCEPINFO. The view is owned by the control.
 class COleControl {
 public:
     virtual ~COleControl() = default;
 
-    virtual QWidget* GetControlWidget() = 0;
+    virtual win32layer::View* GetControlView() = 0;
     // The dialog-initialisation data for the control (message 0x0376): its saved state.
     virtual void LoadSavedState(const std::vector<std::uint8_t>& state) = 0;
     virtual HRESULT Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params, COleVariant* result,
@@ -56,10 +58,10 @@ private:
     IOleControlSite* m_site = nullptr;
 };
 
-// The class-id registry. A factory makes a control whose widget is a child of parent.
-using OleControlFactory = std::function<std::unique_ptr<COleControl>(QWidget* parent)>;
+// The class-id registry. A factory makes a control whose view is a child of parent.
+using OleControlFactory = std::function<std::unique_ptr<COleControl>(win32layer::View* parent)>;
 
 void AfxRegisterControlClass(const std::string& clsid, OleControlFactory factory);
 // Returns the previous factory, so a test can put it back.
 OleControlFactory AfxReplaceControlClass(const std::string& clsid, OleControlFactory factory);
-std::unique_ptr<COleControl> AfxCreateControl(const std::string& clsid, QWidget* parent);
+std::unique_ptr<COleControl> AfxCreateControl(const std::string& clsid, win32layer::View* parent);

@@ -16,6 +16,7 @@
 #include "mediactl/softwarevideorenderer.h"
 #include "mediactl/soundlibraries.h"
 #include "mediactl/x11framesurface.h"
+#include "qthost/view.h"
 #include "win32/mediaplayer.h"
 
 #include <QApplication>
@@ -92,8 +93,9 @@ std::shared_ptr<MomentLine> SharedMomentLine(HWND window)
 struct MediaPlayerRegistration {
     MediaPlayerRegistration()
     {
-        AfxRegisterControlClass(CLSID_MEDIAPLAYER,
-                                [](QWidget* parent) { return std::make_unique<CMediaPlayerCtrl>(parent); });
+        AfxRegisterControlClass(CLSID_MEDIAPLAYER, [](win32layer::View* parent) {
+            return std::make_unique<CMediaPlayerCtrl>(win32layer::AsWidget(parent));
+        });
     }
 };
 const MediaPlayerRegistration g_registration;
@@ -181,7 +183,7 @@ std::unique_ptr<FrameSurface> CMediaPlayerCtrl::MakeImageSurface()
     });
 }
 
-QWidget* CMediaPlayerCtrl::GetControlWidget() { return m_view; }
+win32layer::View* CMediaPlayerCtrl::GetControlView() { return win32layer::AsView(m_view); }
 
 void CMediaPlayerCtrl::LoadSavedState(const std::vector<std::uint8_t>& state)
 {

@@ -40,7 +40,7 @@ public:
     // Quick: the engine is destroyed in the background.
     ~CMediaPlayerCtrl() override;
 
-    QWidget* GetControlWidget() override;
+    win32layer::View* GetControlView() override;
     void LoadSavedState(const std::vector<std::uint8_t>& state) override;
     HRESULT Invoke(DISPID dispid, unsigned short flags, const DISPPARAMS& params, COleVariant* result,
                    EXCEPINFO* excepInfo) override;

@@ -6,6 +6,7 @@
 #include "qthost/host.h"
 #include "qthost/message_box.h"
 #include "qthost/message_hold.h"
+#include "qthost/view.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -66,13 +67,13 @@ public:
 
     void RunModalLoop(HWND dialog) override { win32layer::RunQtModalLoop(dialog); }
 
-    HWND CreateControlWindow(QWidget* widget, HWND parent, int id, DWORD style, DWORD exStyle,
+    HWND CreateControlWindow(win32layer::View* view, HWND parent, int id, DWORD style, DWORD exStyle,
                              const RECT& pixels) override
     {
-        return win32layer::CreateControlWindow(widget, parent, id, style, exStyle, pixels);
+        return win32layer::CreateControlWindow(win32layer::AsWidget(view), parent, id, style, exStyle, pixels);
     }
 
-    QWidget* WidgetOf(HWND hwnd) override { return win32layer::WidgetOf(hwnd); }
+    win32layer::View* ViewOf(HWND hwnd) override { return win32layer::AsView(win32layer::WidgetOf(hwnd)); }
 
     HWND CreateToolTipWindow(HWND owner, DWORD style) override { return win32layer::CreateToolTipWindow(owner, style); }
 

@@ -3,6 +3,7 @@
 #include "event_wait.h"
 
 #include "mediactl/mediaplayerctrl.h"
+#include "qthost/view.h"
 #include "win32/mediaplayer.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@
 #include <filesystem>
 
 MediaPlayerHarness::MediaPlayerHarness(QWidget* parent)
-    : m_control(AfxCreateControl(CLSID_MEDIAPLAYER, parent))
+    : m_control(AfxCreateControl(CLSID_MEDIAPLAYER, win32layer::AsView(parent)))
 {
     if (!m_control)
         throw std::runtime_error("the Media Player class id is not registered");
@@ -22,6 +23,8 @@ MediaPlayerHarness::MediaPlayerHarness(QWidget* parent)
 }
 
 MediaPlayerHarness::~MediaPlayerHarness() = default;
+
+QWidget* MediaPlayerHarness::widget() { return win32layer::AsWidget(m_control->GetControlView()); }
 
 void MediaPlayerHarness::FireEvent(DISPID dispid, const DISPPARAMS& params) { m_events.emplace_back(dispid, params); }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 struct InvokeOutcome {
     HRESULT hr = S_OK;
     EXCEPINFO info;
@@ -27,7 +29,7 @@ public:
     void FireEvent(DISPID dispid, const DISPPARAMS& params) override;
 
     COleControl& control() { return *m_control; }
-    QWidget* widget() { return m_control->GetControlWidget(); }
+    QWidget* widget();
     // Destroys the control now, as closing its pane does.
     void Close() { m_control.reset(); }
 

@@ -1,5 +1,6 @@
 #include "recording_control.h"
 
+#include "qthost/view.h"
 #include "win32/mediaplayer.h"
 
 #include <QWidget>
@@ -23,7 +24,7 @@ public:
         delete m_widget;
     }
 
-    QWidget* GetControlWidget() override { return m_widget; }
+    win32layer::View* GetControlView() override { return win32layer::AsView(m_widget); }
     void LoadSavedState(const std::vector<std::uint8_t>&) override {}
     void OnClose() override { m_log.lifetime.push_back("closed " + std::to_string(m_pane)); }
 
@@ -71,8 +72,9 @@ const char* const RecordingControls::kClassId = CLSID_MEDIAPLAYER;
 
 RecordingControls::RecordingControls()
 {
-    m_previous = AfxReplaceControlClass(kClassId, [this](QWidget* parent) {
-        auto control = std::make_unique<RecordingControl>(*this, static_cast<int>(controls.size()), parent);
+    m_previous = AfxReplaceControlClass(kClassId, [this](win32layer::View* parent) {
+        auto control =
+            std::make_unique<RecordingControl>(*this, static_cast<int>(controls.size()), win32layer::AsWidget(parent));
         controls.push_back(control.get());
         return control;
     });
