@@ -1,8 +1,9 @@
 // Posted messages: what the shell posts for a drop waits in one queue (the
-// application's, behind messages held meanwhile) and is taken by one rule. A message whose window has gone is dropped: its handle finds no window, even
-// when a new window has taken the old one's slot. Otherwise the message's pointer
-// position becomes GetMessagePos's, the framework's pre-translation sees it, and the
-// window's procedure gets it. What a message carries ends with it, delivered or dropped.
+// application's, behind messages held meanwhile) and is taken by one rule. A message
+// whose window has gone is dropped: its handle finds no window, even when a new window
+// has taken the old one's slot. Otherwise the message's pointer position becomes
+// GetMessagePos's, the framework's pre-translation sees it, and the window's procedure
+// gets it. What a message carries ends with it, delivered or dropped.
 #include "core/window.h"
 #include "win32/shellapi.h"
 

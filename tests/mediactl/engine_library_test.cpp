@@ -92,8 +92,7 @@ TEST(MediaEngineLibrary, ALibraryTheEngineCannotUseFailsEveryFileSayingWhy)
         setup.environment = EnvironmentWithout({"LD_LIBRARY_PATH"});
         setup.environment.push_back("LD_LIBRARY_PATH=" + folder.path());
         setup.environment.push_back("VIERRO_TEST_EXPECTED_FAILURE=" + c.expected);
-        EXPECT_EQ(RunInChild(kFailsEveryFileWithWhatFailed, setup), 0)
-            << "the child's test failed";
+        EXPECT_EQ(RunInChild(kFailsEveryFileWithWhatFailed, setup), 0) << "the child's test failed";
     }
 }
 

@@ -51,9 +51,8 @@ void SelectChildHalf(int& argc, char** argv)
         --argc;
         const auto half = Halves().find(name);
         // A name no half has fails, which the parent sees.
-        std::function<void()> body = half != Halves().end() ? half->second : [name] {
-            FAIL() << "no child half named " << name;
-        };
+        std::function<void()> body =
+            half != Halves().end() ? half->second : [name] { FAIL() << "no child half named " << name; };
         testing::RegisterTest(kSuite, name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
                               [body]() -> testing::Test* { return new HalfTest(body); });
         GTEST_FLAG_SET(filter, std::string(kSuite) + "." + name);

@@ -133,4 +133,3 @@ inline QSize OuterSize(CWnd& dlg)
     GetWindowRect(dlg.m_hWnd, &r);
     return {r.right - r.left, r.bottom - r.top};
 }
-
