@@ -6,7 +6,6 @@
 #include "qt_test_main.h"
 
 #include "child_half.h"
-
 #include "qthost/qt_application.h"
 
 #include <QApplication>
