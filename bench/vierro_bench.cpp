@@ -726,7 +726,7 @@ private:
         QCursor::setPos(centre);
         if (QCursor::pos() != centre)
             Fail("pane " + std::to_string(pane) + "'s centre is off the screen: it needs a larger one");
-        HDROP drop = win32layer::CreateDropHandle({path}, POINT{});
+        HDROP drop = win32layer::CreateDropHandle({path});
         SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         DragFinish(drop);
     }

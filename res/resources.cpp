@@ -5,6 +5,10 @@
 #include "res/resource.h"
 #include "win32/mediaplayer.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 std::vector<DialogInitEntry> MainDialogInit()
 {
     // As the template's controls were saved: transport strip and status line on, sizing
@@ -25,32 +29,45 @@ std::vector<DialogInitEntry> MainDialogInit()
     return entries;
 }
 
-const VersionBlock& ProgramVersion()
-{
-    static const VersionBlock version = {
-        .fileVersion = {VIERRO_VERSION_NUMBERS},
-        .productVersion = {VIERRO_VERSION_NUMBERS},
-        .fileFlagsMask = 0x3F,
-        .fileFlags = 0,
-        .fileOS = 0x4,   // VOS__WINDOWS32
-        .fileType = 0x1, // VFT_APP
-        .fileSubtype = 0,
-        .stringBlock = "041104b0",
-        .strings =
-            {
-                {"Comments", "Vierro"},
-                {"FileDescription", "Vierro MFC ｱﾌﾟﾘｹｰｼｮﾝ"},
-                {"FileVersion", VIERRO_VERSION_TEXT},
-                {"LegalCopyright", VIERRO_MAKER_NOTICE},
-                {"OriginalFilename", "vierro"},
-                {"ProductName", "Vierro"},
-                {"ProductVersion", VIERRO_VERSION_TEXT},
-            },
-        .translationLanguage = 0x0411,
-        .translationCodePage = 1200,
-    };
-    return version;
-}
+namespace {
+// Kept though unread: the About box has its own text, and a desktop shows the project version this takes too.
+struct VersionBlock {
+    WORD fileVersion[4];
+    WORD productVersion[4];
+    DWORD fileFlagsMask;
+    DWORD fileFlags;
+    DWORD fileOS;
+    DWORD fileType;
+    DWORD fileSubtype;
+    std::string stringBlock;
+    std::vector<std::pair<std::string, std::string>> strings;
+    WORD translationLanguage;
+    WORD translationCodePage;
+};
+
+const VersionBlock kProgramVersion = {
+    .fileVersion = {VIERRO_VERSION_NUMBERS},
+    .productVersion = {VIERRO_VERSION_NUMBERS},
+    .fileFlagsMask = 0x3F,
+    .fileFlags = 0,
+    .fileOS = 0x4,   // VOS__WINDOWS32
+    .fileType = 0x1, // VFT_APP
+    .fileSubtype = 0,
+    .stringBlock = "041104b0",
+    .strings =
+        {
+            {"Comments", "Vierro"},
+            {"FileDescription", "Vierro MFC ｱﾌﾟﾘｹｰｼｮﾝ"},
+            {"FileVersion", VIERRO_VERSION_TEXT},
+            {"LegalCopyright", VIERRO_MAKER_NOTICE},
+            {"OriginalFilename", "vierro"},
+            {"ProductName", "Vierro"},
+            {"ProductVersion", VIERRO_VERSION_TEXT},
+        },
+    .translationLanguage = 0x0411,
+    .translationCodePage = 1200,
+};
+} // namespace
 
 const ResourceModule& ProgramResources()
 {

@@ -1,8 +1,6 @@
 // Stands in for the system folder and the program files in it that the program loads
 // resources from: the layer's built-in modules, each with the cursors it has. The
 // hand in "winhlp32.exe" is the desktop's own pointing-hand cursor.
-#include "core/builtin_modules.h"
-
 #include "core/icon.h"
 #include "core/module.h"
 #include "win32/winbase.h"
@@ -52,16 +50,6 @@ win32layer::Module* LoadedModule(HMODULE handle)
 }
 
 } // namespace
-
-namespace win32layer {
-
-void SetBuiltinModulePresent(const char* fileName, bool present)
-{
-    if (win32layer::Module* module = ModuleNamed(Lower(fileName ? fileName : "")))
-        module->present = present;
-}
-
-} // namespace win32layer
 
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size)
 {

@@ -17,7 +17,6 @@ struct Drop {
     using Handle = HDROP;
     static constexpr win32layer::HandleKind kKind = win32layer::HandleKind::Drop;
     std::vector<std::string> files;
-    POINT point;
 };
 
 int HexValue(char c)
@@ -95,9 +94,9 @@ std::vector<std::string> LocalFilesFromUriList(std::string_view list)
     return files;
 }
 
-HDROP CreateDropHandle(std::vector<std::string> files, POINT clientPoint)
+HDROP CreateDropHandle(std::vector<std::string> files)
 {
-    return AddHandle(std::make_unique<Drop>(Drop{std::move(files), clientPoint}));
+    return AddHandle(std::make_unique<Drop>(Drop{std::move(files)}));
 }
 
 bool IsLiveDrop(HDROP drop) { return Lookup<Drop>(drop) != nullptr; }
@@ -119,15 +118,6 @@ UINT DragQueryFileA(HDROP handle, UINT index, LPSTR buffer, UINT size)
     if (size == 0)
         return 0;
     return static_cast<UINT>(win32layer::CopyToBuffer(name, buffer, size));
-}
-
-BOOL DragQueryPoint(HDROP handle, POINT* point)
-{
-    const Drop* drop = win32layer::Lookup<Drop>(handle);
-    if (!drop || !point)
-        return FALSE;
-    *point = drop->point;
-    return TRUE;
 }
 
 void DragFinish(HDROP drop) { win32layer::RemoveHandle<Drop>(drop); }

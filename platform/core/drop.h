@@ -14,7 +14,7 @@ namespace win32layer {
 // UTF-8, so the list is decoded here and not through QUrl.
 std::vector<std::string> LocalFilesFromUriList(std::string_view uriList);
 
-HDROP CreateDropHandle(std::vector<std::string> files, POINT clientPoint);
+HDROP CreateDropHandle(std::vector<std::string> files);
 bool IsLiveDrop(HDROP drop);
 
 } // namespace win32layer

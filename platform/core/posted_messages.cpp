@@ -1,9 +1,9 @@
-// Posted messages: what PostMessageA posts and what the shell posts for a drop wait in
-// one queue (the application's, behind messages held meanwhile) and are taken by one
-// rule. A message whose window has gone is dropped: its handle finds no window, even
-// when a new window has taken the old one's slot. Otherwise the message's pointer
-// position becomes GetMessagePos's, the framework's pre-translation sees it, and the
-// window's procedure gets it. What a message carries ends with it, delivered or dropped.
+// Posted messages: what the shell posts for a drop waits in one queue (the
+// application's, behind messages held meanwhile) and is taken by one rule. A message
+// whose window has gone is dropped: its handle finds no window, even when a new window
+// has taken the old one's slot. Otherwise the message's pointer position becomes
+// GetMessagePos's, the framework's pre-translation sees it, and the window's procedure
+// gets it. What a message carries ends with it, delivered or dropped.
 #include "core/window.h"
 #include "win32/shellapi.h"
 
@@ -38,12 +38,3 @@ void Post(const MSG& message)
 }
 
 } // namespace win32layer
-
-BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (!win32layer::IsLive(hwnd))
-        return FALSE;
-    // Where the pointer was when the message was posted, as GetMessagePos reports it.
-    win32layer::Post({hwnd, msg, wParam, lParam, 0, win32layer::Driver().CursorPos()});
-    return TRUE;
-}

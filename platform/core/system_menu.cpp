@@ -151,21 +151,6 @@ BOOL AppendMenuA(HMENU handle, UINT flags, UINT_PTR id, LPCSTR text)
     return TRUE;
 }
 
-int GetMenuItemCount(HMENU handle)
-{
-    const Menu* menu = Lookup<Menu>(handle);
-    return menu ? static_cast<int>(menu->items.size()) : -1;
-}
-
-UINT GetMenuItemID(HMENU handle, int position)
-{
-    const Menu* menu = Lookup<Menu>(handle);
-    if (!menu || position < 0 || position >= static_cast<int>(menu->items.size()))
-        return static_cast<UINT>(-1);
-    const MenuItem& item = menu->items[static_cast<size_t>(position)];
-    return (item.flags & MF_SEPARATOR) ? 0 : static_cast<UINT>(item.id);
-}
-
 // Items are found by command id (MF_BYCOMMAND), the only way the program asks.
 int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT)
 {

@@ -18,16 +18,9 @@ std::map<std::string, OleControlFactory>& Registry()
 }
 } // namespace
 
-void AfxRegisterControlClass(const std::string& clsid, OleControlFactory factory)
+OleControlFactory AfxRegisterControlClass(const std::string& clsid, OleControlFactory factory)
 {
-    Registry()[clsid] = std::move(factory);
-}
-
-OleControlFactory AfxReplaceControlClass(const std::string& clsid, OleControlFactory factory)
-{
-    OleControlFactory previous = std::move(Registry()[clsid]);
-    Registry()[clsid] = std::move(factory);
-    return previous;
+    return std::exchange(Registry()[clsid], std::move(factory));
 }
 
 std::unique_ptr<COleControl> AfxCreateControl(const std::string& clsid, win32layer::View* parent)

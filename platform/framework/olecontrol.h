@@ -61,7 +61,7 @@ private:
 // The class-id registry. A factory makes a control whose view is a child of parent.
 using OleControlFactory = std::function<std::unique_ptr<COleControl>(win32layer::View* parent)>;
 
-void AfxRegisterControlClass(const std::string& clsid, OleControlFactory factory);
-// Returns the previous factory, so a test can put it back.
-OleControlFactory AfxReplaceControlClass(const std::string& clsid, OleControlFactory factory);
+// Returns the factory the class id had before (none at the control's own registration),
+// so that whoever stands in for a control can put the control back.
+OleControlFactory AfxRegisterControlClass(const std::string& clsid, OleControlFactory factory);
 std::unique_ptr<COleControl> AfxCreateControl(const std::string& clsid, win32layer::View* parent);

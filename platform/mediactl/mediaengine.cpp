@@ -650,8 +650,6 @@ LoadedTracks MediaEngine::LookAtLoadedFile() const
 
 std::string MediaEngine::FileBeingOpened() const { return StringProperty(m_handle, "stream-open-filename"); }
 
-void MediaEngine::AllowLoad(std::uint64_t hookId) { g_mpv.hook_continue(m_handle, hookId); }
-
 void MediaEngine::ContinueHook(std::uint64_t hookId) { g_mpv.hook_continue(m_handle, hookId); }
 
 std::optional<StoredPicture> MediaEngine::PictureToDecode() const
@@ -776,9 +774,10 @@ EngineReading MediaEngine::Reading() const
 
 void MediaEngine::RefuseLoad(std::uint64_t hookId)
 {
-    // Stopping while mpv waits in its on_load hook ends the entry before any stream opens.
+    // Stopping while mpv waits in a hook ends the entry: in on_load before any stream
+    // opens, in on_preloaded before anything is decoded.
     Unload();
-    g_mpv.hook_continue(m_handle, hookId);
+    ContinueHook(hookId);
 }
 
 void MediaEngine::SetRenderUpdateCallback(std::function<void()> update)

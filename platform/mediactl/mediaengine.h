@@ -92,10 +92,10 @@ public:
     LoadedTracks LookAtLoadedFile() const;
     // The file mpv is about to open when it asks through a LoadHook event.
     std::string FileBeingOpened() const;
-    void AllowLoad(std::uint64_t hookId);
-    void RefuseLoad(std::uint64_t hookId);
-    // Lets mpv go on after a PreloadHook.
+    // Lets mpv go on after a LoadHook or a PreloadHook.
     void ContinueHook(std::uint64_t hookId);
+    // At either hook: ends the entry, then lets mpv go on.
+    void RefuseLoad(std::uint64_t hookId);
     // At a PreloadHook: the picture of the video track that will be shown; nothing for a
     // file without one.
     std::optional<StoredPicture> PictureToDecode() const;

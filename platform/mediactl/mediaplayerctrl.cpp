@@ -666,7 +666,7 @@ void CMediaPlayerCtrl::HandleLoadHook(std::uint64_t hookId)
 {
     // Only the file the container named is opened: never what a playlist points to.
     if (m_load && m_load->Opens(m_engine->FileBeingOpened()))
-        m_engine->AllowLoad(hookId);
+        m_engine->ContinueHook(hookId);
     else
         m_engine->RefuseLoad(hookId);
 }

@@ -206,9 +206,9 @@ bool TakeWithoutMoving(QDropEvent* event)
 // The shell posts WM_DROPFILES: the drop is taken now and handled from the queue, so
 // the drag source is answered at once and the handler reads the pointer where it is
 // when the message is handled.
-void PostDrop(HWND hwnd, std::vector<std::string> files, QPoint at, QPoint madeAt)
+void PostDrop(HWND hwnd, std::vector<std::string> files, QPoint madeAt)
 {
-    HDROP handle = win32layer::CreateDropHandle(std::move(files), {at.x(), at.y()});
+    HDROP handle = win32layer::CreateDropHandle(std::move(files));
     win32layer::Post({hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0, 0, {madeAt.x(), madeAt.y()}});
 }
 
@@ -382,7 +382,6 @@ bool Drop(const Target& to, QEvent* event)
 {
     auto* drop = static_cast<QDropEvent*>(event);
     const QPoint madeAt = PointerAt(to.widget->mapToGlobal(drop->position()).toPoint(), drop->buttons());
-    const QPoint at = drop->position().toPoint();
     const QMimeData* offer = drop->mimeData();
     if (TakesFiles(to.hwnd))
         win32layer::DragOverWindow(to.widget, offer, false);
@@ -394,12 +393,12 @@ bool Drop(const Target& to, QEvent* event)
     const HWND hwnd = to.hwnd;
     // A list still coming: the drop is taken now, and loads, or says what failed, once
     // the list has come.
-    auto later = [hwnd, at, madeAt](const win32layer::DragList& list) {
+    auto later = [hwnd, madeAt](const win32layer::DragList& list) {
         if (list.state == win32layer::DragList::State::Failed)
             return ReportDropFailure(hwnd, list.failure);
         std::vector<std::string> files = win32layer::LocalFilesFromUriList(list.bytes);
         if (!files.empty() && win32layer::IsLive(hwnd))
-            PostDrop(hwnd, std::move(files), at, madeAt);
+            PostDrop(hwnd, std::move(files), madeAt);
     };
     const std::optional<win32layer::DragList> list = win32layer::TakeDroppedList(offer, later);
     if (!list) {
@@ -417,7 +416,7 @@ bool Drop(const Target& to, QEvent* event)
         drop->ignore();
         return true;
     }
-    PostDrop(hwnd, std::move(files), at, madeAt);
+    PostDrop(hwnd, std::move(files), madeAt);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Stands in for the resources linked into the program file and the module handles that
 // find them. The program's res/ registers its tables here; built-in modules (see
-// builtin_modules.h) have their own.
+// builtin_modules.cpp) have their own.
 #pragma once
 
 #include "win32/dlgtemplate.h"

@@ -7,5 +7,4 @@
 // With index 0xFFFFFFFF: the number of files. With a null buffer: the length of the
 // name, without the terminating zero. Otherwise copies at most size - 1 bytes and a zero.
 UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
-BOOL DragQueryPoint(HDROP drop, POINT* point);
 void DragFinish(HDROP drop);

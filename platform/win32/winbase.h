@@ -1,6 +1,6 @@
 // Stands in for the kernel32 subset that the program uses: the system folder's name,
 // modules loaded by name (only the layer's built-in modules exist, see
-// builtin_modules.h) and starting a program from a command line. Plain C++
+// builtin_modules.cpp) and starting a program from a command line. Plain C++
 // declarations; they are kept in core/builtin_modules.cpp and services/winexec.cpp.
 #pragma once
 

@@ -201,7 +201,6 @@ enum : WORD { KF_ALTDOWN = 0x2000, KF_REPEAT = 0x4000, KF_UP = 0x8000 };
 
 // Messages and window procedures.
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Replaces the window's procedure and returns the one it had (GWLP_WNDPROC).
@@ -259,8 +258,6 @@ BOOL MapDialogRect(HWND dialog, RECT* rect);
 // The window menu.
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
-int GetMenuItemCount(HMENU menu);
-UINT GetMenuItemID(HMENU menu, int position);
 int GetMenuStringA(HMENU menu, UINT position, LPSTR buffer, int size, UINT flags);
 
 // Keyboard accelerators: a table of keys and the commands they give, from the program's
@@ -295,7 +292,7 @@ inline BOOL PtInRect(const RECT* rect, POINT point)
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
 
-// Cursors. A cursor comes from a module (a built-in one, see builtin_modules.h); set
+// Cursors. A cursor comes from a module (a built-in one, see core/builtin_modules.cpp); set
 // while the window under the pointer handles WM_SETCURSOR, it becomes that window's.
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HICON CopyIcon(HICON icon);

@@ -1,9 +1,14 @@
 // The About box from the real main window: its entry at the end of the window menu and
 // the system commands that open it modally, until it is ended in any of the ways.
 #include "about_box.h"
+#include "core/system_menu.h"
+#include "event_wait.h"
 #include "main_window_harness.h"
 #include "recording_control.h"
 #include "res/resource.h"
+
+#include <QApplication>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -18,14 +23,22 @@ TEST(AboutBox, TheWindowMenuEndsWithASeparatorAndTheAboutEntry)
     RunMainWindow([](TestableMainWindow& dlg) {
         HMENU menu = GetSystemMenu(dlg.m_hWnd, FALSE);
         ASSERT_NE(menu, nullptr);
-        int count = GetMenuItemCount(menu);
-        ASSERT_GE(count, 2);
-        EXPECT_EQ(GetMenuItemID(menu, count - 2), 0u); // a separator
-        EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUT));
         EXPECT_EQ(IDM_ABOUT, 16);
         char text[128];
         GetMenuStringA(menu, IDM_ABOUT, text, sizeof text, MF_BYCOMMAND);
         EXPECT_STREQ(text, "Vierro のﾊﾞｰｼﾞｮﾝ情報(&A)...");
+        // The menu as it opens: its last two entries.
+        QStringList entries;
+        WhenUp<QMenu*> up([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                          [&](QMenu* shown) {
+                              for (QAction* action : shown->actions())
+                                  entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                              shown->close();
+                          });
+        win32layer::TrackSystemMenu(dlg.m_hWnd, POINT{0, 0});
+        ASSERT_TRUE(up.ran());
+        ASSERT_GE(entries.size(), 2);
+        EXPECT_EQ(entries.mid(entries.size() - 2), (QStringList{"-", "Vierro のﾊﾞｰｼﾞｮﾝ情報(&A)..."}));
     });
 }
 

@@ -1,6 +1,6 @@
 // The link label on a dialog of the tests' own: its size after fitting to its text, its
 // fonts and colours as the pointer comes and goes, its cursor and its tooltip.
-#include "core/builtin_modules.h"
+#include "absent_module.h"
 #include "label_harness.h"
 #include "win32/commctrl.h"
 
@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -280,10 +282,11 @@ TEST(LinkLabel, HandCursorFromTheHelpModule)
 
 TEST(LinkLabel, WithoutTheHelpModuleTheCursorIsLeftAlone)
 {
-    win32layer::SetBuiltinModulePresent("winhlp32.exe", false);
+    std::optional<AbsentModule> noHelp;
+    noHelp.emplace("winhlp32.exe");
     LabelDialog dialog({{SS_LEFT, kUrl}});
     LabelProbe& label = dialog.Bind(0);
-    win32layer::SetBuiltinModulePresent("winhlp32.exe", true);
+    noHelp.reset();
     HWND control = dialog.item(0);
     EXPECT_EQ(label.m_handCursor, nullptr);
     win32layer::WidgetOf(control)->setCursor(Qt::IBeamCursor);

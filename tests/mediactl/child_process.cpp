@@ -50,9 +50,9 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
 }
 } // namespace
 
-int RunTestInChild(const std::string& test, const ChildSetup& setup)
+int RunInChild(const ChildHalf& half, const ChildSetup& setup)
 {
-    std::vector<std::string> arguments = {"test", "--gtest_filter=" + test, "--gtest_also_run_disabled_tests"};
+    std::vector<std::string> arguments = {"test", half.Argument()};
     std::vector<std::string> environment = setup.environment;
     const std::vector<char*> argv = Pointers(arguments);
     const std::vector<char*> envp = Pointers(environment);

@@ -48,8 +48,7 @@ TEST(MediaEngineLibrary, AFileGivenWhileTheLibraryIsOpeningWaitsForIt)
 
 // What the child runs, with the broken library first on its library path and the words
 // its failure must have in VIERRO_TEST_EXPECTED_FAILURE.
-TEST(MediaEngineLibrary, DISABLED_FailsEveryFileWithWhatFailed)
-{
+const ChildHalf kFailsEveryFileWithWhatFailed("MediaEngineLibrary.FailsEveryFileWithWhatFailed", [] {
     const char* expected = std::getenv("VIERRO_TEST_EXPECTED_FAILURE");
     ASSERT_NE(expected, nullptr);
     MediaPlayerHarness player;
@@ -66,7 +65,7 @@ TEST(MediaEngineLibrary, DISABLED_FailsEveryFileWithWhatFailed)
     EXPECT_EQ(player.Call(kDispidStop).hr, S_OK);
     EXPECT_EQ(player.Put(kDispidMute, COleVariant::FromBOOL(true)).hr, S_OK);
     EXPECT_TRUE(player.Muted());
-}
+});
 
 TEST(MediaEngineLibrary, ALibraryTheEngineCannotUseFailsEveryFileSayingWhy)
 {
@@ -93,8 +92,7 @@ TEST(MediaEngineLibrary, ALibraryTheEngineCannotUseFailsEveryFileSayingWhy)
         setup.environment = EnvironmentWithout({"LD_LIBRARY_PATH"});
         setup.environment.push_back("LD_LIBRARY_PATH=" + folder.path());
         setup.environment.push_back("VIERRO_TEST_EXPECTED_FAILURE=" + c.expected);
-        EXPECT_EQ(RunTestInChild("MediaEngineLibrary.DISABLED_FailsEveryFileWithWhatFailed", setup), 0)
-            << "the child's test failed";
+        EXPECT_EQ(RunInChild(kFailsEveryFileWithWhatFailed, setup), 0) << "the child's test failed";
     }
 }
 

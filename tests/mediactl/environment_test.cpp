@@ -20,9 +20,8 @@ using namespace std::chrono_literals;
 namespace {
 namespace fs = std::filesystem;
 
-// What the child loads and plays; run only by the test below, in a child process.
-TEST(MediaPlayerEnvironment, DISABLED_LoadsAndPlaysClipsToTheEnd)
-{
+// What the child loads and plays, for the test below.
+const ChildHalf kLoadsAndPlaysClipsToTheEnd("MediaPlayerEnvironment.LoadsAndPlaysClipsToTheEnd", [] {
     MediaPlayerHarness player;
     for (const char* clip : {"green_short.mp4"}) {
         SCOPED_TRACE(clip);
@@ -31,7 +30,7 @@ TEST(MediaPlayerEnvironment, DISABLED_LoadsAndPlaysClipsToTheEnd)
         ASSERT_EQ(player.Call(kDispidPlay).hr, S_OK);
         ASSERT_TRUE(WaitUntil([&] { return player.EndOfStreamCount() == ends + 1; }));
     }
-}
+});
 
 enum class Home { Folder, Unset, ReadOnly, NotAFolder };
 
@@ -137,7 +136,7 @@ TEST(MediaPlayerEnvironment, LoadingAndPlayingWritesNothingWhateverTheEnvironmen
         if (c.home == Home::ReadOnly)
             setup.readOnly = home;
 
-        const int status = RunTestInChild("MediaPlayerEnvironment.DISABLED_LoadsAndPlaysClipsToTheEnd", setup);
+        const int status = RunInChild(kLoadsAndPlaysClipsToTheEnd, setup);
         if (status == kChildNotIsolated)
             GTEST_SKIP() << "the system makes no mount namespace for a child here";
         EXPECT_EQ(status, 0) << "the child's test failed";

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UriList, testing::ValuesIn(kUriLists),
 TEST(DropHandle, QueriesCountLengthAndCopies)
 {
     std::string longName = "/tmp/" + std::string(400, 'x') + ".mp4";
-    HDROP drop = win32layer::CreateDropHandle({longName, "/b"}, POINT{12, 34});
+    HDROP drop = win32layer::CreateDropHandle({longName, "/b"});
     EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 2u);
     // With no buffer: the length, so a caller can read a name of any length whole.
     EXPECT_EQ(DragQueryFileA(drop, 0, nullptr, 0), longName.size());
@@ -68,10 +68,6 @@ TEST(DropHandle, QueriesCountLengthAndCopies)
     EXPECT_EQ(DragQueryFileA(drop, 0, small, sizeof small), 7u);
     EXPECT_STREQ(small, "/tmp/xx");
     EXPECT_EQ(DragQueryFileA(drop, 2, nullptr, 0), 0u);
-    POINT at;
-    EXPECT_TRUE(DragQueryPoint(drop, &at));
-    EXPECT_EQ(at.x, 12);
-    EXPECT_EQ(at.y, 34);
     DragFinish(drop);
     // A finished handle is dead: queries answer nothing, a second finish does no harm.
     EXPECT_FALSE(win32layer::IsLiveDrop(drop));

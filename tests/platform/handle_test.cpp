@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,7 +48,7 @@ const HandleCase kHandleCases[] = {
     {"window", [] { return static_cast<void*>(MakeWindow()); },
      [](void* h) { return IsWindow(static_cast<HWND>(h)) == TRUE; },
      [](void* h) { DestroyWindow(static_cast<HWND>(h)); }},
-    {"drop", [] { return static_cast<void*>(win32layer::CreateDropHandle({"/clips/a.mp4"}, POINT{})); },
+    {"drop", [] { return static_cast<void*>(win32layer::CreateDropHandle({"/clips/a.mp4"})); },
      [](void* h) { return DragQueryFileA(static_cast<HDROP>(h), 0xFFFFFFFF, nullptr, 0) == 1; },
      [](void* h) { DragFinish(static_cast<HDROP>(h)); }},
     {"device_context", [] { return static_cast<void*>(GetDC(HostWindow())); },
@@ -101,24 +102,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StaleHandle, testing::ValuesIn(kHandleCases),
 TEST(Handles, ARevertedWindowMenuFindsNothingOnceANewMenuHasTakenItsSlot)
 {
     HWND window = MakeWindow(WS_POPUP | WS_SYSMENU);
+    // An entry's text, or nothing: what the program reads of a menu.
+    const auto text = [](HMENU menu, UINT id) {
+        char buffer[64] = "";
+        return GetMenuStringA(menu, id, buffer, sizeof buffer, MF_BYCOMMAND) > 0 ? std::string(buffer) : "";
+    };
     HMENU old = GetSystemMenu(window, FALSE);
-    const int standardEntries = GetMenuItemCount(old);
-    ASSERT_GT(standardEntries, 0);
+    ASSERT_NE(text(old, SC_CLOSE), "");
     ASSERT_TRUE(AppendMenuA(old, MF_STRING, 0x10, "old"));
+    ASSERT_EQ(text(old, 0x10), "old");
     GetSystemMenu(window, TRUE);
     HMENU standard = GetSystemMenu(window, FALSE);
     ASSERT_EQ(SlotOf(standard), SlotOf(old));
     EXPECT_NE(standard, old);
-    EXPECT_EQ(GetMenuItemCount(old), -1);
+    EXPECT_EQ(text(old, SC_CLOSE), "");
     EXPECT_FALSE(AppendMenuA(old, MF_STRING, 0x20, "stale"));
-    EXPECT_EQ(GetMenuItemCount(standard), standardEntries) << "the old menu's entry went with it";
+    EXPECT_NE(text(standard, SC_CLOSE), "");
+    EXPECT_EQ(text(standard, 0x10), "") << "the old menu's entry went with it";
+    EXPECT_EQ(text(standard, 0x20), "");
     EXPECT_TRUE(DestroyWindow(window));
 }
 
 TEST(Handles, AHandleOfAnotherKindFindsNothing)
 {
     HWND window = MakeWindow();
-    HDROP drop = win32layer::CreateDropHandle({"/clips/a.mp4"}, POINT{});
+    HDROP drop = win32layer::CreateDropHandle({"/clips/a.mp4"});
     HFONT font = MakeFont();
     HICON icon = MakeIcon();
 
@@ -128,7 +136,7 @@ TEST(Handles, AHandleOfAnotherKindFindsNothing)
     EXPECT_FALSE(DestroyIcon(reinterpret_cast<HICON>(font)));
     EXPECT_EQ(DragQueryFileA(reinterpret_cast<HDROP>(font), 0xFFFFFFFF, nullptr, 0), 0u);
     EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(drop)));
-    EXPECT_EQ(GetMenuItemCount(reinterpret_cast<HMENU>(window)), -1);
+    EXPECT_EQ(GetMenuStringA(reinterpret_cast<HMENU>(window), SC_CLOSE, nullptr, 0, MF_BYCOMMAND), 0);
 
     // Each is still its own kind's.
     EXPECT_TRUE(DestroyIcon(icon));

@@ -365,7 +365,8 @@ TEST_P(WindowMenuKey, OpensTheWindowMenuThroughTheSystemKeys)
     EXPECT_EQ(log.seen, expected);
     EXPECT_EQ(up.ran(), c.menuComes);
     if (c.menuComes) {
-        EXPECT_EQ(entries.size(), GetMenuItemCount(GetSystemMenu(top, FALSE)));
+        // The whole standard menu: five commands, a separator and Close.
+        EXPECT_EQ(entries.size(), 7);
     }
 }
 

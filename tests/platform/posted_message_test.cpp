@@ -1,11 +1,12 @@
 // Posted messages as message sequences: windows record what reaches them, and what the
 // framework's pre-translation sees, and each scenario compares the record with a table.
-// What PostMessageA posts and the drops the shell posts wait in one queue and are taken
+// What is posted and the drops the shell posts wait in one queue and are taken
 // by one rule; a message for a window that has gone reaches no window, not even the
 // one that took the old window's slot.
 #include "core/drop.h"
 #include "event_wait.h"
 #include "message_log.h"
+#include "posting.h"
 #include "qthost/host.h"
 #include "win32/shellapi.h"
 
@@ -53,9 +54,9 @@ TEST(PostedMessages, AMessageForADestroyedWindowReachesNoWindowNotEvenTheOneInIt
 {
     MessageLog log;
     HWND a = DropTarget(log, "A");
-    ASSERT_TRUE(PostMessageA(a, kPing, 1, 0));
-    HDROP posted = win32layer::CreateDropHandle({"/clips/posted.mp4"}, POINT{});
-    ASSERT_TRUE(PostMessageA(a, WM_DROPFILES, reinterpret_cast<WPARAM>(posted), 0));
+    PostToWindow(a, kPing, 1, 0);
+    HDROP posted = win32layer::CreateDropHandle({"/clips/posted.mp4"});
+    PostToWindow(a, WM_DROPFILES, reinterpret_cast<WPARAM>(posted), 0);
     DropFile(a, "/clips/dropped.mp4");
     ASSERT_TRUE(DestroyWindow(a));
 
@@ -72,7 +73,7 @@ TEST(PostedMessages, AMessageForADestroyedWindowReachesNoWindowNotEvenTheOneInIt
 
     // Posted last, so taken last: once it is in, everything before it has been taken.
     HWND marker = DropTarget(log, "marker");
-    ASSERT_TRUE(PostMessageA(marker, kPing, 2, 0));
+    PostToWindow(marker, kPing, 2, 0);
     ASSERT_TRUE(WaitFor([&] { return log.Got(marker, kPing, 2); }));
 
     std::vector<Seen> expected = {{"A", WM_DESTROY, 0, 0}, {"A", WM_NCDESTROY, 0, 0}};
@@ -87,13 +88,13 @@ TEST(PostedMessages, PostedMessagesAndDropsArriveInTheOrderPostedByOneRule)
 {
     MessageLog log;
     HWND w = DropTarget(log, "W");
-    ASSERT_TRUE(PostMessageA(w, kPing, 1, 0));
+    PostToWindow(w, kPing, 1, 0);
     DropFile(w, "/clips/first.mp4");
-    ASSERT_TRUE(PostMessageA(w, kPing, 2, 0));
-    HDROP posted = win32layer::CreateDropHandle({"/clips/posted.mp4"}, POINT{});
-    ASSERT_TRUE(PostMessageA(w, WM_DROPFILES, reinterpret_cast<WPARAM>(posted), 0));
+    PostToWindow(w, kPing, 2, 0);
+    HDROP posted = win32layer::CreateDropHandle({"/clips/posted.mp4"});
+    PostToWindow(w, WM_DROPFILES, reinterpret_cast<WPARAM>(posted), 0);
     DropFile(w, "/clips/second.mp4");
-    ASSERT_TRUE(PostMessageA(w, kPing, 3, 0));
+    PostToWindow(w, kPing, 3, 0);
     EXPECT_TRUE(log.seen.empty()) << "a posted message was delivered before the loop ran";
     ASSERT_TRUE(WaitFor([&] { return log.Got(w, kPing, 3); }));
 

@@ -6,6 +6,7 @@
 #include "main_window_harness.h"
 #include "mediactl/mediaplayerctrl.h"
 #include "message_boxes.h"
+#include "posting.h"
 #include "recording_control.h"
 #include "res/resource.h"
 #include "slow_storage.h"
@@ -88,10 +89,10 @@ void PointerAt(TestableMainWindow& dlg, QPoint client)
 }
 
 // Drops the files with the pointer at the client point, handled at once.
-void DropAt(TestableMainWindow& dlg, QPoint client, const std::vector<std::string>& files, QPoint stored = {})
+void DropAt(TestableMainWindow& dlg, QPoint client, const std::vector<std::string>& files)
 {
     PointerAt(dlg, client);
-    HDROP drop = win32layer::CreateDropHandle(files, DropPointOf(stored));
+    HDROP drop = win32layer::CreateDropHandle(files);
     dlg.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     EXPECT_FALSE(win32layer::IsLiveDrop(drop)) << "the drop handle outlived its message";
 }
@@ -186,20 +187,15 @@ TEST(DropHitTest, LoadsThePaneStrictlyUnderThePointerOnly)
     });
 }
 
-TEST(DropHitTest, ThePointerWhenTheMessageIsHandledCountsNotThePointStoredInTheDrop)
+TEST(DropHitTest, ThePointerWhenTheMessageIsHandledCounts)
 {
     RecordingControls doubles;
     RunMainWindow([&](TestableMainWindow& dlg) {
-        // The drop says pane 0; the pointer is on pane 2.
-        size_t from = doubles.calls.size();
-        DropAt(dlg, PaneCentre(dlg, 2), {"/clips/a.mp4"}, PaneCentre(dlg, 0));
-        EXPECT_EQ(doubles.CallsSince(from), LoadAndLayout(2, "/clips/a.mp4"));
-
         // Posted with the pointer on pane 0, handled after it moved on to pane 3.
-        from = doubles.calls.size();
+        const size_t from = doubles.calls.size();
         PointerAt(dlg, PaneCentre(dlg, 0));
-        HDROP drop = win32layer::CreateDropHandle({"/clips/b.mp4"}, DropPointOf(PaneCentre(dlg, 0)));
-        dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+        HDROP drop = win32layer::CreateDropHandle({"/clips/b.mp4"});
+        PostToWindow(dlg.m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         PointerAt(dlg, PaneCentre(dlg, 3));
         EXPECT_TRUE(WaitFor([&] { return !win32layer::IsLiveDrop(drop); }));
         EXPECT_EQ(doubles.CallsSince(from), LoadAndLayout(3, "/clips/b.mp4"));
@@ -568,8 +564,8 @@ TEST(DropRealEngine, EachBadFileShowsOneMessageNamingItAndTheOtherPanesPlayOn)
 
             // As the shell does it: posted, handled from the queue.
             PointerAt(dlg, PaneCentre(dlg, 1));
-            HDROP drop = win32layer::CreateDropHandle({path}, DropPointOf(PaneCentre(dlg, 1)));
-            dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+            HDROP drop = win32layer::CreateDropHandle({path});
+            PostToWindow(dlg.m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
             EXPECT_TRUE(WaitFor([&] { return !win32layer::IsLiveDrop(drop) && answerer.texts().size() > boxes; }));
             EXPECT_FALSE(win32layer::IsLiveDrop(drop));
             Pump(100);
@@ -737,7 +733,7 @@ TEST(DropRealEngine, ASlowFileLoadsWhileTheOtherPanesPlayAndAClickMeanwhileComes
             }
         });
         PointerAt(dlg, PaneCentre(dlg, 0));
-        dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32layer::CreateDropHandle({slowClip}, {})), 0);
+        PostToWindow(dlg.m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(win32layer::CreateDropHandle({slowClip})), 0);
         EXPECT_TRUE(WaitFor([&] { return stopTaken; }, 20000));
         win32layer::SetMessageSpy(nullptr);
 
@@ -775,7 +771,7 @@ TEST(DropRealEngine, ACloseDuringALoadEndsTheWaitAndTheWindowWithNothingShown)
             }
         });
         PointerAt(dlg, PaneCentre(dlg, 0));
-        dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32layer::CreateDropHandle({slowClip}, {})), 0);
+        PostToWindow(dlg.m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(win32layer::CreateDropHandle({slowClip})), 0);
         EXPECT_TRUE(WaitFor([&] { return closeTaken; }, 20000)) << "the close was lost";
         win32layer::SetMessageSpy(nullptr);
         EXPECT_TRUE(win32layer::WindowOf(dlg.m_hWnd)->dialog.endDialogCalled);

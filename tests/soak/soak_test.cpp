@@ -5,6 +5,7 @@
 #include "core/drop.h"
 #include "main_window_harness.h"
 #include "message_boxes.h"
+#include "posting.h"
 #include "res/resource.h"
 
 #include <QAbstractButton>
@@ -481,7 +482,7 @@ bool DropOnPane(TestableMainWindow& dlg, int pane, const std::string& file)
     POINT p{at->x(), at->y()};
     dlg.ClientToScreen(&p);
     QCursor::setPos(p.x, p.y);
-    dlg.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32layer::CreateDropHandle({file}, {})), 0);
+    dlg.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(win32layer::CreateDropHandle({file})), 0);
     return true;
 }
 
@@ -684,9 +685,9 @@ void Soak::Drop()
     const size_t boxes = m_answerer.texts().size();
 
     const bool reachable = Reachable(spot);
-    HDROP drop = win32layer::CreateDropHandle(files, DropPointOf(spot.at));
+    HDROP drop = win32layer::CreateDropHandle(files);
     if (posted) {
-        m_dlg.PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+        PostToWindow(m_dlg.m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         EXPECT_TRUE(WaitFor([&] { return !win32layer::IsLiveDrop(drop); }))
             << "the posted drop was never handled: " << m_action;
     } else {

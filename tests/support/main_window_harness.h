@@ -133,6 +133,3 @@ inline QSize OuterSize(CWnd& dlg)
     GetWindowRect(dlg.m_hWnd, &r);
     return {r.right - r.left, r.bottom - r.top};
 }
-
-// A drop's point, as the shell gives it in the drop handle.
-inline POINT DropPointOf(QPoint at) { return {at.x(), at.y()}; }

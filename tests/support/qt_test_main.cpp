@@ -1,9 +1,11 @@
 // The gtest main for tests of Qt code. Creates the QApplication (offscreen, on a screen
 // of 3840x2160, unless told otherwise), then sets LC_NUMERIC to "C" as the application does (libmpv refuses to
 // start under a locale with another decimal point), and makes every Qt warning a test
-// failure unless the running test has said it expects them.
+// failure unless the running test has said it expects them. Started for a test's child
+// half, it runs that half alone.
 #include "qt_test_main.h"
 
+#include "child_half.h"
 #include "qthost/qt_application.h"
 
 #include <QApplication>
@@ -47,6 +49,7 @@ int ExpectQtWarnings::count() const { return g_expectedWarnings.load(); }
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    SelectChildHalf(argc, argv);
     // The tests need no display; one can still be chosen from outside.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VIERRO_OFFSCREEN_SCREEN);

@@ -72,7 +72,7 @@ const char* const RecordingControls::kClassId = CLSID_MEDIAPLAYER;
 
 RecordingControls::RecordingControls()
 {
-    m_previous = AfxReplaceControlClass(kClassId, [this](win32layer::View* parent) {
+    m_previous = AfxRegisterControlClass(kClassId, [this](win32layer::View* parent) {
         auto control =
             std::make_unique<RecordingControl>(*this, static_cast<int>(controls.size()), win32layer::AsWidget(parent));
         controls.push_back(control.get());
@@ -80,7 +80,7 @@ RecordingControls::RecordingControls()
     });
 }
 
-RecordingControls::~RecordingControls() { AfxReplaceControlClass(kClassId, std::move(m_previous)); }
+RecordingControls::~RecordingControls() { AfxRegisterControlClass(kClassId, std::move(m_previous)); }
 
 void RecordingControls::FireEndOfStream(int pane)
 {
