@@ -229,8 +229,14 @@ void PanePlayback::ShowInstant(double instant, bool evenIfShown)
     if (m_stepping) {
         // The engine's frame step decodes the next frame alone; the others follow it.
         m_seekingTo = m_timeline.FrameStart(*m_engineAt + m_timeline.FrameDuration());
-        if (ahead > 1)
+        if (ahead > 1) {
             m_nextInstant = instant;
+            // The frames on the way are not the instant's: the picture waits for its own.
+            if (!m_held) {
+                m_renderer.Hold();
+                m_held = true;
+            }
+        }
         m_engine.FrameStep();
     } else {
         m_seekingTo = target;
