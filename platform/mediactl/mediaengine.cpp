@@ -321,6 +321,9 @@ std::vector<std::string> VideoTracks(mpv_handle* handle)
     return tracks;
 }
 
+// A rotation tag as mpv reads it: clockwise degrees, 0 to 359.
+std::int64_t ClockwiseDegrees(std::int64_t tag) { return (tag % 360 + 360) % 360; }
+
 // What LookAtLoadedFile needs of a track, from its entry in mpv's track list.
 struct TrackFacts {
     bool video = false;
@@ -356,7 +359,7 @@ TrackFacts FactsOf(const mpv_node& entry)
         else if (value.format == MPV_FORMAT_INT64 && key == "demux-h")
             facts.height = value.u.int64;
         else if (value.format == MPV_FORMAT_INT64 && key == "demux-rotation")
-            facts.rotation = (value.u.int64 % 360 + 360) % 360;
+            facts.rotation = ClockwiseDegrees(value.u.int64);
         else if (value.format == MPV_FORMAT_DOUBLE && key == "demux-par")
             facts.pixelAspect = value.u.double_;
         else if (value.format == MPV_FORMAT_DOUBLE && key == "demux-fps")
@@ -365,13 +368,13 @@ TrackFacts FactsOf(const mpv_node& entry)
     return facts;
 }
 
-// A rotation tag as mpv reads it: clockwise degrees, 0 to 359.
+// The rotation of a track, as ClockwiseDegrees.
 int Rotation(mpv_handle* handle, const std::string& track)
 {
     std::int64_t rotation = 0;
     if (g_mpv.get_property(handle, (track + "/demux-rotation").c_str(), MPV_FORMAT_INT64, &rotation) < 0)
         return 0;
-    return static_cast<int>((rotation % 360 + 360) % 360);
+    return static_cast<int>(ClockwiseDegrees(rotation));
 }
 } // namespace
 
